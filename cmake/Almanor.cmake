@@ -1,0 +1,53 @@
+# Helpers shared by the project's targets.
+
+# almanor_warnings(target): the project's own code builds without warnings.
+function(almanor_warnings target)
+  target_compile_options(${target} PRIVATE ${ALMANOR_WARNINGS})
+endfunction()
+
+# almanor_form(target FILE name.FDL SOURCES ...): a form as a plug-in module
+# named exactly as other forms open it. Forms link the host and nothing else.
+function(almanor_form target)
+  cmake_parse_arguments(F "" "FILE" "SOURCES;LIBS" ${ARGN})
+  add_library(${target} MODULE ${F_SOURCES})
+  string(REGEX REPLACE "\\.[^.]*$" "" base ${F_FILE})
+  string(REGEX MATCH "\\.[^.]*$" ext ${F_FILE})
+  set_target_properties(${target} PROPERTIES
+    PREFIX "" OUTPUT_NAME ${base} SUFFIX ${ext}
+    LIBRARY_OUTPUT_DIRECTORY ${ALMANOR_FORM_OUTPUT_DIR}
+    CXX_VISIBILITY_PRESET hidden
+    BUILD_RPATH "$ORIGIN/../..")
+  target_link_libraries(${target} PRIVATE almanor_host ${F_LIBS})
+  almanor_warnings(${target})
+endfunction()
+
+# almanor_host_part(name): one folder of the host as an object library that
+# goes into the one shared host library. Links nothing of Qt.
+function(almanor_host_part name)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(host_${name} OBJECT ${sources})
+  target_include_directories(host_${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(host_${name} PUBLIC ${ARGN})
+  almanor_warnings(host_${name})
+endfunction()
+
+# add_subdirectories_present(): every child folder with a CMakeLists.txt.
+macro(add_subdirectories_present)
+  file(GLOB _children LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT _children)
+  foreach(_child IN LISTS _children)
+    if(IS_DIRECTORY ${_child} AND EXISTS ${_child}/CMakeLists.txt)
+      add_subdirectory(${_child})
+    endif()
+  endforeach()
+endmacro()
+
+# almanor_test(name SOURCES ... LIBS ...): a GoogleTest program run by CTest.
+function(almanor_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE almanor_host GTest::gtest GTest::gmock ${T_LIBS})
+  almanor_warnings(${name})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "ALMANOR_FORM_DIR=${ALMANOR_FORM_OUTPUT_DIR}")
+endfunction()

@@ -1,0 +1,28 @@
+#pragma once
+// The tables of the system: their files, fields, types, sizes and keys, and
+// the set-up of a fresh data directory.
+
+#include <string_view>
+#include <vector>
+
+#include "host/core/result.h"
+#include "host/table/table_def.h"
+#include "host/table/table_space.h"
+
+namespace almanor::tables {
+
+struct SystemTable {
+  std::string_view file;  // "DIARY.DB"
+  table::TableDef definition;
+};
+
+// DIARY, CHORE, CARD, VAR, EOW, MON .. SUN, DIARYREP, CHOREREP, CARDREP.
+const std::vector<SystemTable>& systemTables();
+const table::TableDef& definitionOf(std::string_view file);  // aborts if unknown
+
+// Creates every missing table (empty; VAR.DB with its one record, LastTaskNo
+// 0) and touches no table that exists. A table that exists with another
+// definition is reported (the error names it), never rewritten.
+Status setUpDataDirectory(table::TableSpace& tables);
+
+}  // namespace almanor::tables

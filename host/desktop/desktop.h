@@ -1,0 +1,18 @@
+#pragma once
+// The desktop: every form of the engine as a real Qt 6 window.
+
+#include <string_view>
+
+#include "host/core/clock.h"
+#include "host/form/form_modules.h"
+#include "host/table/table_space.h"
+
+namespace almanor::desktop {
+
+// Starts the window system, opens `formFile` (maximised, as the user starts
+// it) and runs until the last form has closed. Returns the exit code; with
+// no display it says so, naming --script and xvfb-run, and returns 2.
+int run(int& argc, char** argv, table::TableSpace& tables, const Clock& clock,
+        form::FormModules& modules, std::string_view formFile);
+
+}  // namespace almanor::desktop

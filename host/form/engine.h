@@ -1,0 +1,87 @@
+#pragma once
+// The form engine: the open forms, the active window, the raising and
+// dispatch of events, the queue of posted actions, and what forms ask of the
+// window system. One thread; one event at a time.
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/core/clock.h"
+#include "host/core/result.h"
+#include "host/form/event.h"
+#include "host/form/form.h"
+#include "host/form/form_handle.h"
+#include "host/form/form_modules.h"
+#include "host/form/user_interface.h"
+
+namespace almanor::table { class TableSpace; }
+
+namespace almanor::form {
+
+class Engine {
+ public:
+  Engine(table::TableSpace& tables, const Clock& clock, FormModules& modules,
+         UserInterface& ui);
+  ~Engine();  // closes every form still open, without asking
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  table::TableSpace& tables() const { return tables_; }
+  const Clock& clock() const { return clock_; }
+  UserInterface& ui() const { return ui_; }
+
+  // Opens a form by module file name and runs its open event: a form whose
+  // open refused or closed it is not open. The error names the file.
+  Result<FormHandle> open(std::string_view file, const OpenOptions& options = {});
+  // The open form whose window bears this title (the first opened).
+  std::optional<FormHandle> attach(std::string_view title);
+  Form* find(std::uint64_t formId) const;
+  // Open forms in the order they opened.
+  std::vector<Form*> forms() const;
+  std::vector<std::string> enumFormNames() const;  // their titles
+  std::size_t countOf(std::string_view title) const;
+
+  // The active window: one at a time. Activation raises removeFocus on the
+  // one that loses it and setFocus on the one that gains it.
+  Form* active() const;
+  void activate(Form& form);
+  bool close(Form& form);  // raises the form's close event
+
+  // Raising events (forms and gestures use these). Each returns true when
+  // the request was carried out (not refused).
+  bool raise(Form& form, Event& event);
+  bool raiseAction(Form& form, Action action, FormObject* target = nullptr);
+  bool raiseMenu(Form& form, int id);
+  void postAction(Form& form, Action action);
+  // Runs the posted actions once no handler is running.
+  void runPosted();
+
+  // Custom method call by form id; see FormHandle::call.
+  Result<Value> call(std::uint64_t formId, std::string_view method, const std::vector<Value>& args);
+
+  // Told after every change the window system should mirror.
+  void changed(Form& form);
+
+ private:
+  struct Posted {
+    std::uint64_t formId;
+    Action action;
+  };
+  table::TableSpace& tables_;
+  const Clock& clock_;
+  FormModules& modules_;
+  UserInterface& ui_;
+  std::vector<std::unique_ptr<Form>> forms_;
+  std::vector<std::unique_ptr<Form>> closed_;  // destroyed once no handler runs
+  std::uint64_t nextId_ = 1;
+  std::uint64_t activeId_ = 0;
+  int depth_ = 0;
+  std::deque<Posted> posted_;
+};
+
+}  // namespace almanor::form

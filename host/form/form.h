@@ -1,0 +1,195 @@
+#pragma once
+// A form: one window of the system, written as a class. It builds its objects
+// from a design list, registers its event handlers and custom methods, binds
+// tables through its objects, and calls other forms through handles.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/core/date.h"
+#include "host/core/result.h"
+#include "host/core/value.h"
+#include "host/form/event.h"
+#include "host/form/form_handle.h"
+#include "host/form/form_object.h"
+#include "host/form/geometry.h"
+
+namespace almanor::table { class TableSpace; }
+
+namespace almanor::form {
+
+class Engine;
+class DataModel;
+
+using Handler = std::function<void(Event&)>;
+
+// A custom method's parameter: a field type, or any value.
+struct Param {
+  std::string name;
+  std::optional<FieldType> type;  // nothing: AnyType
+};
+using MethodBody = std::function<Value(const std::vector<Value>& args)>;
+struct CustomMethod {
+  std::string name;
+  std::vector<Param> params;
+  std::optional<FieldType> result;  // nothing: no result
+  MethodBody body;
+};
+
+// The state of a form's window, as the engine keeps it.
+struct WindowState {
+  bool visible = true;
+  bool maximized = false;
+  bool minimized = false;
+  bool dialog = false;
+  std::optional<Rect> place;
+};
+
+class Form {
+ public:
+  Form(Engine& engine, std::string formName, std::string title, Size page);
+  virtual ~Form();
+  Form(const Form&) = delete;
+  Form& operator=(const Form&) = delete;
+
+  // Identity.
+  Engine& engine() const { return engine_; }
+  std::uint64_t id() const { return id_; }
+  const std::string& formName() const { return formName_; }
+  const std::string& title() const { return title_; }
+  Size pageSize() const { return pageSize_; }
+  FormHandle self() const;
+
+  // Building (in the constructor).
+  FormObject& page() { return *page_; }
+  const FormObject& page() const { return *page_; }
+  void build(const std::vector<ObjectSpec>& design);
+  FormObject& add(const ObjectSpec& spec);
+  // A handler for events of one object (by path), or of the form itself.
+  void on(std::string_view path, EventType type, Handler handler);
+  void onForm(EventType type, Handler handler);
+  void method(CustomMethod method);
+  // The table whose record the form's own events and bare record calls use.
+  void setMaster(std::string tableFile) { master_ = std::move(tableFile); }
+  const std::string& master() const { return master_; }
+
+  // Objects.
+  FormObject* object(std::string_view path) const;
+  FormObject& obj(std::string_view path) const;  // aborts with a clear message if missing
+
+  // Focus.
+  FormObject* focus() const { return focus_; }
+  bool hasFocus(const FormObject& object) const;  // the focus is on it or below it
+  // Moves the focus, raising canDepart, removeFocus and setFocus (and the
+  // record requests when it changes the row of a table frame). False when
+  // refused.
+  bool moveTo(FormObject& object);
+  bool moveTo(std::string_view path) { return moveTo(obj(path)); }
+
+  // Edit mode and the current record of a bound table. The calls without an
+  // object act on the table of the focused object, else on the master table.
+  bool edit();
+  bool endEdit();  // raises DataUnlockRecord for a locked record first
+  bool isEdit() const { return editing_; }
+  bool locked() const;
+  bool locked(const FormObject& bound) const;
+  bool postRecord();
+  bool postRecord(const FormObject& bound);
+  bool unlockRecord();
+  bool unlockRecord(const FormObject& bound);
+  bool cancelEdit();
+  bool cancelEdit(const FormObject& bound);
+  // Record moves on a bound object (group, frame or field): each raises the
+  // unlock request first when the record is locked and DataArriveRecord after.
+  bool locate(const FormObject& bound, std::string_view field, const Value& value);
+  bool locatePattern(const FormObject& bound, std::string_view field, std::string_view pattern);
+  bool locateNextPattern(const FormObject& bound, std::string_view field,
+                         std::string_view pattern);
+  bool home(const FormObject& bound);
+  bool end(const FormObject& bound);
+  bool nextRecord(const FormObject& bound);
+  bool priorRecord(const FormObject& bound);
+  bool moveToRecord(const FormObject& bound, std::int64_t position);  // 1-based
+  std::int64_t nRecords(const FormObject& bound) const;
+  std::int64_t recNo(const FormObject& bound) const;
+  // Inserting and deleting through the form (edit mode), without the
+  // DataInsertRecord / DataDeleteRecord requests.
+  bool insertRecord(const FormObject& bound);
+  bool insertAfterRecord(const FormObject& bound);
+  bool deleteRecord(const FormObject& bound);
+
+  // Actions. action() raises one now, as the user would; postAction queues
+  // one until the running handlers have returned.
+  bool action(Action action);
+  void postAction(Action action);
+  bool menuAction(int id);
+  void delayScreenUpdates(bool delay);
+
+  // Window.
+  const WindowState& window() const { return window_; }
+  void maximize();
+  void hide();
+  void show();
+  bool close();  // raises the form's close event; true when it closed
+
+  // Other forms.
+  FormHandle openForm(std::string_view file, const OpenOptions& options = {});
+  FormHandle attach(std::string_view title);
+  std::vector<std::string> enumFormNames() const;
+
+  // Messages.
+  void msgStop(std::string_view caption, std::string_view text);
+  void msgInfo(std::string_view caption, std::string_view text);
+  std::string msgYesNoCancel(std::string_view caption, std::string_view text);
+  void message(std::string_view text);
+
+  Date today() const;
+  table::TableSpace& tables() const;
+
+  // Engine side.
+  const std::vector<std::pair<EventType, Handler>>* handlers(const FormObject* object) const;
+  const Handler* formHandler(EventType type) const;
+  const CustomMethod* findMethod(std::string_view name) const;
+  DataModel& data() { return *data_; }
+  const DataModel& data() const { return *data_; }
+  void setId(std::uint64_t id) { id_ = id; }
+  void setFocusObject(FormObject* object) { focus_ = object; }
+  void setEditing(bool editing) { editing_ = editing; }
+  WindowState& windowState() { return window_; }
+
+ private:
+  Engine& engine_;
+  std::uint64_t id_ = 0;
+  std::string formName_;
+  std::string title_;
+  Size pageSize_;
+  std::unique_ptr<FormObject> page_;
+  std::unique_ptr<DataModel> data_;
+  std::string master_;
+  FormObject* focus_ = nullptr;
+  bool editing_ = false;
+  WindowState window_;
+  std::map<const FormObject*, std::vector<std::pair<EventType, Handler>>> handlers_;
+  std::map<EventType, Handler> formHandlers_;
+  std::vector<CustomMethod> methods_;
+};
+
+}  // namespace almanor::form
+
+// The one C entry point of a form module: creates its form for an engine.
+// Never lets an exception out; nothing on failure.
+#define ALMANOR_FORM_ENTRY(FormClass)                                              \
+  extern "C" __attribute__((visibility("default"))) almanor::form::Form*           \
+  almanor_create_form(almanor::form::Engine* engine) noexcept {                    \
+    try {                                                                          \
+      return new FormClass(*engine);                                               \
+    } catch (...) {                                                                \
+      return nullptr;                                                              \
+    }                                                                              \
+  }

@@ -1,0 +1,73 @@
+#pragma once
+// One open table: records addressed by id, kept in key order (keyed tables)
+// or in insertion order (unkeyed). Every read and step costs O(log n).
+// Each write is one transaction: once it returns ok, the change is on disk.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "host/core/result.h"
+#include "host/table/table_def.h"
+
+namespace almanor::table {
+
+class TableSpace;
+
+using RecordId = std::int64_t;
+
+class Table {
+ public:
+  ~Table();
+  Table(const Table&) = delete;
+  Table& operator=(const Table&) = delete;
+
+  const TableDef& definition() const;
+  const std::string& fileName() const;  // as opened, e.g. "DIARY.DB"
+
+  // Navigation in table order.
+  std::optional<RecordId> first() const;
+  std::optional<RecordId> last() const;
+  std::optional<RecordId> next(RecordId id) const;
+  std::optional<RecordId> prior(RecordId id) const;
+  bool contains(RecordId id) const;
+  std::int64_t count() const;
+  // 1-based position in table order, and the record at a position.
+  std::int64_t positionOf(RecordId id) const;
+  std::optional<RecordId> atPosition(std::int64_t position) const;
+
+  Result<Record> read(RecordId id) const;
+
+  // Seek on the first key field: the first record in key order whose first
+  // field equals `value` (keyed tables only).
+  std::optional<RecordId> seek(const Value& value) const;
+  // The first record in table order, after `after` when given, whose field
+  // equals `value` (or, for locateByPattern, matches `pattern`, where ".."
+  // stands for any run of characters and case is ignored).
+  std::optional<RecordId> find(std::size_t field, const Value& value,
+                               std::optional<RecordId> after = std::nullopt) const;
+  std::optional<RecordId> findPattern(std::size_t field, std::string_view pattern,
+                                      std::optional<RecordId> after = std::nullopt) const;
+
+  // Checks a record against the definition (types, alpha sizes) without writing.
+  Status validate(const Record& record) const;
+  // Writes. A keyed table places the record by its key and refuses a key that
+  // another record holds ("Key violation"); an unkeyed table places a new
+  // record after `after` (at the end when not given; at the start when
+  // `after` is 0). Nothing changes on failure.
+  Result<RecordId> insert(const Record& record, std::optional<RecordId> after = std::nullopt);
+  Status update(RecordId id, const Record& record);
+  Status remove(RecordId id);
+  Status clear();
+
+ private:
+  friend class TableSpace;
+  struct Impl;
+  explicit Table(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace almanor::table

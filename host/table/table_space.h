@@ -1,0 +1,76 @@
+#pragma once
+// The tables of one working directory. Every cursor and view of one table in
+// this process shares one open table, so each sees the others' posted changes
+// at once; the space also tells listeners when a table changes.
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "host/core/result.h"
+#include "host/table/table_def.h"
+
+namespace almanor::table {
+
+class Table;
+
+// Ends a change subscription when destroyed.
+class Subscription {
+ public:
+  Subscription() = default;
+  explicit Subscription(std::function<void()> cancel) : cancel_(std::move(cancel)) {}
+  Subscription(Subscription&& other) noexcept;
+  Subscription& operator=(Subscription&& other) noexcept;
+  Subscription(const Subscription&) = delete;
+  Subscription& operator=(const Subscription&) = delete;
+  ~Subscription();
+  void reset();
+
+ private:
+  std::function<void()> cancel_;
+};
+
+class TableSpace {
+ public:
+  explicit TableSpace(std::filesystem::path directory);
+  ~TableSpace();
+  TableSpace(const TableSpace&) = delete;
+  TableSpace& operator=(const TableSpace&) = delete;
+
+  const std::filesystem::path& directory() const { return directory_; }
+
+  // The path of a table file in this directory. A name that would leave the
+  // directory (a separator, "..") is refused. An existing file is found
+  // without regard to the case of its name ("eow.db" finds EOW.DB).
+  Result<std::filesystem::path> pathOf(std::string_view fileName) const;
+  bool exists(std::string_view fileName) const;
+
+  // Opens (or shares the already open) table. A missing file, a file that is
+  // not a table, or a damaged one fails and is left untouched.
+  Result<std::shared_ptr<Table>> open(std::string_view fileName);
+
+  // Creates an empty table; fails when the file exists.
+  Status create(std::string_view fileName, const TableDef& definition);
+  // The definition stored in a table file.
+  Result<TableDef> definition(std::string_view fileName);
+  // File operations on closed tables (with any companion files).
+  Status remove(std::string_view fileName);
+  Status rename(std::string_view from, std::string_view to);
+
+  // Calls `listener` after every posted change of the table, from any cursor.
+  Subscription subscribe(std::string_view fileName, std::function<void()> listener);
+  // Called by Table after each change.
+  void notifyChanged(const std::filesystem::path& path);
+
+ private:
+  struct Entry;
+  std::filesystem::path directory_;
+  std::map<std::filesystem::path, std::weak_ptr<Table>> open_;
+  std::map<std::filesystem::path, std::map<int, std::function<void()>>> listeners_;
+  int nextListener_ = 0;
+};
+
+}  // namespace almanor::table
