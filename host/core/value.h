@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 #include "host/core/date.h"
@@ -59,6 +60,12 @@ class Value {
     bool operator==(const Memo&) const = default;
   };
   std::variant<std::monostate, std::string, Date, double, std::int16_t, bool, Memo> data_;
+  template <class T>
+  static Value holding(T content) {
+    Value v;
+    v.data_ = std::move(content);
+    return v;
+  }
 };
 
 // Case-insensitive comparison of names (fields, objects, methods, files).

@@ -5,10 +5,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/core/result.h"
 #include "host/table/table_def.h"
@@ -40,6 +42,12 @@ class Table {
   std::optional<RecordId> atPosition(std::int64_t position) const;
 
   Result<Record> read(RecordId id) const;
+  // Visits every record in table order with one read of the table; a
+  // failing visit stops it with its error.
+  Status forEach(const std::function<Status(RecordId, const Record&)>& visit) const;
+  // Counts the changes written through this table; a cursor re-reads its
+  // record when this moved.
+  std::uint64_t generation() const;
 
   // Seek on the first key field: the first record in key order whose first
   // field equals `value` (keyed tables only).
@@ -59,6 +67,9 @@ class Table {
   // record after `after` (at the end when not given; at the start when
   // `after` is 0). Nothing changes on failure.
   Result<RecordId> insert(const Record& record, std::optional<RecordId> after = std::nullopt);
+  // Many records in one transaction (each placed as insert() places it
+  // without `after`); on failure none is written.
+  Status insertAll(const std::vector<Record>& records);
   Status update(RecordId id, const Record& record);
   Status remove(RecordId id);
   Status clear();
@@ -67,6 +78,8 @@ class Table {
   friend class TableSpace;
   struct Impl;
   explicit Table(std::unique_ptr<Impl> impl);
+  static Result<std::shared_ptr<Table>> open(TableSpace& space, const std::filesystem::path& path,
+                                             std::string fileName);
   std::unique_ptr<Impl> impl_;
 };
 

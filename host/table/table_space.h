@@ -66,11 +66,16 @@ class TableSpace {
   void notifyChanged(const std::filesystem::path& path);
 
  private:
-  struct Entry;
+  friend class Table;
+  // An open table of this space, if any.
+  std::shared_ptr<Table> openTable(const std::filesystem::path& path) const;
+
   std::filesystem::path directory_;
   std::map<std::filesystem::path, std::weak_ptr<Table>> open_;
   std::map<std::filesystem::path, std::map<int, std::function<void()>>> listeners_;
   int nextListener_ = 0;
+  // Tables notify only while their space lives.
+  std::shared_ptr<TableSpace*> self_;
 };
 
 }  // namespace almanor::table

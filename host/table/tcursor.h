@@ -24,7 +24,7 @@ struct SortField {
 
 class TCursor {
  public:
-  TCursor() = default;
+  TCursor();
   ~TCursor();  // closes, writing a pending record
   TCursor(TCursor&&) noexcept;
   TCursor& operator=(TCursor&&) noexcept;

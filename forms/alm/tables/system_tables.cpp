@@ -1,0 +1,117 @@
+#include "forms/alm/tables/system_tables.h"
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "host/table/table.h"
+
+namespace almanor::tables {
+namespace {
+
+using table::FieldDef;
+using table::TableDef;
+
+FieldDef alpha(std::string name, int size) { return {std::move(name), FieldType::Alpha, size}; }
+FieldDef memo(std::string name, int size) { return {std::move(name), FieldType::Memo, size}; }
+FieldDef date(std::string name) { return {std::move(name), FieldType::Date, 0}; }
+FieldDef number(std::string name) { return {std::move(name), FieldType::Number, 0}; }
+FieldDef shortInt(std::string name) { return {std::move(name), FieldType::Short, 0}; }
+
+TableDef diary() {
+  return {{date("Date"), alpha("Rank", 4), alpha("Name", 55), number("TaskNo"), date("Created"),
+           memo("Desc", 40), memo("Notes", 40)},
+          4};
+}
+
+TableDef chore(int keyFields) {
+  return {{date("Finished"), alpha("Rank", 4), date("Created"), number("TaskNo"), alpha("Name", 55),
+           memo("Desc", 40), memo("Notes", 40), date("Started")},
+          keyFields};
+}
+
+TableDef card(int keyFields) {
+  return {{alpha("Alias", 20), alpha("Last", 15), alpha("First", 15), alpha("Firm", 30),
+           alpha("Phone", 14), alpha("Ext", 4), alpha("Address1", 32), alpha("Address2", 32),
+           alpha("City", 15), alpha("State", 11), alpha("Zip", 10), memo("Notes", 0)},
+          keyFields};
+}
+
+TableDef weekDay() { return {{number("TaskNo"), alpha("Name", 55)}, 0}; }
+
+std::vector<SystemTable> build() {
+  TableDef diaryRep = diary();
+  diaryRep.keyFields = 0;
+  diaryRep.fields.push_back(date("WeekStart"));
+  return {
+      {"DIARY.DB", diary()},
+      {"CHORE.DB", chore(4)},
+      {"CARD.DB", card(1)},
+      {"VAR.DB",
+       {{shortInt("Id"), alpha("Title1", 40), alpha("Title3", 40), date("WeekEndingDate"),
+         shortInt("Qty"), number("LastTaskNo")},
+        0}},
+      {"EOW.DB", {{date("Eow_date")}, 0}},
+      {"MON.DB", weekDay()},
+      {"TUE.DB", weekDay()},
+      {"WED.DB", weekDay()},
+      {"THU.DB", weekDay()},
+      {"FRI.DB", weekDay()},
+      {"SAT.DB", weekDay()},
+      {"SUN.DB", weekDay()},
+      {"DIARYREP.DB", diaryRep},
+      {"CHOREREP.DB", chore(0)},
+      {"CARDREP.DB", card(0)},
+  };
+}
+
+// VAR.DB's one record: no report titles yet, one week, no TaskNo handed out.
+table::Record firstVarRecord() {
+  return {Value::shortInt(1), Value(), Value(), Value(), Value::shortInt(1), Value::number(0)};
+}
+
+Status createTable(table::TableSpace& space, const SystemTable& t) {
+  if (Status made = space.create(t.file, t.definition); !made) return made;
+  if (t.file != "VAR.DB") return {};
+  auto var = space.open(t.file);
+  if (!var) return var.error();
+  auto inserted = (*var)->insert(firstVarRecord());
+  if (!inserted) return inserted.error();
+  return {};
+}
+
+}  // namespace
+
+const std::vector<SystemTable>& systemTables() {
+  static const std::vector<SystemTable> all = build();
+  return all;
+}
+
+const table::TableDef& definitionOf(std::string_view file) {
+  for (const SystemTable& t : systemTables()) {
+    if (sameName(t.file, file)) return t.definition;
+  }
+  std::abort();
+}
+
+Status setUpDataDirectory(table::TableSpace& space) {
+  std::string problems;
+  auto report = [&](const std::string& problem) { problems += (problems.empty() ? "" : "; ") + problem; };
+  for (const SystemTable& t : systemTables()) {
+    if (!space.exists(t.file)) {
+      if (Status made = createTable(space, t); !made) report(made.error().message);
+      continue;
+    }
+    auto stored = space.definition(t.file);
+    if (!stored) {
+      report(stored.error().message);
+    } else if (!(*stored == t.definition)) {
+      report("The table " + space.pathOf(t.file)->filename().string() +
+             " does not have the fields and key Almanor expects");
+    }
+  }
+  if (!problems.empty()) return fail(problems);
+  return {};
+}
+
+}  // namespace almanor::tables

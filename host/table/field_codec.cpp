@@ -1,0 +1,141 @@
+#include "host/table/field_codec.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <limits>
+
+#include "host/core/date_text.h"
+#include "host/table/sql_statement.h"
+
+namespace almanor::table {
+namespace {
+
+Error wrongType(const FieldDef& field, const Value& value) {
+  return fail("Field " + field.name + " takes a " + std::string(fieldTypeName(field.type)) +
+              " value, not a " + std::string(fieldTypeName(*value.type())) + " value");
+}
+
+Result<Value> toShort(const FieldDef& field, double n) {
+  if (n != std::nearbyint(n) || n < std::numeric_limits<std::int16_t>::min() ||
+      n > std::numeric_limits<std::int16_t>::max()) {
+    return fail("The value " + Value::number(n).toText() + " does not fit the short field " + field.name +
+                " (a whole number from -32768 to 32767)");
+  }
+  return Value::shortInt(static_cast<std::int16_t>(n));
+}
+
+Error damaged(const FieldDef& field) {
+  return fail("The table holds a value in field " + field.name + " that is not a " +
+              std::string(fieldTypeName(field.type)));
+}
+
+Result<Value> isoDate(std::string_view text, const FieldDef& field) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return damaged(field);
+  auto day = dateVal(text, Date());
+  if (!day) return damaged(field);
+  return Value::date(*day);
+}
+
+}  // namespace
+
+std::size_t characterCount(std::string_view text) {
+  std::size_t n = 0;
+  for (char c : text) {
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+  }
+  return n;
+}
+
+Result<Value> conform(const FieldDef& field, const Value& value) {
+  if (value.isBlank()) return value;
+  const FieldType type = *value.type();
+  switch (field.type) {
+    case FieldType::Alpha:
+      if (type != FieldType::Alpha) return wrongType(field, value);
+      if (characterCount(*value.text()) > static_cast<std::size_t>(field.size)) {
+        return fail("The text is too long for field " + field.name + " (at most " +
+                    std::to_string(field.size) + " characters)");
+      }
+      return value;
+    case FieldType::Memo:
+      if (type == FieldType::Alpha) return Value::memo(std::string(*value.text()));
+      return type == FieldType::Memo ? Result<Value>(value) : Result<Value>(wrongType(field, value));
+    case FieldType::Number:
+      if (type == FieldType::Short) return Value::number(*value.number());
+      return type == FieldType::Number ? Result<Value>(value) : Result<Value>(wrongType(field, value));
+    case FieldType::Short:
+      if (type == FieldType::Number) return toShort(field, *value.number());
+      return type == FieldType::Short ? Result<Value>(value) : Result<Value>(wrongType(field, value));
+    case FieldType::Date:
+    case FieldType::Logical:
+      return type == field.type ? Result<Value>(value) : Result<Value>(wrongType(field, value));
+  }
+  return wrongType(field, value);
+}
+
+std::string_view sqlColumnType(FieldType type) {
+  switch (type) {
+    case FieldType::Alpha:
+    case FieldType::Memo:
+    case FieldType::Date: return "TEXT";
+    case FieldType::Number: return "REAL";
+    case FieldType::Short:
+    case FieldType::Logical: return "INTEGER";
+  }
+  return "TEXT";
+}
+
+std::string quotedName(std::string_view name) {
+  std::string out = "\"";
+  for (char c : name) {
+    out.push_back(c);
+    if (c == '"') out.push_back('"');
+  }
+  out.push_back('"');
+  return out;
+}
+
+void bindField(sql::Statement& statement, int index, FieldType type, const Value& value) {
+  if (value.isBlank()) {
+    statement.bindNull(index);
+    return;
+  }
+  switch (type) {
+    case FieldType::Alpha:
+    case FieldType::Memo: statement.bindText(index, value.text().value_or("")); break;
+    case FieldType::Date:
+      statement.bindText(index, formatDate(value.asDate().value_or(Date()), DateFormat::Iso));
+      break;
+    case FieldType::Number: statement.bindDouble(index, value.number().value_or(0)); break;
+    case FieldType::Short: statement.bindInt(index, value.shortInt().value_or(0)); break;
+    case FieldType::Logical: statement.bindInt(index, value.logical().value_or(false) ? 1 : 0); break;
+  }
+}
+
+Result<Value> readField(const sql::Statement& statement, int column, const FieldDef& field) {
+  const int kind = statement.columnType(column);
+  if (kind == SQLITE_NULL) return Value();
+  const bool numeric = kind == SQLITE_INTEGER || kind == SQLITE_FLOAT;
+  switch (field.type) {
+    case FieldType::Alpha:
+      return Value::alpha(std::string(statement.columnText(column)));
+    case FieldType::Memo:
+      return Value::memo(std::string(statement.columnText(column)));
+    case FieldType::Date:
+      if (kind != SQLITE_TEXT) return damaged(field);
+      return isoDate(statement.columnText(column), field);
+    case FieldType::Number:
+      if (!numeric) return damaged(field);
+      return Value::number(statement.columnDouble(column));
+    case FieldType::Short:
+      if (!numeric) return damaged(field);
+      return toShort(field, statement.columnDouble(column));
+    case FieldType::Logical:
+      if (!numeric) return damaged(field);
+      return Value::logical(statement.columnInt(column) != 0);
+  }
+  return damaged(field);
+}
+
+}  // namespace almanor::table

@@ -1,0 +1,33 @@
+#pragma once
+// How field values are checked and how they lie in the SQL columns: alpha
+// and memo as TEXT, dates as ISO 'YYYY-MM-DD' TEXT, numbers as REAL, shorts
+// and logicals as INTEGER, blank as NULL.
+
+#include <string>
+#include <string_view>
+
+#include "host/core/result.h"
+#include "host/table/table_def.h"
+
+namespace almanor::table {
+
+namespace sql {
+class Statement;
+}
+
+// The value as the field holds it, or why it does not fit: another type, an
+// alpha longer than the field, a short out of range. A short or number
+// converts to the other when the value fits.
+Result<Value> conform(const FieldDef& field, const Value& value);
+
+// Number of characters (UTF-8 code points) of a text.
+std::size_t characterCount(std::string_view text);
+
+std::string_view sqlColumnType(FieldType type);  // "TEXT", "REAL", "INTEGER"
+// "name" quoted for SQL.
+std::string quotedName(std::string_view name);
+
+void bindField(sql::Statement& statement, int index, FieldType type, const Value& value);
+Result<Value> readField(const sql::Statement& statement, int column, const FieldDef& field);
+
+}  // namespace almanor::table

@@ -1,0 +1,418 @@
+#include "host/table/table.h"
+
+#include <sqlite3.h>
+
+#include "host/table/field_codec.h"
+#include "host/table/order_key.h"
+#include "host/table/pattern.h"
+#include "host/table/sql_statement.h"
+#include "host/table/sql_transaction.h"
+#include "host/table/table_file.h"
+#include "host/table/table_space.h"
+
+namespace almanor::table {
+namespace {
+
+// Positions longer than this are rewritten (all of them) to keep steps cheap.
+constexpr std::size_t kLongestPosition = 64;
+
+std::string columnList(const TableDef& def, std::string_view prefix) {
+  std::string out;
+  for (std::size_t i = 0; i < def.fields.size(); ++i) {
+    if (i > 0) out += ", ";
+    out += std::string(prefix) + quotedName(def.fields[i].name);
+  }
+  return out;
+}
+
+std::string placeholders(std::size_t n) {
+  std::string out;
+  for (std::size_t i = 0; i < n; ++i) out += i == 0 ? "?" : ", ?";
+  return out;
+}
+
+}  // namespace
+
+struct Table::Impl {
+  OpenedTableFile file;
+  std::string fileName;
+  std::filesystem::path path;
+  TableSpace* space = nullptr;
+  std::weak_ptr<TableSpace*> spaceAlive;
+  mutable std::optional<std::int64_t> count;
+  std::uint64_t generation = 0;
+
+  mutable sql::Statement first, last, next, prior, contains, countAll, positionOf, atPosition, read, seek,
+      keyOf, keyAfter, insertRecord, insertOrder, updateRecord, updateOrder, deleteRecord, deleteOrder;
+
+  const TableDef& def() const { return file.definition; }
+  sql::Connection& db() { return file.connection; }
+  const sql::Connection& db() const { return file.connection; }
+
+  Status prepare() {
+    const TableDef& d = def();
+    const std::string cols = columnList(d, "");
+    std::string sets;
+    for (std::size_t i = 0; i < d.fields.size(); ++i) {
+      sets += (i > 0 ? ", " : "") + quotedName(d.fields[i].name) + " = ?" + std::to_string(i + 1);
+    }
+    const std::pair<sql::Statement*, std::string> all[] = {
+        {&first, "SELECT rid, k FROM record_order ORDER BY k LIMIT 1"},
+        {&last, "SELECT rid, k FROM record_order ORDER BY k DESC LIMIT 1"},
+        {&next, "SELECT rid FROM record_order WHERE k > (SELECT k FROM record_order WHERE rid = ?1)"
+                " ORDER BY k LIMIT 1"},
+        {&prior, "SELECT rid FROM record_order WHERE k < (SELECT k FROM record_order WHERE rid = ?1)"
+                 " ORDER BY k DESC LIMIT 1"},
+        {&contains, "SELECT 1 FROM record_order WHERE rid = ?"},
+        {&countAll, "SELECT count(*) FROM record_order"},
+        {&positionOf, "SELECT count(*) FROM record_order"
+                      " WHERE k <= (SELECT k FROM record_order WHERE rid = ?1)"},
+        {&atPosition, "SELECT rid FROM record_order ORDER BY k LIMIT 1 OFFSET ?"},
+        {&read, "SELECT " + cols + " FROM records WHERE rowid = ?"},
+        {&seek, "SELECT rid, k FROM record_order WHERE k >= ? ORDER BY k LIMIT 1"},
+        {&keyOf, "SELECT k FROM record_order WHERE rid = ?"},
+        {&keyAfter, "SELECT k FROM record_order WHERE k > ? ORDER BY k LIMIT 1"},
+        {&insertRecord, "INSERT INTO records (" + cols + ") VALUES (" + placeholders(d.fields.size()) + ")"},
+        {&insertOrder, "INSERT INTO record_order (k, rid) VALUES (?, ?)"},
+        {&updateRecord, "UPDATE records SET " + sets + " WHERE rowid = ?" + std::to_string(d.fields.size() + 1)},
+        {&updateOrder, "UPDATE record_order SET k = ? WHERE rid = ?"},
+        {&deleteRecord, "DELETE FROM records WHERE rowid = ?"},
+        {&deleteOrder, "DELETE FROM record_order WHERE rid = ?"},
+    };
+    for (const auto& [statement, sqlText] : all) {
+      auto prepared = sql::Statement::prepare(db(), sqlText);
+      if (!prepared) return fail("The table " + fileName + " cannot be read: " + prepared.error().message);
+      *statement = std::move(*prepared);
+    }
+    return {};
+  }
+
+  std::optional<RecordId> idFrom(sql::Statement& st) const {
+    std::optional<RecordId> id;
+    if (st.step()) id = st.columnInt(0);
+    st.reset();
+    return id;
+  }
+
+  std::optional<std::string> keyFrom(sql::Statement& st, int column) const {
+    std::optional<std::string> key;
+    if (st.step()) key = std::string(st.columnBlob(column));
+    st.reset();
+    return key;
+  }
+
+  Error writeFailure(const std::string& message) const {
+    return fail("The table " + fileName + " could not be changed: " + message);
+  }
+
+  Result<Record> conformed(const Record& record) const {
+    const TableDef& d = def();
+    if (record.size() != d.fields.size()) {
+      return fail("A record of " + fileName + " has " + std::to_string(d.fields.size()) + " fields");
+    }
+    Record out;
+    out.reserve(record.size());
+    for (std::size_t i = 0; i < record.size(); ++i) {
+      auto v = conform(d.fields[i], record[i]);
+      if (!v) return v.error();
+      out.push_back(std::move(*v));
+    }
+    return out;
+  }
+
+  void bindRecord(sql::Statement& st, const Record& record) {
+    for (std::size_t i = 0; i < record.size(); ++i) {
+      bindField(st, static_cast<int>(i + 1), def().fields[i].type, record[i]);
+    }
+  }
+
+  // Where a new record of an unkeyed table goes.
+  std::string positionFor(std::optional<RecordId> after) {
+    if (!after) return positionAfter(keyFrom(last, 1));
+    std::string before;
+    if (*after != 0) {
+      keyOf.bindInt(1, *after);
+      auto k = keyFrom(keyOf, 0);
+      if (!k) return positionAfter(keyFrom(last, 1));
+      before = std::move(*k);
+    }
+    keyAfter.bindBlob(1, before);
+    const std::optional<std::string> following = keyFrom(keyAfter, 0);
+    if (!following) return before.empty() ? positionAfter(std::nullopt) : positionAfter(before);
+    return positionBetween(before, *following);
+  }
+
+  // Gives every record of an unkeyed table a fresh short position, in order.
+  Status renumber() {
+    std::vector<RecordId> ids;
+    {
+      auto all = sql::Statement::prepare(db(), "SELECT rid FROM record_order ORDER BY k");
+      if (!all) return all.error();
+      while (all->step()) ids.push_back(all->columnInt(0));
+      if (all->failed()) return all->error();
+    }
+    if (Status s = db().exec("DELETE FROM record_order"); !s) return s;
+    std::optional<std::string> previous;
+    for (RecordId id : ids) {
+      previous = positionAfter(previous);
+      if (Status s = insertOrder.reset().bindBlob(1, *previous).bindInt(2, id).run(); !s) return s;
+    }
+    return {};
+  }
+
+  // Writes one new record inside an open transaction.
+  Result<RecordId> insertOne(const Record& record, std::optional<RecordId> after) {
+    bindRecord(insertRecord.reset(), record);
+    if (Status s = insertRecord.run(); !s) return writeFailure(s.error().message);
+    const RecordId id = sqlite3_last_insert_rowid(db().get());
+    std::string key = def().keyed() ? recordKey(def(), record) : positionFor(after);
+    if (!def().keyed() && key.size() > kLongestPosition) {
+      if (Status s = renumber(); !s) return writeFailure(s.error().message);
+      key = positionFor(after);
+    }
+    if (Status s = insertOrder.reset().bindBlob(1, key).bindInt(2, id).run(); !s) {
+      return keyViolationOr(s);
+    }
+    return id;
+  }
+
+  Error keyViolationOr(const Status& s) const {
+    if ((db().lastErrorCode() & 0xFF) == SQLITE_CONSTRAINT) {
+      return fail("Key violation: " + fileName + " already holds a record with this key");
+    }
+    return writeFailure(s.error().message);
+  }
+
+  Status committed(sql::Transaction& tx) {
+    if (Status s = tx.commit(); !s) return writeFailure(s.error().message);
+    ++generation;
+    if (auto alive = spaceAlive.lock()) space->notifyChanged(path);
+    return {};
+  }
+};
+
+Table::Table(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Table::~Table() = default;
+
+Result<std::shared_ptr<Table>> Table::open(TableSpace& space, const std::filesystem::path& path,
+                                           std::string fileName) {
+  auto file = openTableFile(path);
+  if (!file) return file.error();
+  auto impl = std::make_unique<Impl>();
+  impl->file = std::move(*file);
+  impl->fileName = std::move(fileName);
+  impl->path = path;
+  impl->space = &space;
+  impl->spaceAlive = space.self_;
+  if (Status s = impl->prepare(); !s) return s.error();
+  return std::shared_ptr<Table>(new Table(std::move(impl)));
+}
+
+const TableDef& Table::definition() const { return impl_->def(); }
+const std::string& Table::fileName() const { return impl_->fileName; }
+std::uint64_t Table::generation() const { return impl_->generation; }
+
+std::optional<RecordId> Table::first() const { return impl_->idFrom(impl_->first); }
+std::optional<RecordId> Table::last() const { return impl_->idFrom(impl_->last); }
+
+std::optional<RecordId> Table::next(RecordId id) const {
+  impl_->next.bindInt(1, id);
+  return impl_->idFrom(impl_->next);
+}
+
+std::optional<RecordId> Table::prior(RecordId id) const {
+  impl_->prior.bindInt(1, id);
+  return impl_->idFrom(impl_->prior);
+}
+
+bool Table::contains(RecordId id) const {
+  impl_->contains.bindInt(1, id);
+  return impl_->idFrom(impl_->contains).has_value();
+}
+
+std::int64_t Table::count() const {
+  if (!impl_->count) impl_->count = impl_->idFrom(impl_->countAll).value_or(0);
+  return *impl_->count;
+}
+
+std::int64_t Table::positionOf(RecordId id) const {
+  impl_->positionOf.bindInt(1, id);
+  return impl_->idFrom(impl_->positionOf).value_or(0);
+}
+
+std::optional<RecordId> Table::atPosition(std::int64_t position) const {
+  if (position < 1) return std::nullopt;
+  impl_->atPosition.bindInt(1, position - 1);
+  return impl_->idFrom(impl_->atPosition);
+}
+
+Result<Record> Table::read(RecordId id) const {
+  sql::Statement& st = impl_->read;
+  st.bindInt(1, id);
+  if (!st.step()) {
+    const bool failed = st.failed();
+    Error e = failed ? st.error() : fail("The record no longer exists in " + impl_->fileName);
+    st.reset();
+    return failed ? fail("The table " + impl_->fileName + " cannot be read: " + e.message) : e;
+  }
+  Record record;
+  const TableDef& def = impl_->def();
+  record.reserve(def.fields.size());
+  for (std::size_t i = 0; i < def.fields.size(); ++i) {
+    auto v = readField(st, static_cast<int>(i), def.fields[i]);
+    if (!v) {
+      st.reset();
+      return fail("The table " + impl_->fileName + " is damaged: " + v.error().message);
+    }
+    record.push_back(std::move(*v));
+  }
+  st.reset();
+  return record;
+}
+
+Status Table::forEach(const std::function<Status(RecordId, const Record&)>& visit) const {
+  const TableDef& def = impl_->def();
+  auto st = sql::Statement::prepare(impl_->db(), "SELECT o.rid, " + columnList(def, "r.") +
+                                                      " FROM record_order o JOIN records r"
+                                                      " ON r.rowid = o.rid ORDER BY o.k");
+  if (!st) return st.error();
+  while (st->step()) {
+    Record record;
+    record.reserve(def.fields.size());
+    for (std::size_t i = 0; i < def.fields.size(); ++i) {
+      auto v = readField(*st, static_cast<int>(i + 1), def.fields[i]);
+      if (!v) return fail("The table " + impl_->fileName + " is damaged: " + v.error().message);
+      record.push_back(std::move(*v));
+    }
+    if (Status s = visit(st->columnInt(0), record); !s) return s;
+  }
+  if (st->failed()) return fail("The table " + impl_->fileName + " cannot be read: " + st->error().message);
+  return {};
+}
+
+std::optional<RecordId> Table::seek(const Value& value) const {
+  const TableDef& def = impl_->def();
+  if (!def.keyed()) return std::nullopt;
+  auto v = conform(def.fields[0], value);
+  if (!v) return std::nullopt;
+  const std::string prefix = fieldKey(def.fields[0].type, *v);
+  sql::Statement& st = impl_->seek;
+  st.bindBlob(1, prefix);
+  std::optional<RecordId> id;
+  if (st.step() && st.columnBlob(1).substr(0, prefix.size()) == prefix) id = st.columnInt(0);
+  st.reset();
+  return id;
+}
+
+namespace {
+
+// The first record after `after` (from the start when not given) whose
+// field meets `test`, reading only that field.
+std::optional<RecordId> findWhere(const Table& table, sql::Connection& db, std::size_t field,
+                                  std::optional<RecordId> after, const std::function<bool(const Value&)>& test) {
+  const TableDef& def = table.definition();
+  if (field >= def.fields.size()) return std::nullopt;
+  std::string sqlText = "SELECT o.rid, r." + quotedName(def.fields[field].name) +
+                        " FROM record_order o JOIN records r ON r.rowid = o.rid";
+  if (after) sqlText += " WHERE o.k > (SELECT k FROM record_order WHERE rid = ?1)";
+  auto st = sql::Statement::prepare(db, sqlText + " ORDER BY o.k");
+  if (!st) return std::nullopt;
+  if (after) st->bindInt(1, *after);
+  while (st->step()) {
+    auto v = readField(*st, 1, def.fields[field]);
+    if (v && test(*v)) return st->columnInt(0);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<RecordId> Table::find(std::size_t field, const Value& value, std::optional<RecordId> after) const {
+  const TableDef& def = impl_->def();
+  if (field >= def.fields.size()) return std::nullopt;
+  auto wanted = conform(def.fields[field], value);
+  if (!wanted) return std::nullopt;
+  if (field == 0 && !after && def.keyed()) return seek(*wanted);
+  return findWhere(*this, impl_->db(), field, after, [&](const Value& v) { return v == *wanted; });
+}
+
+std::optional<RecordId> Table::findPattern(std::size_t field, std::string_view pattern,
+                                           std::optional<RecordId> after) const {
+  return findWhere(*this, impl_->db(), field, after,
+                   [&](const Value& v) { return matchesPattern(v.toText(), pattern); });
+}
+
+Status Table::validate(const Record& record) const {
+  auto checked = impl_->conformed(record);
+  if (!checked) return checked.error();
+  return {};
+}
+
+Result<RecordId> Table::insert(const Record& record, std::optional<RecordId> after) {
+  auto checked = impl_->conformed(record);
+  if (!checked) return checked.error();
+  auto tx = sql::Transaction::begin(impl_->db());
+  if (!tx) return impl_->writeFailure(tx.error().message);
+  auto id = impl_->insertOne(*checked, after);
+  if (!id) return id;
+  if (Status s = impl_->committed(*tx); !s) return s.error();
+  if (impl_->count) ++*impl_->count;
+  return id;
+}
+
+Status Table::insertAll(const std::vector<Record>& records) {
+  auto tx = sql::Transaction::begin(impl_->db());
+  if (!tx) return impl_->writeFailure(tx.error().message);
+  for (const Record& record : records) {
+    auto checked = impl_->conformed(record);
+    if (!checked) return checked.error();
+    auto id = impl_->insertOne(*checked, std::nullopt);
+    if (!id) return id.error();
+  }
+  impl_->count.reset();
+  return impl_->committed(*tx);
+}
+
+Status Table::update(RecordId id, const Record& record) {
+  auto checked = impl_->conformed(record);
+  if (!checked) return checked.error();
+  if (!contains(id)) return fail("The record no longer exists in " + impl_->fileName);
+  auto tx = sql::Transaction::begin(impl_->db());
+  if (!tx) return impl_->writeFailure(tx.error().message);
+  if (impl_->def().keyed()) {
+    const std::string key = recordKey(impl_->def(), *checked);
+    if (Status s = impl_->updateOrder.reset().bindBlob(1, key).bindInt(2, id).run(); !s) {
+      return impl_->keyViolationOr(s);
+    }
+  }
+  sql::Statement& st = impl_->updateRecord.reset();
+  impl_->bindRecord(st, *checked);
+  st.bindInt(static_cast<int>(checked->size() + 1), id);
+  if (Status s = st.run(); !s) return impl_->writeFailure(s.error().message);
+  return impl_->committed(*tx);
+}
+
+Status Table::remove(RecordId id) {
+  auto tx = sql::Transaction::begin(impl_->db());
+  if (!tx) return impl_->writeFailure(tx.error().message);
+  if (Status s = impl_->deleteOrder.reset().bindInt(1, id).run(); !s) return impl_->writeFailure(s.error().message);
+  const bool removed = sqlite3_changes(impl_->db().get()) > 0;
+  if (Status s = impl_->deleteRecord.reset().bindInt(1, id).run(); !s) return impl_->writeFailure(s.error().message);
+  if (!removed) return fail("The record no longer exists in " + impl_->fileName);
+  if (Status s = impl_->committed(*tx); !s) return s;
+  if (impl_->count) --*impl_->count;
+  return {};
+}
+
+Status Table::clear() {
+  auto tx = sql::Transaction::begin(impl_->db());
+  if (!tx) return impl_->writeFailure(tx.error().message);
+  if (Status s = impl_->db().exec("DELETE FROM record_order; DELETE FROM records"); !s) {
+    return impl_->writeFailure(s.error().message);
+  }
+  if (Status s = impl_->committed(*tx); !s) return s;
+  impl_->count = 0;
+  return {};
+}
+
+}  // namespace almanor::table

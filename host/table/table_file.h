@@ -1,0 +1,39 @@
+#pragma once
+// A table file: an SQLite database holding the records (table `records`,
+// one column per field), their order (table `record_order`) and the table's
+// own definition (tables `almanor_table` and `almanor_fields`), marked as
+// ours by its application id.
+
+#include <filesystem>
+#include <string_view>
+
+#include "host/core/result.h"
+#include "host/table/sql_connection.h"
+#include "host/table/table_def.h"
+
+namespace almanor::table {
+
+struct OpenedTableFile {
+  sql::Connection connection;
+  TableDef definition;
+};
+
+// Opens an existing table file. Nothing is written to a file that fails the
+// checks: a missing file, one that is not one of our tables, or a damaged one.
+Result<OpenedTableFile> openTableFile(const std::filesystem::path& path);
+
+// Writes a new empty table at `path`, which must not exist. The file appears
+// complete or not at all.
+Status createTableFile(const std::filesystem::path& path, const TableDef& definition);
+
+// Whether a definition can be made into a table: named, distinct fields,
+// sizes that fit, a key of leading fields that can be ordered.
+Status checkDefinition(const TableDef& definition);
+
+// Makes a creation, rename or deletion in `directory` durable.
+void syncDirectory(const std::filesystem::path& directory);
+
+// The companion files SQLite may keep beside a database: -wal, -shm, -journal.
+std::vector<std::filesystem::path> companionFiles(const std::filesystem::path& path);
+
+}  // namespace almanor::table

@@ -1,0 +1,19 @@
+#pragma once
+// Writing a whole new table, as sorting and queries do.
+
+#include <string_view>
+#include <vector>
+
+#include "host/core/result.h"
+#include "host/table/table_def.h"
+
+namespace almanor::table {
+
+class TableSpace;
+
+// Replaces the table `fileName` (refused while it is open) by a new one
+// with `definition` holding `records` in the given order.
+Status writeNewTable(TableSpace& space, std::string_view fileName, const TableDef& definition,
+                     const std::vector<Record>& records);
+
+}  // namespace almanor::table

@@ -1,0 +1,160 @@
+// Keyed tables: order by key with blanks first, key violations, field sizes,
+// and records moving when their key changes.
+
+#include <gtest/gtest.h>
+
+#include "forms/alm/tables/system_tables.h"
+#include "host/table/table.h"
+#include "host/table/tcursor.h"
+#include "tests/table/temp_dir.h"
+
+namespace almanor::table {
+namespace {
+
+Value day(unsigned d) { return Value::date(*Date::fromYmd(1994, 8, d)); }
+
+class KeyedTable : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* file : {"DIARY.DB", "CHORE.DB", "CARD.DB"}) {
+      ASSERT_TRUE(space.create(file, tables::definitionOf(file)));
+    }
+  }
+  std::shared_ptr<Table> open(const char* file) { return *space.open(file); }
+
+  // One field of every record, in table order.
+  std::vector<std::string> column(const char* file, const char* field) {
+    auto t = open(file);
+    const std::size_t i = *t->definition().fieldIndex(field);
+    std::vector<std::string> out;
+    for (auto id = t->first(); id; id = t->next(*id)) out.push_back((*t->read(*id))[i].toText());
+    return out;
+  }
+
+  testing::TempDir dir;
+  TableSpace space{dir.path()};
+};
+
+TEST_F(KeyedTable, AppointmentsByDateRankNameTaskNo) {
+  auto t = open("DIARY.DB");
+  auto add = [&](unsigned d, const char* rank, const char* name, double task) {
+    Record r{day(d), Value::alpha(rank), Value::alpha(name), Value::number(task), Value(), Value(), Value()};
+    ASSERT_TRUE(t->insert(r).ok()) << name;
+  };
+  add(17, "A", "late", 1);
+  add(16, "B", "zeta", 2);
+  add(16, "B", "alpha", 4);
+  add(16, "B", "alpha", 3);
+  add(16, "", "no rank", 5);
+  add(16, "a", "lower a", 6);
+  Record blankDate{Value(), Value(), Value::alpha("undated"), Value::number(7), Value(), Value(), Value()};
+  ASSERT_TRUE(t->insert(blankDate).ok());
+  EXPECT_EQ(column("DIARY.DB", "TaskNo"), (std::vector<std::string>{"7", "5", "6", "3", "4", "2", "1"}));
+}
+
+TEST_F(KeyedTable, OpenToDosBeforeFinishedOnes) {
+  auto t = open("CHORE.DB");
+  auto add = [&](Value finished, const char* rank, unsigned created, double task) {
+    Record r(8);
+    r[0] = finished;
+    r[1] = Value::alpha(rank);
+    r[2] = day(created);
+    r[3] = Value::number(task);
+    ASSERT_TRUE(t->insert(r).ok());
+  };
+  add(day(20), "", 1, 1);
+  add(Value(), "Z", 3, 2);
+  add(day(19), "___ ", 2, 3);
+  add(Value(), "A", 5, 4);
+  add(Value(), "A", 4, 5);
+  EXPECT_EQ(column("CHORE.DB", "TaskNo"), (std::vector<std::string>{"5", "4", "2", "3", "1"}));
+}
+
+TEST_F(KeyedTable, AliasesCollateWithoutCaseButStayDistinct) {
+  auto t = open("CARD.DB");
+  for (const char* alias : {"baker", "adams", "Adams", "Ada", "ADAMS", "Zed", "able"}) {
+    Record r(12);
+    r[0] = Value::alpha(alias);
+    ASSERT_TRUE(t->insert(r).ok()) << alias;
+  }
+  EXPECT_EQ(column("CARD.DB", "Alias"),
+            (std::vector<std::string>{"able", "Ada", "ADAMS", "Adams", "adams", "baker", "Zed"}));
+}
+
+TEST_F(KeyedTable, KeyViolationChangesNothing) {
+  auto t = open("CARD.DB");
+  Record first(12), second(12);
+  first[0] = second[0] = Value::alpha("Smith");
+  first[1] = Value::alpha("One");
+  second[1] = Value::alpha("Two");
+  ASSERT_TRUE(t->insert(first).ok());
+  auto clash = t->insert(second);
+  ASSERT_FALSE(clash.ok());
+  EXPECT_NE(clash.error().message.find("Key violation"), std::string::npos);
+  EXPECT_EQ(column("CARD.DB", "Last"), std::vector<std::string>{"One"});
+
+  // A key change onto another record's key is refused too; the cursor keeps
+  // the pending change so that the user can correct it.
+  second[0] = Value::alpha("Jones");
+  ASSERT_TRUE(t->insert(second).ok());
+  TCursor c;
+  ASSERT_TRUE(c.open(space, "card.db"));
+  ASSERT_TRUE(c.edit());
+  ASSERT_TRUE(c.setField("alias", Value::alpha("Smith")));  // Jones comes first
+  EXPECT_FALSE(c.post());
+  EXPECT_EQ(c.field("Alias")->toText(), "Smith");
+  EXPECT_EQ(column("CARD.DB", "Alias"), (std::vector<std::string>{"Jones", "Smith"}));
+  ASSERT_TRUE(c.setField("Alias", Value::alpha("Taylor")));
+  ASSERT_TRUE(c.endEdit());
+  EXPECT_EQ(column("CARD.DB", "Last"), (std::vector<std::string>{"One", "Two"}));
+}
+
+TEST_F(KeyedTable, ChangedKeyMovesTheRecord) {
+  TCursor c;
+  ASSERT_TRUE(c.open(space, "DIARY.DB"));
+  ASSERT_TRUE(c.edit());
+  for (double task : {1, 2, 3}) {
+    ASSERT_TRUE(c.insertAfterRecord());
+    ASSERT_TRUE(c.setField("Date", day(10 + static_cast<unsigned>(task))));
+    ASSERT_TRUE(c.setField("TaskNo", Value::number(task)));
+  }
+  ASSERT_TRUE(c.home());
+  ASSERT_TRUE(c.setField("Date", day(30)));
+  ASSERT_TRUE(c.post());  // the cursor follows the record to its new place
+  EXPECT_EQ(c.field("TaskNo")->toText(), "1");
+  EXPECT_EQ(c.recNo(), 3);
+  EXPECT_FALSE(c.nextRecord());
+  EXPECT_TRUE(c.eot());
+  EXPECT_EQ(column("DIARY.DB", "TaskNo"), (std::vector<std::string>{"2", "3", "1"}));
+}
+
+TEST_F(KeyedTable, ValuesThatDoNotFitAreRefused) {
+  auto t = open("DIARY.DB");
+  Record r{day(1), Value::alpha("12345"), Value(), Value(), Value(), Value(), Value()};
+  auto tooLong = t->insert(r);
+  ASSERT_FALSE(tooLong.ok());
+  EXPECT_NE(tooLong.error().message.find("too long"), std::string::npos);
+  EXPECT_EQ(t->count(), 0);
+
+  TCursor c;
+  ASSERT_TRUE(c.open(space, "DIARY.DB"));
+  ASSERT_TRUE(c.edit());
+  ASSERT_TRUE(c.setField("Rank", Value::alpha("1234")));
+  EXPECT_TRUE(c.setField("Rank", Value::alpha("äöüß")));  // four characters
+  EXPECT_FALSE(c.setField("Rank", Value::alpha("12345")));
+  EXPECT_FALSE(c.setField("Date", Value::alpha("08/16/94")));
+  EXPECT_FALSE(c.setField("Nope", Value::alpha("x")));
+  EXPECT_EQ(c.field("Rank")->toText(), "äöüß");
+
+  ASSERT_TRUE(space.create("VAR.DB", tables::definitionOf("VAR.DB")));
+  TCursor var;
+  ASSERT_TRUE(var.open(space, "VAR.DB"));
+  ASSERT_TRUE(var.edit());
+  EXPECT_TRUE(var.setField("Qty", Value::number(255)));
+  EXPECT_FALSE(var.setField("Qty", Value::number(40000)));
+  EXPECT_FALSE(var.setField("Qty", Value::number(1.5)));
+  EXPECT_EQ(var.field("Qty")->shortInt(), 255);
+}
+
+}  // namespace
+}  // namespace almanor::table
