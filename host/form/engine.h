@@ -25,6 +25,22 @@ namespace almanor::form {
 
 class Engine {
  public:
+  // Marks an entry into the engine (a gesture, a call, a handler chain).
+  // When the outermost one ends, the posted actions run, closed forms are
+  // destroyed and the window system hears of the changes.
+  class Busy {
+   public:
+    explicit Busy(Engine& engine) : engine_(engine) { ++engine_.depth_; }
+    ~Busy() {
+      if (--engine_.depth_ == 0) engine_.settle();
+    }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+
+   private:
+    Engine& engine_;
+  };
+
   Engine(table::TableSpace& tables, const Clock& clock, FormModules& modules,
          UserInterface& ui);
   ~Engine();  // closes every form still open, without asking
@@ -40,7 +56,8 @@ class Engine {
   Result<FormHandle> open(std::string_view file, const OpenOptions& options = {});
   // The open form whose window bears this title (the first opened).
   std::optional<FormHandle> attach(std::string_view title);
-  Form* find(std::uint64_t formId) const;
+  Form* find(std::uint64_t formId) const;  // open forms only
+  bool isOpen(const Form& form) const;
   // Open forms in the order they opened.
   std::vector<Form*> forms() const;
   std::vector<std::string> enumFormNames() const;  // their titles
@@ -49,8 +66,18 @@ class Engine {
   // The active window: one at a time. Activation raises removeFocus on the
   // one that loses it and setFocus on the one that gains it.
   Form* active() const;
+  // Activates a form, showing it if it was hidden.
   void activate(Form& form);
-  bool close(Form& form);  // raises the form's close event
+  // The next (step 1) or previous (step -1) visible open form after `form`.
+  void activateNeighbour(Form& form, int step);
+  void show(Form& form);
+  // Hides a form; an active one hands the activation to the window that was
+  // active before it.
+  void hide(Form& form);
+  // Raises DataUnlockRecord for a locked record (refused: the form stays
+  // open), then the form's close event (refused with CanNotDepart: the form
+  // stays open); then the form leaves the open forms.
+  bool close(Form& form);
 
   // Raising events (forms and gestures use these). Each returns true when
   // the request was carried out (not refused).
@@ -64,10 +91,15 @@ class Engine {
   // Custom method call by form id; see FormHandle::call.
   Result<Value> call(std::uint64_t formId, std::string_view method, const std::vector<Value>& args);
 
-  // Told after every change the window system should mirror.
+  // Told after every change the window system should mirror; the window
+  // system hears of it once the outermost entry has ended.
   void changed(Form& form);
 
  private:
+  Status openObjects(Form& form);
+  void remove(Form& form);
+  void settle();
+
   struct Posted {
     std::uint64_t formId;
     Action action;
@@ -80,7 +112,11 @@ class Engine {
   std::vector<std::unique_ptr<Form>> closed_;  // destroyed once no handler runs
   std::uint64_t nextId_ = 1;
   std::uint64_t activeId_ = 0;
+  std::vector<std::uint64_t> recent_;  // most recently active first
+  std::vector<std::uint64_t> announced_;
+  std::vector<std::uint64_t> closing_;  // forms whose close is running  // forms the window system heard open
   int depth_ = 0;
+  bool settling_ = false;
   std::deque<Posted> posted_;
 };
 

@@ -22,7 +22,11 @@ class Event {
   // The object the event is for; nothing when it is the form's own event.
   FormObject* target() const { return target_; }
   bool isFormEvent() const { return target_ == nullptr; }
-  // True while the form sees an object's event before its target does.
+  // True while the form sees an object's event before its target does. A
+  // form-level handler that should act only on "the form's own" event tests
+  // !isPreFilter(): it then sees the form's events (open, close, setFocus,
+  // removeFocus of the window) and the bubbling events that came up from an
+  // object unhandled (an action raised in a field, a menu command).
   bool isPreFilter() const { return preFilter_; }
 
   // Action and menu events.

@@ -18,6 +18,7 @@
 #include "host/form/event.h"
 #include "host/form/form_handle.h"
 #include "host/form/form_object.h"
+#include "host/form/data_model.h"
 #include "host/form/geometry.h"
 
 namespace almanor::table { class TableSpace; }
@@ -25,7 +26,6 @@ namespace almanor::table { class TableSpace; }
 namespace almanor::form {
 
 class Engine;
-class DataModel;
 
 using Handler = std::function<void(Event&)>;
 
@@ -85,12 +85,25 @@ class Form {
 
   // Focus.
   FormObject* focus() const { return focus_; }
-  bool hasFocus(const FormObject& object) const;  // the focus is on it or below it
+  // The focus is on the object or below it, and this form is the active
+  // window: a form moved by another window's call does not have the focus,
+  // so its arrivals are not passed back (no echo between linked forms).
+  bool hasFocus(const FormObject& object) const;
+  // The object that record requests and actions raised now go to: the
+  // button being pushed while its handlers run, else the focus.
+  FormObject* activeObject() const { return pressed_ ? pressed_ : focus_; }
   // Moves the focus, raising canDepart, removeFocus and setFocus (and the
   // record requests when it changes the row of a table frame). False when
   // refused.
   bool moveTo(FormObject& object);
   bool moveTo(std::string_view path) { return moveTo(obj(path)); }
+  // The same to a row of the table frame the object lies in (1-based; 0:
+  // the current row): the focus moves first, then the record.
+  bool moveTo(FormObject& object, std::int64_t row);
+  // The field entered in field view or memo view (EditEnterFieldView,
+  // EditEnterMemoView); nothing once the focus has left it.
+  FormObject* fieldView() const { return fieldView_; }
+  bool memoView() const { return memoView_; }
 
   // Edit mode and the current record of a bound table. The calls without an
   // object act on the table of the focused object, else on the master table.
@@ -162,8 +175,14 @@ class Form {
   void setFocusObject(FormObject* object) { focus_ = object; }
   void setEditing(bool editing) { editing_ = editing; }
   WindowState& windowState() { return window_; }
+  FormObject* pressed() const { return pressed_; }
+  void setPressed(FormObject* button) { pressed_ = button; }
+  void setFieldView(FormObject* field, bool memo) { fieldView_ = field, memoView_ = memo; }
 
  private:
+  bool step(const FormObject& bound, DataModel::Step step);
+  bool onTable(BoundTable* table, bool (DataModel::*operation)(BoundTable&));
+
   Engine& engine_;
   std::uint64_t id_ = 0;
   std::string formName_;
@@ -173,6 +192,9 @@ class Form {
   std::unique_ptr<DataModel> data_;
   std::string master_;
   FormObject* focus_ = nullptr;
+  FormObject* pressed_ = nullptr;
+  FormObject* fieldView_ = nullptr;
+  bool memoView_ = false;
   bool editing_ = false;
   WindowState window_;
   std::map<const FormObject*, std::vector<std::pair<EventType, Handler>>> handlers_;

@@ -35,8 +35,10 @@ class FormHandle {
   std::string formName() const;
 
   // Calls a custom method of that form; it runs there and returns before the
-  // caller goes on. An unknown method or wrong arguments show an error box
-  // naming form and method and give a blank value.
+  // caller goes on. An unknown method or wrong arguments, or a form that is
+  // not open, show an error box naming form and method and give a blank
+  // value (a handle that never had an engine gives blank silently; handles
+  // from Form::openForm and Form::attach always have one).
   Value call(std::string_view method, const std::vector<Value>& args = {}) const;
 
   // An object of that form by name or dotted path (without regard to case).
@@ -54,7 +56,7 @@ struct OpenOptions {
   bool hidden = false;
   bool maximized = false;
   bool dialog = false;
-  std::optional<Rect> place;  // twips on the screen, for dialogs
+  std::optional<Rect> place = {};  // twips on the screen, for dialogs
 };
 
 }  // namespace almanor::form

@@ -2,6 +2,7 @@
 // An object of a form: page, group, field, table frame, button, text ...
 // One class for every kind; the kind decides which properties matter.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -31,9 +32,9 @@ enum ObjectFlag : unsigned {
 // A row of a design list: what one object is, where it lies and what it shows.
 struct ObjectSpec {
   ObjectKind kind = ObjectKind::Text;
-  std::string_view name;    // "" for an object nobody addresses
-  std::string_view parent;  // dotted path of the container; "" for the page
-  Rect rect;
+  std::string_view name = {};    // "" for an object nobody addresses
+  std::string_view parent = {};  // dotted path of the container; "" for the page
+  Rect rect = {};
   std::string_view text = {};   // text object's text, label, button caption, column heading
   std::string_view table = {};  // binding of groups, frames and fields: "DIARY.DB"
   std::string_view field = {};  // bound field of a field: "Date"
@@ -66,9 +67,12 @@ class FormObject {
   // The innermost group, frame or field of this object (itself included)
   // that binds a table; nothing when unbound.
   const FormObject* boundContainer() const;
-  // The table file this object shows ("" when unbound) and its field.
+  // The table file this object shows: its own binding, else its container's
+  // ("" when unbound); and the bound field of a field.
   const std::string& table() const { return table_; }
   const std::string& field() const { return field_; }
+  // A field (or radio field) bound to a field of a table.
+  bool isBound() const { return !field_.empty() && !table_.empty(); }
   // The frame a column field belongs to, if any.
   FormObject* tableFrame() const;
 
@@ -92,16 +96,23 @@ class FormObject {
 
   // The value: of the current record for a bound field, computed for a
   // calculated field, stored for an unbound field or radio field (the label
-  // of the chosen option). While the user edits the field, the typed text
-  // counts when it reads as a value of the field's type.
+  // of the chosen option), the text of a text, label or button; an edit
+  // region answers for its field. While the user edits the field, the typed
+  // text counts when it reads as a value of the field's type.
   Value value() const;
-  // The program's assignment. Bound fields need edit mode; the change locks
-  // the record. Raises newValue. Fails (with a message) for a value that
-  // does not fit the field.
+  // The program's assignment; it drops the typed text. Bound fields need
+  // edit mode; the change locks the record (the blank row of an empty table
+  // becomes a new record). Raises newValue. Fails (with a message) for a
+  // value that does not fit the field and for a calculated field. On a
+  // text, label or button it sets the text.
   Status setValue(Value value);
   // What the object shows, in its display format (the typed text while the
   // user edits it).
   std::string displayText() const;
+  // The value and text shown in one row of the table frame the object lies
+  // in (1-based; the current row shows the edit buffer and typed text).
+  Value valueAt(std::int64_t row) const;
+  std::string displayTextAt(std::int64_t row) const;
   // The type of value the field holds (bound: the table field's type).
   std::optional<FieldType> valueType() const;
 
@@ -113,6 +124,8 @@ class FormObject {
   void setDataSource(std::string table, std::string field);
   void setItems(std::vector<Value> items);
   std::vector<Value> items() const;  // read when asked
+  // The drop-down list of a field (its List child), if any.
+  FormObject* list() const;
 
   // The user's pending text while editing a field (engine and gestures).
   const std::optional<std::string>& pendingText() const { return pending_; }

@@ -4,6 +4,7 @@
 //
 //   Enter       FieldEnter (and keyPhysical with code 13)
 //   Tab         FieldNext          Shift+Tab  FieldPrior
+//   Right       FieldNext          Left       FieldPrior
 //   Up / Down   DataPriorRecord / DataNextRecord (in a table frame)
 //   PageUp      DataPriorPage      PageDown   DataNextPage
 //   Home        DataBeginRecord    End        DataEndRecord   (Ctrl+Home / Ctrl+End)
@@ -11,6 +12,10 @@
 //   Insert      DataInsertRecord   Delete     DataDeleteRecord (Ctrl+Delete)
 //   F2          EditEnterFieldView F10        DataPostRecord
 //   Escape      DataCancelRecord
+//   Backspace   no action: removes the last typed character
+//
+// A key's default (keyPhysical not refused or disabled) raises its action;
+// a typed character raises keyChar, whose default types it into the field.
 
 #include <optional>
 #include <string>

@@ -1,0 +1,17 @@
+#pragma once
+// The folder that holds the user's tables.
+
+#include <filesystem>
+
+#include "host/core/result.h"
+
+namespace almanor::app {
+
+// $XDG_DATA_HOME/almanor when that is an absolute path, else
+// $HOME/.local/share/almanor.
+Result<std::filesystem::path> defaultDataDirectory();
+
+// Creates the folder when missing; the result is absolute.
+Result<std::filesystem::path> makeDataDirectory(const std::filesystem::path& directory);
+
+}  // namespace almanor::app

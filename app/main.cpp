@@ -1,0 +1,75 @@
+// almanor: the planner on the desktop, or a script of gestures run headless.
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/data_directory.h"
+#include "app/program_options.h"
+#include "forms/alm/tables/system_tables.h"
+#include "host/core/clock.h"
+#include "host/form/form_modules.h"
+#include "host/script/script_runner.h"
+#include "host/table/table_space.h"
+#ifdef ALMANOR_HAS_DESKTOP
+#include "host/desktop/desktop.h"
+#endif
+
+namespace {
+
+constexpr int kSetUpFailed = 1;
+constexpr int kUsage = 2;
+
+int runDesktop(int& argc, char** argv, almanor::table::TableSpace& tables,
+               const almanor::Clock& clock, almanor::form::FormModules& modules,
+               const std::string& formFile) {
+#ifdef ALMANOR_HAS_DESKTOP
+  return almanor::desktop::run(argc, argv, tables, clock, modules, formFile);
+#else
+  (void)argc, (void)argv, (void)tables, (void)clock, (void)modules, (void)formFile;
+  std::cerr << "almanor: this build has no desktop; run a script with --script FILE\n";
+  return kUsage;
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace almanor;
+  auto options = app::parseProgramOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (!options) {
+    std::cerr << "almanor: " << options.error().message << "\nTry almanor --help\n";
+    return kUsage;
+  }
+  if (options->help) {
+    std::cout << app::usageText();
+    return 0;
+  }
+  if (options->version) {
+    std::cout << "almanor " << ALMANOR_VERSION << "\n";
+    return 0;
+  }
+  if (auto fixed = SystemClock::fixedToday(); fixed && !fixed->ok()) {
+    std::cerr << "almanor: " << fixed->error().message << "\n";
+    return kUsage;
+  }
+  const SystemClock clock;
+
+  auto chosen = options->dataDirectory ? Result<std::filesystem::path>(*options->dataDirectory)
+                                       : app::defaultDataDirectory();
+  auto directory = chosen ? app::makeDataDirectory(*chosen) : chosen;
+  if (!directory) {
+    std::cerr << "almanor: " << directory.error().message << "\n";
+    return kSetUpFailed;
+  }
+  table::TableSpace tables(*directory);
+  if (Status set = tables::setUpDataDirectory(tables); !set) {
+    std::cerr << "almanor: the data folder " << directory->string()
+              << " cannot be set up: " << set.error().message << "\n";
+    return kSetUpFailed;
+  }
+  form::FormModules modules(form::FormModules::defaultDirectory());
+
+  if (options->script) return script::runScript(*options->script, tables, clock, modules, std::cout);
+  return runDesktop(argc, argv, tables, clock, modules, options->formFile);
+}

@@ -1,0 +1,51 @@
+#include "app/program_options.h"
+
+namespace almanor::app {
+
+Result<ProgramOptions> parseProgramOptions(const std::vector<std::string>& args) {
+  ProgramOptions options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+    } else if (arg == "--version") {
+      options.version = true;
+    } else if (arg == "--data" || arg == "--script") {
+      if (i + 1 == args.size() || args[i + 1].empty()) return fail(arg + " needs a value");
+      const std::filesystem::path value = args[++i];
+      (arg == "--data" ? options.dataDirectory : options.script) = value;
+    } else if (arg.starts_with("-")) {
+      return fail("unknown option " + arg);
+    } else if (options.formFileGiven) {
+      return fail("more than one form file: " + options.formFile + " and " + arg);
+    } else {
+      options.formFile = arg;
+      options.formFileGiven = true;
+    }
+  }
+  if (options.script && options.formFileGiven) {
+    return fail("a script starts its own forms (with start FILE); give no form file with --script");
+  }
+  return options;
+}
+
+std::string usageText() {
+  return "Usage: almanor [--data DIR] [FORMFILE]\n"
+         "       almanor [--data DIR] --script FILE\n"
+         "       almanor --help | --version\n"
+         "\n"
+         "Starts the planner with FORMFILE (alm.FDL when not given) on the desktop,\n"
+         "or runs a script of gestures and checks without any window (see\n"
+         "docs/scripting.md).\n"
+         "\n"
+         "  --data DIR     the folder of the tables (default: $XDG_DATA_HOME/almanor,\n"
+         "                 else ~/.local/share/almanor); set up when new\n"
+         "  --script FILE  replay FILE headless; exits 0 when every check passed\n"
+         "  --help         this text\n"
+         "  --version      the program's version\n"
+         "\n"
+         "Settings: ALMANOR_TODAY=YYYY-MM-DD fixes today (tests and demos);\n"
+         "ALMANOR_FORM_DIR names the folder of the form modules (tests).\n";
+}
+
+}  // namespace almanor::app

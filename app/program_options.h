@@ -1,0 +1,30 @@
+#pragma once
+// The command line of the almanor program:
+//   almanor [--data DIR] [--script FILE] [FORMFILE]
+//   almanor --help | --version
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/core/result.h"
+
+namespace almanor::app {
+
+struct ProgramOptions {
+  std::string formFile = "alm.FDL";
+  bool formFileGiven = false;
+  std::optional<std::filesystem::path> dataDirectory;
+  std::optional<std::filesystem::path> script;
+  bool help = false;
+  bool version = false;
+};
+
+// The options of the arguments after the program's name.
+Result<ProgramOptions> parseProgramOptions(const std::vector<std::string>& args);
+
+// The text --help prints.
+std::string usageText();
+
+}  // namespace almanor::app

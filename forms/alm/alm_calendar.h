@@ -1,0 +1,111 @@
+#pragma once
+// ALM_Calendar, the main planner window ("Almanor"): one week of
+// appointments in seven day lists beside the to-do list. It starts and ends
+// the application: it opens the companion forms hidden, links them back to
+// itself and closes them when it closes.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "forms/alm/week.h"
+#include "forms/alm/week_tables.h"
+#include "host/form/form.h"
+
+namespace almanor::alm {
+
+class AlmCalendar : public form::Form {
+ public:
+  explicit AlmCalendar(form::Engine& engine);
+  using form::Form::close;
+
+  // Custom methods, as other forms call them.
+  Date WeekEnding(Date theDate) const;
+  void DiaryUpdate();
+  void DiaryUpdate_2();
+  void EOWUpdate();
+  bool IsAlreadyOpen() const;
+  void MoveToDay(std::optional<Date> theDate, const Value& keyValue);
+  void MoveToChore(const Value& keyValue);
+  bool DiarySyncToRec(const Value& keyValue, std::optional<Date> theDate);
+  bool ChoreSyncToRec(const Value& keyValue);
+  void PasteDate(std::optional<Date> theDate);
+  void DiarySyncToEOW(std::optional<Date> theDate);
+
+ private:
+  // One of the eight lists: a day list (with its weekday) or the to-do list.
+  struct ListSide {
+    std::string_view frame;   // "WED", "CHORE"
+    std::string_view record;  // "WED.WedRecord"
+    const WeekDay* day;       // nothing for the to-do list
+  };
+  // A companion form that a list hands its work to.
+  struct Companion {
+    form::FormHandle& handle;
+    std::string_view file;       // "diary.FDL"
+    std::string_view nameField;  // its title field, "Name" or "name"
+  };
+
+  // alm_design.cpp
+  void buildDesign();
+  void registerMethods();
+  void registerHandlers();
+
+  // alm_startup.cpp: the window's own events.
+  void open(form::Event& event);
+  void close(form::Event& event);
+  void setFocus(form::Event& event);
+  void removeFocus(form::Event& event);
+  bool openCompanions();
+
+  // alm_lists.cpp: the day lists and the to-do list.
+  void list_action(const ListSide& side, form::Event& event);
+  void list_mouseClick(const ListSide& side, form::Event& event);
+  void Name_mouseClick(const ListSide& side, form::Event& event);
+  void mouseEnter(std::string_view hint);
+  void mouseExit();
+  ListSide dayList(const WeekDay& day) const;
+  ListSide choreList() const;
+  Companion companionOf(const ListSide& side);
+  Value rowTaskNo(const ListSide& side) const;
+  bool rowHoldsRecord(const ListSide& side) const;
+  bool listHasFocus(const ListSide& side) const;
+  bool reach(const ListSide& side, bool& reopened);
+  void addRecord(const ListSide& side);
+  bool locateRow(const ListSide& side, const Value& keyValue);
+  bool syncList(const ListSide& side, const Value& keyValue);
+
+  // alm_week_field.cpp: the week field and the buttons.
+  void WeekEndingDate_setFocus(form::Event& event);
+  void WeekEndingDate_removeFocus(form::Event& event);
+  void WeekEndingDate_changeValue(form::Event& event);
+  void WeekEndingDate_keyPhysical(form::Event& event);
+  void WeekEndingDate_newValue(form::Event& event);
+  void WeekEndingDate_error(form::Event& event);
+  void WeekEndingDate_action(form::Event& event);
+  void WeekEnding_List_open(form::Event& event);
+  void Today_Text_open(form::Event& event);
+  void WeekPick_Button_pushButton(form::Event& event);
+  void Today_Button_pushButton(form::Event& event);
+  void CardFile_Button_pushButton(form::Event& event);
+  void Reports_Button_pushButton(form::Event& event);
+  void Exit_Button_pushButton(form::Event& event);
+  void button_action(form::Event& event);
+
+  // The displayed week, and the steps that change it.
+  Week displayedWeek() const;
+  void storeWeek(Date sunday);  // edit, set WeekEndingDate, post, unlock
+  void weekSwitch(Date day);    // storeWeek, end edit, DiaryUpdate
+  void rebuild(DiaryWalk walk);
+  bool reportFailedOpen(form::FormHandle& handle, std::string_view file);
+
+  form::FormHandle ChoreForm;
+  form::FormHandle DiaryForm;
+  form::FormHandle CardForm;
+  form::FormHandle RepForm;
+  form::FormHandle SearchForm;
+  bool DiaryUpdating = false;
+  std::optional<std::string> CurrentDate;  // the paste target, once chosen
+};
+
+}  // namespace almanor::alm

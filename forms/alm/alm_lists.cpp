@@ -1,0 +1,164 @@
+// The seven day lists and the to-do list: views whose Enter, second click,
+// insert and delete are carried out by the appointment or to-do form, and
+// the record following between each list and its form.
+
+#include "forms/alm/alm_calendar.h"
+
+namespace almanor::alm {
+namespace {
+
+using form::Action;
+using form::ErrorCode;
+using form::Event;
+
+double keyOf(const Value& value) { return value.number().value_or(0); }
+
+}  // namespace
+
+AlmCalendar::ListSide AlmCalendar::dayList(const WeekDay& day) const {
+  return {day.frame, day.recordPath, &day};
+}
+
+AlmCalendar::ListSide AlmCalendar::choreList() const {
+  return {"CHORE", "CHORE.ChoreRecord", nullptr};
+}
+
+AlmCalendar::Companion AlmCalendar::companionOf(const ListSide& side) {
+  if (side.day) return {DiaryForm, "diary.FDL", "Name"};
+  return {ChoreForm, "chore.FDL", "name"};
+}
+
+Value AlmCalendar::rowTaskNo(const ListSide& side) const {
+  return obj(std::string(side.record) + ".TaskNo").value();
+}
+
+bool AlmCalendar::rowHoldsRecord(const ListSide& side) const {
+  return keyOf(rowTaskNo(side)) > 0;
+}
+
+// The focus is in the list of the window in front: a locate made on behalf
+// of the other form, in front of this window, is never passed back to it.
+bool AlmCalendar::listHasFocus(const ListSide& side) const {
+  return hasFocus(obj(side.frame));
+}
+
+// Brings the list's companion to the front; when it has closed, opens it
+// again maximised and links it back. False (after the stop box) when it
+// cannot be opened.
+bool AlmCalendar::reach(const ListSide& side, bool& reopened) {
+  Companion companion = companionOf(side);
+  reopened = false;
+  if (companion.handle.isAssigned()) return companion.handle.moveto();
+  companion.handle = openForm(companion.file, {.maximized = true});
+  if (!reportFailedOpen(companion.handle, companion.file)) return false;
+  companion.handle.call("SetOtherForm", {Value::alpha(title())});
+  companion.handle.moveto();
+  reopened = true;
+  return true;
+}
+
+void AlmCalendar::addRecord(const ListSide& side) {
+  Companion companion = companionOf(side);
+  if (side.day) {
+    companion.handle.call("AddRecord", {Value::date(displayedWeek().day(*side.day))});
+  } else {
+    companion.handle.call("AddRecord");
+  }
+}
+
+void AlmCalendar::list_action(const ListSide& side, Event& event) {
+  Companion companion = companionOf(side);
+  bool reopened = false;
+  switch (event.action()) {
+    case Action::FieldEnter:
+      if (!reach(side, reopened)) return;
+      if (reopened && rowHoldsRecord(side)) companion.handle.call("SyncToRec", {rowTaskNo(side)});
+      if (side.day && !rowHoldsRecord(side)) addRecord(side);
+      return;  // the default follows
+    case Action::DataArriveRecord:
+      if (listHasFocus(side) && companion.handle.isAssigned() && rowHoldsRecord(side)) {
+        companion.handle.call("SyncToRec", {rowTaskNo(side)});
+      }
+      return;
+    case Action::DataDeleteRecord:
+      event.setErrorCode(ErrorCode::CanNotDepart);  // the week table keeps its row
+      if (!rowHoldsRecord(side) || !reach(side, reopened)) return;
+      companion.handle.call("DelRecord", {rowTaskNo(side)});
+      return;
+    case Action::DataInsertRecord:
+      if (DiaryUpdating) return;
+      event.setErrorCode(ErrorCode::CanNotDepart);
+      if (reach(side, reopened)) addRecord(side);
+      return;
+    default:
+      return;
+  }
+}
+
+// A click that a field of the row passed on moves the focus to that field
+// by default; a click on the list itself goes to the Name column.
+void AlmCalendar::list_mouseClick(const ListSide& side, Event& event) {
+  form::FormObject& name = obj(std::string(side.record) + ".Name");
+  const form::FormObject* target = event.target();
+  const bool onField = target && target->kind() == form::ObjectKind::Field;
+  if (!onField && focus() != &name) moveTo(name);
+}
+
+void AlmCalendar::Name_mouseClick(const ListSide& side, Event& event) {
+  form::FormObject* field = event.target();
+  const bool onCurrentRow = event.row() == 0 || event.row() == recNo(obj(side.frame));
+  if (focus() != field || !onCurrentRow) {
+    event.passEvent();  // the first click only selects the row
+    return;
+  }
+  event.disableDefault();
+  Companion companion = companionOf(side);
+  bool reopened = false;
+  if (!reach(side, reopened)) return;
+  companion.handle.moveToObject(companion.nameField);
+  if (!rowHoldsRecord(side)) {
+    addRecord(side);
+  } else if (reopened) {
+    companion.handle.call("SyncToRec", {rowTaskNo(side)});
+  }
+}
+
+void AlmCalendar::mouseEnter(std::string_view hint) { message(hint); }
+
+void AlmCalendar::mouseExit() { message(""); }
+
+bool AlmCalendar::locateRow(const ListSide& side, const Value& keyValue) {
+  return locate(obj(side.frame), "TaskNo", Value::number(keyOf(keyValue)));
+}
+
+// Selects the row of `keyValue` without moving the focus.
+bool AlmCalendar::syncList(const ListSide& side, const Value& keyValue) {
+  if (keyOf(rowTaskNo(side)) == keyOf(keyValue)) return true;
+  return locateRow(side, keyValue);
+}
+
+void AlmCalendar::MoveToDay(std::optional<Date> theDate, const Value& keyValue) {
+  if (!isPresent(theDate)) return;
+  if (!displayedWeek().contains(*theDate)) weekSwitch(*theDate);
+  const ListSide side = dayList(weekDayOf(*theDate));
+  moveTo(std::string(side.record) + ".Name");
+  if (keyOf(keyValue) > 0) locateRow(side, keyValue);
+}
+
+void AlmCalendar::MoveToChore(const Value& keyValue) {
+  const ListSide side = choreList();
+  moveTo(std::string(side.record) + ".Name");
+  if (keyOf(keyValue) > 0) locateRow(side, keyValue);
+}
+
+bool AlmCalendar::DiarySyncToRec(const Value& keyValue, std::optional<Date> theDate) {
+  if (!isPresent(theDate)) return false;
+  if (!displayedWeek().contains(*theDate)) weekSwitch(*theDate);
+  return syncList(dayList(weekDayOf(*theDate)), keyValue);
+}
+
+bool AlmCalendar::ChoreSyncToRec(const Value& keyValue) {
+  return syncList(choreList(), keyValue);
+}
+
+}  // namespace almanor::alm

@@ -1,0 +1,110 @@
+// Start-up and shut-down of the application, the single-instance test and
+// the colouring of the paste target.
+
+#include <algorithm>
+#include <string>
+
+#include "forms/alm/alm_calendar.h"
+
+namespace almanor::alm {
+namespace {
+
+using form::Event;
+using form::FormHandle;
+using form::OpenOptions;
+
+constexpr std::string_view kReportsTitle = "Almanor Reports";
+// Where the window's own date picker comes up.
+constexpr form::Rect kPickerPlace = {2480, 1340, 7000, 3550};
+
+std::string upper(std::string_view file) {
+  std::string text(file);
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return text;
+}
+
+}  // namespace
+
+bool AlmCalendar::IsAlreadyOpen() const {
+  const std::vector<std::string> titles = enumFormNames();
+  return std::count(titles.begin(), titles.end(), title()) > 1;
+}
+
+void AlmCalendar::open(Event& event) {
+  if (!event.isFormEvent()) return;
+  if (IsAlreadyOpen()) {
+    event.disableDefault();
+    close();
+    return;
+  }
+  if (!event.doDefault()) return;  // a table of the window failed to open
+  storeWeek(WeekEnding(today()));
+  endEdit();
+  maximize();
+  EOWUpdate();
+  if (!openCompanions()) {
+    close();  // the shut-down closes whatever did open
+    return;
+  }
+  maximize();
+  postAction(form::Action::DataPriorRecord);
+  postAction(form::Action::DataEndEdit);
+  DiaryUpdate();
+  MoveToDay(today(), Value::number(0));
+}
+
+bool AlmCalendar::reportFailedOpen(FormHandle& handle, std::string_view file) {
+  if (handle.isAssigned()) return true;
+  msgStop("Error", "Could not open file " + upper(file));
+  return false;
+}
+
+// Opens the companions in their order, each hidden and linked back to this
+// window. Every file that fails is reported; false when any failed.
+bool AlmCalendar::openCompanions() {
+  const OpenOptions hidden{.hidden = true};
+  bool all = true;
+  auto linkBack = [&](FormHandle& handle, std::string_view file) {
+    if (!reportFailedOpen(handle, file)) {
+      all = false;
+      return;
+    }
+    handle.call("SetOtherForm", {Value::alpha(title())});
+  };
+
+  ChoreForm = openForm("chore.FDL", hidden);
+  linkBack(ChoreForm, "chore.FDL");
+  DiaryForm = openForm("diary.FDL", hidden);
+  linkBack(DiaryForm, "diary.FDL");
+  CardForm = openForm("card.FDL", hidden);
+  linkBack(CardForm, "card.FDL");
+  RepForm = attach(kReportsTitle);
+  if (!RepForm.isAssigned()) RepForm = openForm("almrep.FDL", hidden);
+  linkBack(RepForm, "almrep.FDL");
+  SearchForm = openForm("EOW.FDL", {.hidden = true, .dialog = true, .place = kPickerPlace});
+  linkBack(SearchForm, "EOW.FDL");
+  return all;
+}
+
+void AlmCalendar::close(Event& event) {
+  if (!event.isFormEvent()) return;
+  if (CurrentDate) obj("WeekEndingDate").setColor(form::Color::white());
+  for (FormHandle* companion : {&ChoreForm, &DiaryForm, &CardForm, &RepForm, &SearchForm}) {
+    if (companion->isAssigned()) companion->close();
+  }
+}
+
+void AlmCalendar::setFocus(Event& event) {
+  if (event.isFormEvent() && CurrentDate) {
+    obj("WeekEndingDate").setColor(form::Color::white());
+  }
+}
+
+void AlmCalendar::removeFocus(Event& event) {
+  if (event.isFormEvent() && CurrentDate) {
+    obj("WeekEndingDate").setColor(form::Color::lightBlue());
+  }
+}
+
+}  // namespace almanor::alm

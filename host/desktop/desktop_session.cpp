@@ -1,0 +1,159 @@
+#include "host/desktop/desktop_session.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include "host/desktop/folder_window.h"
+#include "host/desktop/form_window.h"
+#include "host/desktop/object_view.h"
+#include "host/desktop/window_arranger.h"
+#include "host/table/table_space.h"
+
+namespace almanor::desktop {
+
+DesktopSession::Closed::~Closed() {
+  for (const auto& window : windows) delete window.data();
+}
+
+DesktopSession::DesktopSession(table::TableSpace& tables, const Clock& clock, form::FormModules& modules)
+    : engine_(tables, clock, modules, *this), gestures_(engine_) {}
+
+DesktopSession::~DesktopSession() = default;
+
+Result<form::FormHandle> DesktopSession::open(std::string_view file, const form::OpenOptions& options) {
+  auto opened = engine_.open(file, options);
+  resync();
+  return opened;
+}
+
+void DesktopSession::perform(const std::function<Status(form::Gestures&)>& gesture) {
+  if (syncing()) return;
+  // A gesture that cannot run (a hidden window, an object not shown) changes
+  // nothing; the windows show the engine as it is either way.
+  (void)gesture(gestures_);
+  resync();
+}
+
+void DesktopSession::resync() {
+  if (delayed_) return;
+  ++syncing_;
+  for (const auto& [id, window] : windows_) window->syncWindow();
+  for (const auto& [id, window] : windows_) window->syncContent();
+  --syncing_;
+  checkLastClosed();
+}
+
+void DesktopSession::scheduleResync() {
+  if (resyncDue_) return;
+  resyncDue_ = true;
+  QTimer::singleShot(0, &context_, [this] {
+    resyncDue_ = false;
+    resync();
+  });
+}
+
+void DesktopSession::checkLastClosed() {
+  if (!engine_.forms().empty() || !lastClosed_) return;
+  auto done = std::move(lastClosed_);
+  lastClosed_ = nullptr;
+  done();
+}
+
+FormWindow* DesktopSession::windowOf(const form::Form& form) const {
+  const auto it = windows_.find(form.id());
+  return it == windows_.end() ? nullptr : it->second;
+}
+
+std::vector<FormWindow*> DesktopSession::windows() const {
+  std::vector<FormWindow*> all;
+  for (const auto& [id, window] : windows_) all.push_back(window);
+  return all;
+}
+
+QWidget* DesktopSession::activeWindow() const {
+  if (const form::Form* active = engine_.active())
+    if (FormWindow* window = windowOf(*active); window && window->isVisible()) return window;
+  return QApplication::activeWindow();
+}
+
+// Message boxes: modal, with the engine's caption, text and buttons. The
+// windows show the engine's state first, as the user sees it while deciding.
+
+void DesktopSession::msgStop(std::string_view caption, std::string_view text) {
+  resync();
+  QMessageBox box(QMessageBox::Critical, toQt(caption), toQt(text), QMessageBox::Ok, activeWindow());
+  box.setObjectName(QStringLiteral("MessageBox"));
+  box.exec();
+}
+
+void DesktopSession::msgInfo(std::string_view caption, std::string_view text) {
+  resync();
+  QMessageBox box(QMessageBox::Information, toQt(caption), toQt(text), QMessageBox::Ok, activeWindow());
+  box.setObjectName(QStringLiteral("MessageBox"));
+  box.exec();
+}
+
+std::string DesktopSession::msgYesNoCancel(std::string_view caption, std::string_view text) {
+  resync();
+  QMessageBox box(QMessageBox::Question, toQt(caption), toQt(text),
+                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, activeWindow());
+  box.setObjectName(QStringLiteral("MessageBox"));
+  box.setDefaultButton(QMessageBox::Yes);
+  box.setEscapeButton(QMessageBox::Cancel);
+  switch (box.exec()) {
+    case QMessageBox::Yes: return "Yes";
+    case QMessageBox::No: return "No";
+    default: return "Cancel";
+  }
+}
+
+void DesktopSession::message(std::string_view text) {
+  status_ = std::string(text);
+  for (const auto& [id, window] : windows_) window->showStatus(toQt(status_));
+}
+
+void DesktopSession::formOpened(form::Form& form) {
+  auto* window = new FormWindow(*this, form);
+  windows_[form.id()] = window;
+  window->showStatus(toQt(status_));
+  scheduleResync();
+}
+
+void DesktopSession::formClosing(form::Form& form) {
+  const auto it = windows_.find(form.id());
+  if (it == windows_.end()) return;
+  FormWindow* window = it->second;
+  windows_.erase(it);
+  window->detach();
+  closed_.windows.emplace_back(window);
+  window->deleteLater();
+  QTimer::singleShot(0, &context_, [this] { checkLastClosed(); });
+}
+
+void DesktopSession::windowChanged(form::Form&) { scheduleResync(); }
+
+void DesktopSession::contentChanged(form::Form&) { scheduleResync(); }
+
+void DesktopSession::screenUpdatesDelayed(bool delayed) {
+  delayed_ = delayed;
+  for (const auto& [id, window] : windows_) window->setUpdatesEnabled(!delayed);
+  if (!delayed) resync();
+}
+
+void DesktopSession::arrange(form::Arrangement arrangement) {
+  std::vector<QWidget*> shown;
+  for (const auto& [id, window] : windows_)
+    if (window->isVisible() && !window->form().window().dialog) shown.push_back(window);
+  arrangeWindows(shown, arrangement);
+}
+
+void DesktopSession::showFolder() {
+  if (!folder_) folder_ = std::make_unique<FolderWindow>(engine_.tables().directory());
+  folder_->refresh();
+  folder_->show();
+  folder_->raise();
+  folder_->activateWindow();
+}
+
+}  // namespace almanor::desktop

@@ -1,0 +1,91 @@
+#pragma once
+// The desktop's side of the engine: it creates the engine, shows every open
+// form as a window, asks the user in real message boxes, keeps the status
+// line, and after every gesture shows the engine's state in every window.
+// The engine decides everything; the windows mirror it.
+
+#include <QObject>
+#include <QPointer>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "host/core/clock.h"
+#include "host/core/result.h"
+#include "host/form/engine.h"
+#include "host/form/gestures.h"
+#include "host/form/user_interface.h"
+
+namespace almanor::desktop {
+
+class FolderWindow;
+class FormWindow;
+
+class DesktopSession final : public form::UserInterface {
+ public:
+  DesktopSession(table::TableSpace& tables, const Clock& clock, form::FormModules& modules);
+  ~DesktopSession() override;
+  DesktopSession(const DesktopSession&) = delete;
+  DesktopSession& operator=(const DesktopSession&) = delete;
+
+  form::Engine& engine() { return engine_; }
+  form::Gestures& gestures() { return gestures_; }
+
+  // Opens a form as the user starts it (maximised unless the options say
+  // otherwise) and shows it.
+  Result<form::FormHandle> open(std::string_view file, const form::OpenOptions& options);
+  // Runs once when the last form has closed.
+  void onLastClosed(std::function<void()> done) { lastClosed_ = std::move(done); }
+
+  // One gesture of the user, then every window shows the engine again.
+  void perform(const std::function<Status(form::Gestures&)>& gesture);
+  // Shows the engine's state in every window now.
+  void resync();
+  bool syncing() const { return syncing_ > 0; }
+
+  FormWindow* windowOf(const form::Form& form) const;
+  std::vector<FormWindow*> windows() const;
+
+  // MessageBoxes
+  void msgStop(std::string_view caption, std::string_view text) override;
+  void msgInfo(std::string_view caption, std::string_view text) override;
+  std::string msgYesNoCancel(std::string_view caption, std::string_view text) override;
+  // StatusLine
+  void message(std::string_view text) override;
+  std::string current() const override { return status_; }
+  // WindowSystem
+  void formOpened(form::Form& form) override;
+  void formClosing(form::Form& form) override;
+  void windowChanged(form::Form& form) override;
+  void contentChanged(form::Form& form) override;
+  void screenUpdatesDelayed(bool delayed) override;
+  void arrange(form::Arrangement arrangement) override;
+  void showFolder() override;
+
+ private:
+  void scheduleResync();
+  void checkLastClosed();
+  QWidget* activeWindow() const;
+
+  // Windows of closed forms, deleted once Qt is done with them (or with the
+  // session); declared first so that they outlive the engine's last word.
+  struct Closed {
+    std::vector<QPointer<FormWindow>> windows;
+    ~Closed();
+  };
+  QObject context_;  // ends the timers of this session with it
+  Closed closed_;
+  std::map<std::uint64_t, FormWindow*> windows_;
+  std::unique_ptr<FolderWindow> folder_;
+  std::string status_;
+  std::function<void()> lastClosed_;
+  int syncing_ = 0;
+  bool delayed_ = false;
+  bool resyncDue_ = false;
+  form::Engine engine_;
+  form::Gestures gestures_;
+};
+
+}  // namespace almanor::desktop

@@ -1,0 +1,113 @@
+#include "host/desktop/memo_field_view.h"
+
+#include <QAction>
+#include <QColorDialog>
+#include <QFontDialog>
+#include <QMenu>
+#include <QSignalBlocker>
+
+#include "host/desktop/input_router.h"
+
+namespace almanor::desktop {
+
+MemoFieldView::MemoFieldView(form::FormObject& field, QWidget* parent, InputRouter& router)
+    : FieldView(field, area(field, parent, new QTextEdit), router, KeyContext::MemoText),
+      edit_(static_cast<QTextEdit*>(editor())) {
+  edit_->setAcceptRichText(true);
+  edit_->setReadOnly(!writable());
+  filter().watchAlso(edit_->viewport());
+  edit_->setContextMenuPolicy(Qt::CustomContextMenu);
+  addFormatActions();
+  QObject::connect(edit_, &QTextEdit::customContextMenuRequested, edit_,
+                   [this](const QPoint& at) { contextMenu(at); });
+  QObject::connect(edit_, &QTextEdit::textChanged, edit_, [this] { edited(); });
+}
+
+void MemoFieldView::addFormatActions() {
+  struct Format {
+    const char* text;
+    QKeySequence keys;
+    void (MemoFieldView::*apply)();
+  };
+  const Format formats[] = {
+      {"&Bold", QKeySequence::Bold, &MemoFieldView::toggleBold},
+      {"&Italic", QKeySequence::Italic, &MemoFieldView::toggleItalic},
+      {"&Underline", QKeySequence::Underline, &MemoFieldView::toggleUnderline},
+      {"&Font...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), &MemoFieldView::chooseFont},
+      {"&Colour...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), &MemoFieldView::chooseColor},
+  };
+  for (const Format& f : formats) {
+    auto* action = new QAction(QObject::tr(f.text), edit_);
+    action->setShortcut(f.keys);
+    action->setShortcutContext(Qt::WidgetShortcut);
+    QObject::connect(action, &QAction::triggered, edit_, [this, apply = f.apply] { (this->*apply)(); });
+    edit_->addAction(action);
+  }
+}
+
+void MemoFieldView::contextMenu(const QPoint& at) {
+  std::unique_ptr<QMenu> menu(edit_->createStandardContextMenu(at));
+  if (writable()) {
+    menu->addSeparator();
+    menu->addActions(edit_->actions());
+  }
+  menu->exec(edit_->viewport()->mapToGlobal(at));
+}
+
+void MemoFieldView::merge(const QTextCharFormat& format) {
+  if (edit_->isReadOnly()) return;
+  edit_->mergeCurrentCharFormat(format);
+}
+
+void MemoFieldView::toggleBold() {
+  QTextCharFormat f;
+  f.setFontWeight(edit_->fontWeight() >= QFont::Bold ? QFont::Normal : QFont::Bold);
+  merge(f);
+}
+
+void MemoFieldView::toggleItalic() {
+  QTextCharFormat f;
+  f.setFontItalic(!edit_->fontItalic());
+  merge(f);
+}
+
+void MemoFieldView::toggleUnderline() {
+  QTextCharFormat f;
+  f.setFontUnderline(!edit_->fontUnderline());
+  merge(f);
+}
+
+void MemoFieldView::chooseFont() {
+  bool ok = false;
+  const QFont font = QFontDialog::getFont(&ok, edit_->currentFont(), edit_);
+  if (!ok) return;
+  QTextCharFormat f;
+  f.setFont(font);
+  merge(f);
+}
+
+void MemoFieldView::chooseColor() {
+  const QColor color = QColorDialog::getColor(edit_->textColor(), edit_);
+  if (!color.isValid()) return;
+  QTextCharFormat f;
+  f.setForeground(color);
+  merge(f);
+}
+
+void MemoFieldView::edited() {
+  if (router().syncing() || !router().attached()) return;
+  const QString html = edit_->document()->isEmpty() ? QString() : edit_->toHtml();
+  if (html == shown_) return;
+  shown_ = html;
+  router().type(object(), fromQt(html));
+}
+
+void MemoFieldView::syncEditor() {
+  const QString text = toQt(object().displayText());
+  if (text == shown_) return;
+  shown_ = text;
+  const QSignalBlocker blocker(edit_);
+  edit_->setHtml(text);
+}
+
+}  // namespace almanor::desktop

@@ -1,0 +1,48 @@
+#include "host/desktop/page_view.h"
+
+#include "host/desktop/view_factory.h"
+#include "host/form/form.h"
+
+namespace almanor::desktop {
+
+namespace {
+// The texts of the designs are laid out for this size at 1:1.
+constexpr double kDesignPointSize = 7.5;
+}  // namespace
+
+PageView::PageView(form::Form& form, InputRouter& router, QWidget* parent)
+    : QWidget(parent), form_(form), baseFont_(font()) {
+  setObjectName(QStringLiteral("Page"));
+  setAutoFillBackground(true);
+  makeViews(form.page(), this, router, views_);
+}
+
+PageView::~PageView() {
+  // The widgets go first, while the views their signals reach still live.
+  for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) delete child;
+}
+
+void PageView::setScale(const PageScale& scale) {
+  scale_ = scale;
+  QFont f = baseFont_;
+  f.setPointSizeF(kDesignPointSize * scale.fit());
+  setFont(f);
+  setFixedSize(scale.size(form_.pageSize()));
+  for (const auto& view : views_) view->place(scale);
+}
+
+void PageView::sync(bool focus) {
+  for (const auto& view : views_) view->sync();
+  if (!focus) return;
+  if (const form::FormObject* target = form_.focus())
+    if (ObjectView* view = viewShowing(*target)) view->takeFocus(*target);
+}
+
+ObjectView* PageView::viewShowing(const form::FormObject& object) const {
+  // The innermost view that shows it: later views lie inside earlier ones.
+  for (auto it = views_.rbegin(); it != views_.rend(); ++it)
+    if ((*it)->shows(object)) return it->get();
+  return nullptr;
+}
+
+}  // namespace almanor::desktop

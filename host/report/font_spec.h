@@ -1,0 +1,18 @@
+#pragma once
+// A font as layouts name it; sizes in points.
+
+#include <string>
+
+namespace almanor::report {
+
+struct FontSpec {
+  std::string family = "DejaVu Sans";
+  double size = 10.0;
+  bool bold = false;
+  bool italic = false;
+  bool operator==(const FontSpec&) const = default;
+};
+
+enum class Align { Left, Center, Right };
+
+}  // namespace almanor::report

@@ -1,0 +1,34 @@
+#pragma once
+// A laid-out report, apart from any output: pages of elements placed in
+// twips from the top left corner of the sheet.
+
+#include <string>
+#include <vector>
+
+#include "host/report/font_spec.h"
+#include "host/report/layout.h"
+
+namespace almanor::report {
+
+enum class ElementKind { Text, RichText, Line, Box };
+
+struct PageElement {
+  ElementKind kind = ElementKind::Text;
+  Rect box;
+  std::string text;  // Text: plain text; RichText: rich text (HTML) or plain text
+  FontSpec font;
+  Align align = Align::Left;
+  int pen = 15;
+};
+
+struct Page {
+  std::vector<PageElement> elements;
+};
+
+struct PageModel {
+  int width = 12240;   // the sheet as it prints, after its orientation
+  int height = 15840;
+  std::vector<Page> pages;
+};
+
+}  // namespace almanor::report

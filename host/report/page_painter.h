@@ -1,0 +1,22 @@
+#pragma once
+// Paints one page of a page model on a painter whose unit is one twip.
+
+#include <QPainter>
+
+#include "host/report/page_model.h"
+#include "host/report/rich_text_device.h"
+
+namespace almanor::report {
+
+class PagePainter {
+ public:
+  void paint(QPainter& painter, const Page& page) const;
+
+ private:
+  void text(QPainter& painter, const PageElement& e) const;
+  void richText(QPainter& painter, const PageElement& e) const;
+
+  RichTextDevice device_;
+};
+
+}  // namespace almanor::report

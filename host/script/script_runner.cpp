@@ -1,0 +1,34 @@
+#include "host/script/script_runner.h"
+
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "host/script/script_run.h"
+
+namespace almanor::script {
+
+int runScript(const std::filesystem::path& scriptFile, table::TableSpace& tables,
+              const Clock& clock, form::FormModules& modules, std::ostream& out) {
+  std::ifstream in(scriptFile);
+  if (!in) {
+    out << "Cannot read the script " << scriptFile.string() << "\n";
+    return 2;
+  }
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+
+  ScriptRun run(scriptFile.filename().string(), tables, clock, modules, out);
+  if (run.runLines(lines)) {
+    run.finish();
+  } else {
+    out << "The run stops here; the windows still open are closed without asking.\n";
+  }
+  return run.summary();
+}
+
+}  // namespace almanor::script

@@ -1,0 +1,74 @@
+#include "host/script/script_user_interface.h"
+
+#include <algorithm>
+#include <array>
+
+#include "host/script/script_command.h"
+
+namespace almanor::script {
+namespace {
+
+constexpr std::array<std::string_view, 3> kQuestionButtons{"Yes", "No", "Cancel"};
+
+}  // namespace
+
+bool ScriptUserInterface::isButton(std::string_view button) {
+  return button == "OK" || std::find(kQuestionButtons.begin(), kQuestionButtons.end(), button) !=
+                               kQuestionButtons.end();
+}
+
+void ScriptUserInterface::queueAnswer(std::string caption, std::string button) {
+  answers_.push_back({std::move(caption), std::move(button)});
+}
+
+const ShownBox* ScriptUserInterface::nextUnchecked() const {
+  return checked_ < boxes_.size() ? &boxes_[checked_] : nullptr;
+}
+
+std::optional<std::string> ScriptUserInterface::takeProblem() {
+  std::optional<std::string> taken = std::move(problem_);
+  problem_.reset();
+  return taken;
+}
+
+void ScriptUserInterface::msgStop(std::string_view caption, std::string_view text) {
+  show(ShownBox::Kind::Stop, caption, text);
+}
+
+void ScriptUserInterface::msgInfo(std::string_view caption, std::string_view text) {
+  show(ShownBox::Kind::Info, caption, text);
+}
+
+std::string ScriptUserInterface::msgYesNoCancel(std::string_view caption, std::string_view text) {
+  return show(ShownBox::Kind::Question, caption, text);
+}
+
+std::string ScriptUserInterface::show(ShownBox::Kind kind, std::string_view caption,
+                                      std::string_view text) {
+  const bool question = kind == ShownBox::Kind::Question;
+  // A box the run could not answer is closed the safe way: a question is
+  // cancelled, anything else acknowledged.
+  std::string answer = question ? "Cancel" : "OK";
+  const std::string box = "the box " + inQuotes(caption) + " saying " + inQuotes(text);
+  auto queued = std::find_if(answers_.begin(), answers_.end(),
+                             [&](const QueuedAnswer& a) { return a.caption == caption; });
+  if (queued == answers_.end()) {
+    if (question) problem(box + " found no answer");
+  } else {
+    const bool fits = question ? queued->button != "OK" : queued->button == "OK";
+    if (fits) {
+      answer = queued->button;
+    } else {
+      problem(box + " has no button " + inQuotes(queued->button));
+    }
+    answers_.erase(queued);
+  }
+  boxes_.push_back({kind, std::string(caption), std::string(text), answer});
+  return answer;
+}
+
+void ScriptUserInterface::problem(std::string description) {
+  if (!problem_) problem_ = std::move(description);
+}
+
+}  // namespace almanor::script

@@ -1,0 +1,68 @@
+#pragma once
+// The window system of a script run: message boxes answered from a queue of
+// prepared answers and recorded in the order shown, and the status line.
+// A question (Yes / No / Cancel) needs a queued answer; a stop or info box
+// takes one when its caption has one queued and is otherwise dismissed with
+// "OK". A box that finds no fitting answer is a problem that stops the run.
+
+#include <cstddef>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/form/user_interface.h"
+
+namespace almanor::script {
+
+struct ShownBox {
+  enum class Kind { Stop, Info, Question };
+  Kind kind;
+  std::string caption;
+  std::string text;
+  std::string answer;  // the button that closed it
+};
+
+struct QueuedAnswer {
+  std::string caption;
+  std::string button;  // "Yes", "No", "Cancel" or "OK"
+};
+
+class ScriptUserInterface final : public form::UserInterface {
+ public:
+  // The buttons an answer may name.
+  static bool isButton(std::string_view button);
+
+  void queueAnswer(std::string caption, std::string button);
+  const std::deque<QueuedAnswer>& queuedAnswers() const { return answers_; }
+
+  // The boxes shown so far; the checks read them oldest first.
+  const std::vector<ShownBox>& boxes() const { return boxes_; }
+  const ShownBox* nextUnchecked() const;
+  void markChecked() { ++checked_; }
+  std::size_t uncheckedCount() const { return boxes_.size() - checked_; }
+
+  // The first box since the last call that found no fitting answer, as a
+  // sentence naming its caption and text.
+  std::optional<std::string> takeProblem();
+
+  void msgStop(std::string_view caption, std::string_view text) override;
+  void msgInfo(std::string_view caption, std::string_view text) override;
+  std::string msgYesNoCancel(std::string_view caption, std::string_view text) override;
+
+  void message(std::string_view text) override { status_ = text; }
+  std::string current() const override { return status_; }
+
+ private:
+  std::string show(ShownBox::Kind kind, std::string_view caption, std::string_view text);
+  void problem(std::string description);
+
+  std::deque<QueuedAnswer> answers_;
+  std::vector<ShownBox> boxes_;
+  std::size_t checked_ = 0;
+  std::optional<std::string> problem_;
+  std::string status_;
+};
+
+}  // namespace almanor::script

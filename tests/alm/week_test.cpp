@@ -1,0 +1,158 @@
+// The week rule, the week-ending list and the rebuild of the week tables,
+// on the tables of a fresh data directory.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "forms/alm/tables/system_tables.h"
+#include "forms/alm/week.h"
+#include "forms/alm/week_tables.h"
+#include "host/table/table.h"
+#include "host/table/table_space.h"
+
+namespace almanor::alm {
+namespace {
+
+Date ymd(int y, unsigned m, unsigned d) { return *Date::fromYmd(y, m, d); }
+
+TEST(WeekEnding, EveryDayOfAWeekEndsOnItsSunday) {
+  // Monday 15 August 1994 .. Sunday 21 August 1994; the Sunday before is
+  // its own week's end.
+  for (unsigned day = 15; day <= 21; ++day) {
+    EXPECT_EQ(weekEnding(ymd(1994, 8, day)), ymd(1994, 8, 21)) << "August " << day;
+  }
+  EXPECT_EQ(weekEnding(ymd(1994, 8, 14)), ymd(1994, 8, 14));
+  EXPECT_EQ(&weekDayOf(ymd(1994, 8, 14)), &weekDays()[6]);
+  EXPECT_EQ(&weekDayOf(ymd(1994, 8, 15)), &weekDays()[0]);
+}
+
+TEST(WeekEnding, CrossesYearEndsAndLeapDays) {
+  struct Case {
+    Date day, sunday;
+  };
+  const Case cases[] = {
+      {ymd(1994, 12, 29), ymd(1995, 1, 1)},  // Thursday into the new year
+      {ymd(1994, 12, 31), ymd(1995, 1, 1)},  // Saturday: the next day
+      {ymd(1995, 1, 1), ymd(1995, 1, 1)},    // Sunday: itself
+      {ymd(1995, 1, 2), ymd(1995, 1, 8)},    // Monday: six days on
+      {ymd(1996, 2, 26), ymd(1996, 3, 3)},   // over 29 February
+  };
+  for (const Case& c : cases) EXPECT_EQ(weekEnding(c.day), c.sunday) << c.day.daysSinceEpoch();
+}
+
+class WeekTablesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("alm-week-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    space_ = std::make_unique<table::TableSpace>(dir_);
+    ASSERT_TRUE(tables::setUpDataDirectory(*space_));
+  }
+  void TearDown() override {
+    space_.reset();
+    std::filesystem::remove_all(dir_);
+  }
+
+  void appoint(Date day, std::string rank, std::string name, double taskNo) {
+    auto diary = space_->open("DIARY.DB");
+    ASSERT_TRUE(diary);
+    ASSERT_TRUE((*diary)->insert({Value::date(day), Value::alpha(std::move(rank)),
+                                  Value::alpha(std::move(name)), Value::number(taskNo), Value(),
+                                  Value(), Value()}));
+  }
+
+  // One text per row: the Name, or for EOW.DB the date.
+  std::vector<std::string> rows(std::string_view file, std::size_t field) {
+    std::vector<std::string> texts;
+    auto t = space_->open(file);
+    EXPECT_TRUE(t);
+    if (!t) return texts;
+    for (auto id = (*t)->first(); id; id = (*t)->next(*id)) {
+      texts.push_back((*t)->read(*id).value()[field].toText());
+    }
+    return texts;
+  }
+  std::vector<std::string> names(const WeekDay& day) { return rows(day.table, 1); }
+
+  std::filesystem::path dir_;
+  std::unique_ptr<table::TableSpace> space_;
+};
+
+TEST_F(WeekTablesTest, WeekListHolds157SundaysAroundToday) {
+  for (int run = 0; run < 2; ++run) {  // the second run replaces the first
+    ASSERT_TRUE(regenerateWeekList(*space_, ymd(1994, 8, 16)));
+  }
+  const std::vector<std::string> sundays = rows("EOW.DB", 0);
+  ASSERT_EQ(sundays.size(), 157u);
+  EXPECT_EQ(sundays.front(), "08/22/93");
+  EXPECT_EQ(sundays.back(), "08/18/96");
+  EXPECT_EQ(sundays[52], "08/21/94");  // today's week
+}
+
+// The week of 15 to 21 August 1994 whose first appointment is on Thursday,
+// with neighbours on the Sunday before and the Monday after.
+TEST_F(WeekTablesTest, RebuildCopiesTheWeekInDiaryOrder) {
+  appoint(ymd(1994, 8, 14), "", "Sunday before", 1);
+  appoint(ymd(1994, 8, 18), "2", "Second", 2);
+  appoint(ymd(1994, 8, 18), "1", "First", 3);
+  appoint(ymd(1994, 8, 18), "", "Unranked", 4);
+  appoint(ymd(1994, 8, 19), "", "Friday", 5);
+  appoint(ymd(1994, 8, 21), "", "Sunday", 6);
+  appoint(ymd(1994, 8, 22), "", "Monday after", 7);
+  const Week week{ymd(1994, 8, 21)};
+  for (DiaryWalk walk : {DiaryWalk::Seek, DiaryWalk::Scan}) {
+    for (int run = 0; run < 2; ++run) {  // a second rebuild starts afresh
+      const Rebuilt rebuilt = rebuildWeekTables(*space_, week, walk);
+      ASSERT_TRUE(rebuilt.status);
+      EXPECT_TRUE(rebuilt.rewritten);
+    }
+    const auto& d = weekDays();
+    for (int empty : {0, 1, 2, 5}) EXPECT_TRUE(names(d[static_cast<std::size_t>(empty)]).empty());
+    EXPECT_EQ(names(d[3]), (std::vector<std::string>{"Unranked", "First", "Second"}));
+    EXPECT_EQ(names(d[4]), std::vector<std::string>{"Friday"});
+    EXPECT_EQ(names(d[6]), std::vector<std::string>{"Sunday"});
+    EXPECT_EQ(rows("THU.DB", 0), (std::vector<std::string>{"4", "3", "2"}));
+  }
+  // A week without appointments empties every table.
+  ASSERT_TRUE(rebuildWeekTables(*space_, Week{ymd(1994, 9, 4)}, DiaryWalk::Seek).status);
+  for (const WeekDay& day : weekDays()) EXPECT_TRUE(names(day).empty()) << day.table;
+}
+
+TEST_F(WeekTablesTest, MissingDiaryLeavesTheWeekEmpty) {
+  appoint(ymd(1994, 8, 17), "", "Wednesday", 1);
+  const Week week{ymd(1994, 8, 21)};
+  ASSERT_TRUE(rebuildWeekTables(*space_, week, DiaryWalk::Seek).status);
+  ASSERT_TRUE(space_->remove("DIARY.DB"));
+  const Rebuilt rebuilt = rebuildWeekTables(*space_, week, DiaryWalk::Seek);
+  ASSERT_FALSE(rebuilt.status);
+  EXPECT_EQ(rebuilt.status.error().message, "Could not open file DIARY.DB");
+  EXPECT_TRUE(rebuilt.rewritten);
+  EXPECT_TRUE(names(weekDays()[2]).empty());
+}
+
+TEST_F(WeekTablesTest, MissingWeekTableLeavesEveryTableAsItWas) {
+  appoint(ymd(1994, 8, 15), "", "Monday", 1);
+  appoint(ymd(1994, 8, 21), "", "Sunday", 2);
+  const Week week{ymd(1994, 8, 21)};
+  ASSERT_TRUE(rebuildWeekTables(*space_, week, DiaryWalk::Seek).status);
+  ASSERT_TRUE(space_->remove("FRI.DB"));
+  appoint(ymd(1994, 8, 16), "", "Tuesday", 3);
+  const Rebuilt rebuilt = rebuildWeekTables(*space_, week, DiaryWalk::Seek);
+  ASSERT_FALSE(rebuilt.status);
+  EXPECT_EQ(rebuilt.status.error().message, "Could not open file FRI.DB");
+  EXPECT_FALSE(rebuilt.rewritten);
+  EXPECT_EQ(names(weekDays()[0]), std::vector<std::string>{"Monday"});
+  EXPECT_TRUE(names(weekDays()[1]).empty());
+  EXPECT_EQ(names(weekDays()[6]), std::vector<std::string>{"Sunday"});
+}
+
+}  // namespace
+}  // namespace almanor::alm

@@ -1,0 +1,116 @@
+// What the user types and chooses: edit mode, committing typed text,
+// values that do not fit, keys, radio options and drop-down lists.
+
+#include "form_test_support.h"
+
+namespace almanor::form::test {
+namespace {
+
+class TypingTest : public FormTest {
+ protected:
+  void SetUp() override {
+    makeItems();
+    form_ = &open("probe.FDL");
+  }
+  Form* form_ = nullptr;
+};
+
+TEST_F(TypingTest, ABoundFieldTakesTypingOnlyInEditMode) {
+  FormObject& name = at(*form_, "FieldGroup.Name");
+  ASSERT_TRUE(gestures_->type(name, "Zulu"));
+  EXPECT_EQ(ui_.status, "Not in Edit Mode");
+  EXPECT_EQ(name.displayText(), "Alpha");
+
+  ASSERT_TRUE(form_->edit());
+  std::vector<std::string> log;
+  form_->on("FieldGroup.Name", EventType::ChangeValue, [&](Event& e) {
+    log.push_back("change " + name.value().toText() + " -> " + e.newValue().toText());
+  });
+  form_->on("FieldGroup.Name", EventType::NewValue, [&](Event&) { log.push_back("new " + name.value().toText()); });
+  ASSERT_TRUE(gestures_->type(name, "Zulu"));
+  EXPECT_EQ(name.value(), Value::alpha("Zulu"));  // the typed text counts while pending
+  EXPECT_FALSE(form_->locked());
+  ASSERT_TRUE(gestures_->key(name, "Enter"));  // commits, then the next field
+  EXPECT_EQ(log, (std::vector<std::string>{"change Alpha -> Zulu", "new Zulu"}));
+  EXPECT_TRUE(form_->locked());
+  EXPECT_EQ(form_->focus(), &at(*form_, "FieldGroup.TaskNo"));
+}
+
+TEST_F(TypingTest, AValueThatDoesNotFitRaisesErrorAndChangesNothing) {
+  ASSERT_TRUE(form_->edit());
+  struct Case {
+    std::string field;
+    std::string typed;
+    std::string status;
+  };
+  const std::vector<Case> cases = {
+      {"FieldGroup.Due", "13/45/94", "Value is not a valid date"},
+      {"FieldGroup.TaskNo", "ten", "Value is not a valid number"},
+      {"FieldGroup.Name", "Much too long a name", "Value is too long for the field"},
+  };
+  for (const auto& c : cases) {
+    FormObject& field = at(*form_, c.field);
+    const Value before = field.value();
+    ui_.status.clear();
+    ASSERT_TRUE(gestures_->type(field, c.typed));
+    ASSERT_TRUE(form_->moveTo("Note"));
+    EXPECT_EQ(ui_.status, c.status) << c.field;
+    EXPECT_EQ(field.value(), before) << c.field;
+    EXPECT_FALSE(field.pendingText()) << c.field;
+  }
+  EXPECT_FALSE(form_->locked());
+
+  // A handler may take the error over.
+  form_->on("FieldGroup.Due", EventType::Error, [&](Event& e) {
+    form_->message("Mine: " + e.errorText());
+    e.disableDefault();
+  });
+  ASSERT_TRUE(gestures_->type(at(*form_, "FieldGroup.Due"), "nonsense"));
+  ASSERT_TRUE(form_->moveTo("Note"));
+  EXPECT_EQ(ui_.status, "Mine: Value is not a valid date");
+
+  ASSERT_TRUE(gestures_->type(at(*form_, "FieldGroup.Due"), "8/21/94"));
+  ASSERT_TRUE(form_->moveTo("Note"));
+  EXPECT_EQ(at(*form_, "FieldGroup.Due").displayText(), "08/21/94");
+}
+
+TEST_F(TypingTest, KeysTypeUnlessAHandlerTakesThem) {
+  FormObject& note = at(*form_, "Note");
+  for (const char* k : {"a", "b", "Backspace", "c"}) ASSERT_TRUE(gestures_->key(note, k));
+  EXPECT_EQ(note.displayText(), "ac");
+  int codes = 0;
+  form_->on("Note", EventType::KeyPhysical, [&](Event& e) {
+    codes += e.charAnsiCode();
+    if (e.charAnsiCode() == 13) e.disableDefault();
+  });
+  form_->on("Note", EventType::KeyChar, [&](Event& e) { e.disableDefault(); });
+  ASSERT_TRUE(gestures_->key(note, "Enter"));
+  ASSERT_TRUE(gestures_->key(note, "d"));
+  EXPECT_EQ(codes, 13 + 'd');
+  EXPECT_EQ(form_->focus(), &note);  // Enter's default did not run
+  EXPECT_EQ(note.displayText(), "ac");
+  EXPECT_FALSE(gestures_->key(note, "NoSuchKey"));
+}
+
+TEST_F(TypingTest, RadioOptionsAndDropDownItems) {
+  FormObject& choice = at(*form_, "Choice");
+  int pushes = 0;
+  form_->on("Choice", EventType::PushButton, [&](Event& e) {
+    EXPECT_TRUE(e.doDefault());
+    EXPECT_EQ(choice.value(), Value::alpha(e.target()->text()));
+    ++pushes;
+  });
+  ASSERT_TRUE(gestures_->choose(choice, "two"));
+  EXPECT_EQ(choice.displayText(), "Two");
+  EXPECT_EQ(form_->focus(), &choice);
+  EXPECT_FALSE(gestures_->choose(choice, "Three"));
+  EXPECT_EQ(pushes, 1);
+
+  FormObject& pick = at(*form_, "Pick");
+  ASSERT_TRUE(gestures_->choose(pick, "Green"));
+  EXPECT_EQ(pick.value(), Value::alpha("Green"));
+  EXPECT_FALSE(gestures_->choose(pick, "Blue"));
+}
+
+}  // namespace
+}  // namespace almanor::form::test

@@ -1,0 +1,161 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "host/report/layout_parser.h"
+#include "host/report/memory_source.h"
+#include "host/report/report_engine.h"
+#include "host/report/text_measurer.h"
+#include "tests/report/report_fixture.h"
+
+namespace almanor::report {
+namespace {
+
+using ::testing::ElementsAre;
+using testing::day;
+using testing::diaryRow;
+
+// Every character 120 twips wide, every line 240 twips high.
+class FixedMeasurer final : public TextMeasurer {
+ public:
+  int height(const std::string& text, int width, const FontSpec&) const override {
+    const auto perLine = static_cast<std::size_t>(width / 120);
+    return static_cast<int>((text.size() + perLine - 1) / perLine) * 240;
+  }
+};
+
+// A 4000 x 6000 sheet with 500 margins: the body runs from 1000 (below the
+// page header) to 5000 (above the page footer), room for four bands of 1000.
+constexpr const char* kPage = R"(page width=4000 height=6000
+margins left=500 top=500 right=500 bottom=500
+pageHeader height=500
+  text x=0 y=0 width=3000 height=300 "Head"
+pageFooter height=500
+  pageNumber x=0 y=0 width=3000 height=300 "Page {page} of {pages}"
+)";
+
+PageModel paginate(const std::string& body, std::vector<table::Record> rows,
+                   std::optional<int> endPage = std::nullopt) {
+  auto layout = LayoutParser("T.layout", "T").parse(std::string(kPage) + body);
+  EXPECT_TRUE(layout.ok()) << layout.error().message;
+  MemorySource data;
+  data.add({"DIARYREP.DB", testing::diaryDefinition(), std::move(rows)});
+  PrintSettings settings;
+  settings.masterTable = "DIARYREP.DB";
+  settings.endPage = endPage;
+  auto pages = ReportEngine::layOut(*layout, settings, data, FixedMeasurer(), day(2025, 1, 1));
+  EXPECT_TRUE(pages.ok()) << pages.error().message;
+  return pages.ok() ? *pages : PageModel();
+}
+
+std::vector<std::string> texts(const Page& page) {
+  std::vector<std::string> out;
+  for (const auto& e : page.elements) {
+    if (!e.text.empty()) out.push_back(e.text);
+  }
+  return out;
+}
+
+const PageElement* find(const Page& page, const std::string& text) {
+  for (const auto& e : page.elements) {
+    if (e.text == text) return &e;
+  }
+  return nullptr;
+}
+
+std::vector<table::Record> numberedRows(int n) {
+  std::vector<table::Record> rows;
+  for (int i = 0; i < n; ++i) rows.push_back(diaryRow(day(2025, 1, 6), "r" + std::to_string(i)));
+  return rows;
+}
+
+constexpr const char* kDetail = R"(detail height=1000
+  field x=0 y=0 width=3000 height=300 field=Name
+)";
+
+TEST(Pagination, RowsFlowOverPagesUnderARepeatedHeader) {
+  const PageModel model = paginate(kDetail, numberedRows(10));
+  ASSERT_EQ(model.pages.size(), 3u);
+  EXPECT_THAT(texts(model.pages[0]), ElementsAre("Head", "r0", "r1", "r2", "r3", "Page 1 of 3"));
+  EXPECT_THAT(texts(model.pages[1]), ElementsAre("Head", "r4", "r5", "r6", "r7", "Page 2 of 3"));
+  EXPECT_THAT(texts(model.pages[2]), ElementsAre("Head", "r8", "r9", "Page 3 of 3"));
+  EXPECT_EQ(find(model.pages[0], "Head")->box, (Rect{500, 500, 3000, 300}));
+  EXPECT_EQ(find(model.pages[0], "r0")->box.y, 1000);
+  EXPECT_EQ(find(model.pages[0], "r3")->box.y, 4000);
+  EXPECT_EQ(find(model.pages[2], "Page 3 of 3")->box.y, 5000);
+}
+
+TEST(Pagination, EndPageStopsTheReport) {
+  const PageModel model = paginate(kDetail, numberedRows(10), 2);
+  ASSERT_EQ(model.pages.size(), 2u);
+  EXPECT_THAT(texts(model.pages[1]), ElementsAre("Head", "r4", "r5", "r6", "r7", "Page 2 of 2"));
+}
+
+TEST(Pagination, AnEmptyTableStillMakesOnePage) {
+  const PageModel model = paginate(kDetail, {});
+  ASSERT_EQ(model.pages.size(), 1u);
+  EXPECT_THAT(texts(model.pages[0]), ElementsAre("Head", "Page 1 of 1"));
+}
+
+TEST(Pagination, GroupHeadersBreakOnTheWeekAndKeepWithTheirFirstRow) {
+  // Grouped on the week of Date: Sunday 12 January ends the week of Monday 6.
+  const std::string body = R"(group name=week field=Date by=week
+groupHeader group=week height=1000 keepWithNext
+  field x=0 y=0 width=3000 height=300 field=Date format=short
+  text x=0 y=300 width=3000 height=300 "Week"
+)" + std::string(kDetail);
+  const PageModel model = paginate(body, {diaryRow(day(2025, 1, 6), "a"),
+                                          diaryRow(day(2025, 1, 12), "b"),
+                                          diaryRow(day(2025, 1, 13), "c"),
+                                          diaryRow(day(2025, 1, 19), "d"),
+                                          diaryRow(day(2025, 1, 20), "e")});
+  ASSERT_EQ(model.pages.size(), 3u);
+  // The second week's header would fit on page 1, but not with its first row.
+  EXPECT_THAT(texts(model.pages[0]), ElementsAre("Head", "01/06/25", "Week", "a", "b", "Page 1 of 3"));
+  EXPECT_THAT(texts(model.pages[1]), ElementsAre("Head", "01/13/25", "Week", "c", "d", "Page 2 of 3"));
+  EXPECT_THAT(texts(model.pages[2]), ElementsAre("Head", "01/20/25", "Week", "e", "Page 3 of 3"));
+}
+
+TEST(Pagination, MemosGrowTheirBandAndPushWhatLiesBelow) {
+  const std::string body = R"(detail height=600
+  field x=0 y=0 width=3000 height=300 field=Name
+  memo x=0 y=300 width=1200 height=0 field=Desc
+  text x=1500 y=300 width=1000 height=300 "beside"
+  line x=0 y=600 width=3000 height=0
+)";
+  // 30 characters at 10 a line: three lines, 720 twips.
+  const PageModel model = paginate(body, {diaryRow(day(2025, 1, 6), "a", std::string(30, 'x')),
+                                          diaryRow(day(2025, 1, 6), "b"),
+                                          diaryRow(day(2025, 1, 6), "c", std::string(100, 'y'))});
+  ASSERT_EQ(model.pages.size(), 2u);
+  const Page& page = model.pages[0];
+  EXPECT_EQ(find(page, std::string(30, 'x'))->box, (Rect{500, 1300, 1200, 720}));
+  EXPECT_EQ(find(page, "beside")->box.y, 1300);  // beside the memo, not below it
+  std::vector<int> lines;
+  for (const auto& e : page.elements) {
+    if (e.kind == ElementKind::Line) lines.push_back(e.box.y);
+  }
+  EXPECT_THAT(lines, ElementsAre(1000 + 600 + 720, 2320 + 600));  // the blank memo adds nothing
+  EXPECT_EQ(find(page, "b")->box.y, 2320);
+  // The third row's memo (2400 twips) no longer fits under the second row.
+  EXPECT_EQ(find(model.pages[1], "c")->box.y, 1000);
+}
+
+TEST(Pagination, RepeatedAndHiddenValuesShowAsNothing) {
+  const std::string body = R"(page width=3000 height=3200
+detail height=300
+  field x=0 y=0 width=1000 height=300 field=Date format=weekdayShort hideRepeats
+  field x=1000 y=0 width=2000 height=300 field=Name hide="~"
+)";
+  const PageModel model = paginate(body, {diaryRow(day(2025, 1, 6), "x"),
+                                          diaryRow(day(2025, 1, 6), "~"),
+                                          diaryRow(day(2025, 1, 7), "~"),
+                                          diaryRow(day(2025, 1, 7), "y"),
+                                          diaryRow(day(2025, 1, 7), "z")});
+  // The body holds four rows; on a new page a repeated value shows again.
+  ASSERT_EQ(model.pages.size(), 2u);
+  EXPECT_THAT(texts(model.pages[0]), ElementsAre("Head", "Mon", "x", "Tue", "y", "Page 1 of 2"));
+  EXPECT_THAT(texts(model.pages[1]), ElementsAre("Head", "Tue", "z", "Page 2 of 2"));
+}
+
+}  // namespace
+}  // namespace almanor::report

@@ -1,0 +1,118 @@
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "host/report/report_engine.h"
+#include "host/table/table.h"
+#include "host/table/table_space.h"
+#include "tests/report/report_fixture.h"
+#include "tests/table/temp_dir.h"
+
+namespace almanor::report {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+using testing::day;
+using testing::diaryRow;
+
+constexpr const char* kLayout = R"(# Calendar with descriptions
+master table=DIARYREP.DB
+group name=week field=WeekStart
+pageHeader height=700
+  lookup x=0 y=0 width=10000 height=360 table=VAR.DB field=Title1 size=14 bold
+  lookup x=0 y=360 width=10000 height=300 table=VAR.DB field=Title3
+groupHeader group=week height=400 keepWithNext
+  text x=0 y=0 width=1500 height=300 "Week of"
+  field x=1500 y=0 width=5000 height=300 field=WeekStart format=long
+detail height=300
+  field x=0 y=0 width=1500 height=300 field=Date format=weekday hideRepeats
+  field x=1500 y=0 width=8000 height=300 field=Name hide="~"
+  memo x=1500 y=300 width=8000 height=0 field=Desc
+pageFooter height=300
+  pageNumber x=0 y=0 width=3000 height=300 "Page {page} of {pages}"
+  today x=6000 y=0 width=4000 height=300 format=long align=right
+)";
+
+class ReportRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::ofstream(dir_.path() / "ALMCDP.layout") << kLayout;
+    ASSERT_TRUE(space_.create("DIARYREP.DB", testing::diaryDefinition()).ok());
+    ASSERT_TRUE(space_.create("VAR.DB", {{{"Title1", FieldType::Alpha, 40},
+                                          {"Title3", FieldType::Alpha, 40}}, 0})
+                    .ok());
+    auto vars = space_.open("VAR.DB");
+    ASSERT_TRUE(vars.ok());
+    ASSERT_TRUE((*vars)->insert({Value::alpha("Smith Family"), Value::alpha("Spring term")}).ok());
+    auto diary = space_.open("DIARYREP.DB");
+    ASSERT_TRUE(diary.ok());
+    for (const auto& row :
+         {diaryRow(day(2025, 3, 3), "Dentist", "<p>Bring the <b>forms</b></p>"),
+          diaryRow(day(2025, 3, 3), "~"), diaryRow(day(2025, 3, 10), "Piano lesson")}) {
+      ASSERT_TRUE((*diary)->insert(row).ok());
+    }
+  }
+
+  // The text pdftotext finds in a file.
+  static std::string pdfText(const std::filesystem::path& pdf, const char* tool = "pdftotext") {
+    const std::string command = std::string(tool) + " '" + pdf.string() + "' " +
+                                (std::string(tool) == "pdftotext" ? "- " : "") + "2>/dev/null";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    std::string out;
+    std::array<char, 4096> buffer{};
+    while (pipe && std::fgets(buffer.data(), buffer.size(), pipe.get())) out += buffer.data();
+    return out;
+  }
+
+  almanor::testing::TempDir dir_;
+  table::TableSpace space_{dir_.path()};
+  FixedClock clock_{day(2025, 3, 14)};
+};
+
+TEST_F(ReportRun, WritesTheReportAsPdf) {
+  ReportEngine engine(space_, clock_);
+  PrintSettings settings{"ALMCDP", Orientation::Portrait, 1, std::nullopt, "DIARYREP.DB"};
+  auto report = engine.run(settings);
+  ASSERT_TRUE(report.ok()) << report.error().message;
+  EXPECT_EQ(report->pageCount(), 1);
+
+  const auto pdf = dir_.path() / "calendar.pdf";
+  ASSERT_TRUE(report->writePdf(pdf).ok());
+  const std::string text = pdfText(pdf);
+  for (const char* expected : {"Smith Family", "Spring term", "Week of", "March 3, 2025",
+                               "Monday", "Dentist", "Bring the forms", "March 10, 2025",
+                               "Piano lesson", "Page 1 of 1", "March 14, 2025"}) {
+    EXPECT_THAT(text, HasSubstr(expected));
+  }
+  EXPECT_THAT(text, Not(HasSubstr("~")));
+  EXPECT_THAT(pdfText(pdf, "pdfinfo"), HasSubstr("612 x 792 pts"));
+}
+
+TEST_F(ReportRun, TurnsTheSheetForLandscape) {
+  ReportEngine engine(space_, clock_);
+  auto report = engine.run({"almcdp", Orientation::Landscape, 1, std::nullopt, "DIARYREP.DB"});
+  ASSERT_TRUE(report.ok()) << report.error().message;
+  EXPECT_TRUE(report->landscape());
+  const auto pdf = dir_.path() / "wide.pdf";
+  ASSERT_TRUE(report->writePdf(pdf).ok());
+  EXPECT_THAT(pdfText(pdf, "pdfinfo"), HasSubstr("792 x 612 pts"));
+}
+
+TEST_F(ReportRun, FailuresComeBackAsErrors) {
+  ReportEngine engine(space_, clock_);
+  EXPECT_EQ(engine.run({"ALMTTP", std::nullopt, 1, std::nullopt, "CHOREREP.DB"}).error().message,
+            "Layout ALMTTP not found");
+  const auto missingTable =
+      engine.run({"ALMCDP", std::nullopt, 1, std::nullopt, "CHOREREP.DB"});
+  ASSERT_FALSE(missingTable.ok());
+  EXPECT_THAT(missingTable.error().message, HasSubstr("Layout ALMCDP: "));
+  EXPECT_THAT(missingTable.error().message, HasSubstr("CHOREREP.DB"));
+}
+
+}  // namespace
+}  // namespace almanor::report

@@ -1,0 +1,66 @@
+#include "host/script/script_user_interface.h"
+
+#include <gtest/gtest.h>
+
+namespace almanor::script {
+namespace {
+
+TEST(ScriptUserInterface, QuestionsTakeTheFirstAnswerQueuedForTheirCaption) {
+  ScriptUserInterface ui;
+  ui.queueAnswer("Save changes", "No");
+  ui.queueAnswer("Delete", "Yes");
+  ui.queueAnswer("Save changes", "Cancel");
+  EXPECT_EQ(ui.msgYesNoCancel("Delete", "Delete this record?"), "Yes");
+  EXPECT_EQ(ui.msgYesNoCancel("Save changes", "Save?"), "No");
+  EXPECT_EQ(ui.msgYesNoCancel("Save changes", "Save?"), "Cancel");
+  EXPECT_FALSE(ui.takeProblem());
+  EXPECT_TRUE(ui.queuedAnswers().empty());
+  ASSERT_EQ(ui.boxes().size(), 3u);
+  EXPECT_EQ(ui.boxes()[0].caption, "Delete");
+  EXPECT_EQ(ui.boxes()[2].answer, "Cancel");
+}
+
+TEST(ScriptUserInterface, AQuestionWithoutAnswerIsCancelledAndReported) {
+  ScriptUserInterface ui;
+  ui.queueAnswer("Other", "Yes");
+  EXPECT_EQ(ui.msgYesNoCancel("Save changes", "Save your changes?"), "Cancel");
+  EXPECT_EQ(ui.takeProblem(),
+            "the box \"Save changes\" saying \"Save your changes?\" found no answer");
+  EXPECT_FALSE(ui.takeProblem());  // taken once
+  EXPECT_EQ(ui.queuedAnswers().size(), 1u);
+}
+
+TEST(ScriptUserInterface, StopAndInfoBoxesNeedNoAnswerButTakeAnOK) {
+  ScriptUserInterface ui;
+  ui.msgStop("Error", "Cannot open card.FDL");
+  EXPECT_FALSE(ui.takeProblem());
+  ui.queueAnswer("Note", "OK");
+  ui.msgInfo("Note", "Saved");
+  EXPECT_TRUE(ui.queuedAnswers().empty());
+  EXPECT_FALSE(ui.takeProblem());
+
+  // An answer that names a button the box lacks is reported and used up.
+  ui.queueAnswer("Note", "Yes");
+  ui.msgInfo("Note", "Saved");
+  EXPECT_EQ(ui.takeProblem(), "the box \"Note\" saying \"Saved\" has no button \"Yes\"");
+  ui.queueAnswer("Ask", "OK");
+  EXPECT_EQ(ui.msgYesNoCancel("Ask", "Really?"), "Cancel");
+  EXPECT_EQ(ui.takeProblem(), "the box \"Ask\" saying \"Really?\" has no button \"OK\"");
+  EXPECT_TRUE(ui.queuedAnswers().empty());
+}
+
+TEST(ScriptUserInterface, BoxesAreCheckedOldestFirst) {
+  ScriptUserInterface ui;
+  ui.msgInfo("One", "1");
+  ui.msgStop("Two", "2");
+  ASSERT_NE(ui.nextUnchecked(), nullptr);
+  EXPECT_EQ(ui.nextUnchecked()->caption, "One");
+  ui.markChecked();
+  EXPECT_EQ(ui.nextUnchecked()->caption, "Two");
+  EXPECT_EQ(ui.uncheckedCount(), 1u);
+  ui.markChecked();
+  EXPECT_EQ(ui.nextUnchecked(), nullptr);
+}
+
+}  // namespace
+}  // namespace almanor::script
