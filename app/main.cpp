@@ -8,29 +8,15 @@
 #include "app/program_options.h"
 #include "forms/alm/tables/system_tables.h"
 #include "host/core/clock.h"
+#include "host/desktop/desktop.h"
 #include "host/form/form_modules.h"
 #include "host/script/script_runner.h"
 #include "host/table/table_space.h"
-#ifdef ALMANOR_HAS_DESKTOP
-#include "host/desktop/desktop.h"
-#endif
 
 namespace {
 
 constexpr int kSetUpFailed = 1;
 constexpr int kUsage = 2;
-
-int runDesktop(int& argc, char** argv, almanor::table::TableSpace& tables,
-               const almanor::Clock& clock, almanor::form::FormModules& modules,
-               const std::string& formFile) {
-#ifdef ALMANOR_HAS_DESKTOP
-  return almanor::desktop::run(argc, argv, tables, clock, modules, formFile);
-#else
-  (void)argc, (void)argv, (void)tables, (void)clock, (void)modules, (void)formFile;
-  std::cerr << "almanor: this build has no desktop; run a script with --script FILE\n";
-  return kUsage;
-#endif
-}
 
 }  // namespace
 
@@ -71,5 +57,5 @@ int main(int argc, char** argv) {
   form::FormModules modules(form::FormModules::defaultDirectory());
 
   if (options->script) return script::runScript(*options->script, tables, clock, modules, std::cout);
-  return runDesktop(argc, argv, tables, clock, modules, options->formFile);
+  return desktop::run(argc, argv, tables, clock, modules, options->formFile);
 }
