@@ -90,7 +90,6 @@ class AlmCalendar : public form::Form {
   void CardFile_Button_pushButton(form::Event& event);
   void Reports_Button_pushButton(form::Event& event);
   void Exit_Button_pushButton(form::Event& event);
-  void button_action(form::Event& event);
 
   // The displayed week, and the steps that change it.
   Week displayedWeek() const;

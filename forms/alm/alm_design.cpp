@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "forms/alm/alm_calendar.h"
+#include "host/form/button_shield.h"
 
 namespace almanor::alm {
 namespace {
@@ -217,9 +218,8 @@ void AlmCalendar::registerHandlers() {
   on("Reports_Button", EventType::PushButton,
      [this](Event& e) { Reports_Button_pushButton(e); });
   on("Exit_Button", EventType::PushButton, [this](Event& e) { Exit_Button_pushButton(e); });
-  for (std::string_view button : kButtons) {
-    on(button, EventType::Action, [this](Event& e) { button_action(e); });
-  }
+  // No button ever unlocks, changes, inserts or deletes the VAR.DB record.
+  form::ButtonShield::protect(*this, kButtons);
 
   for (const Hint& hint : kHints) {
     on(hint.path, EventType::MouseEnter, [this, text = hint.text](Event&) { mouseEnter(text); });

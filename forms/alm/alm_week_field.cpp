@@ -116,18 +116,4 @@ void AlmCalendar::Reports_Button_pushButton(Event&) {
 
 void AlmCalendar::Exit_Button_pushButton(Event&) { close(); }
 
-// No button ever unlocks, changes, inserts or deletes the VAR.DB record.
-void AlmCalendar::button_action(Event& event) {
-  switch (event.action()) {
-    case Action::DataUnlockRecord:
-    case Action::DataArriveRecord:
-    case Action::DataInsertRecord:
-    case Action::DataDeleteRecord:
-      event.setErrorCode(ErrorCode::CanNotDepart);
-      return;
-    default:
-      return;
-  }
-}
-
 }  // namespace almanor::alm

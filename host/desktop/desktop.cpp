@@ -2,12 +2,18 @@
 
 #include <QApplication>
 #include <iostream>
+#include <optional>
 
 #include "host/desktop/desktop_session.h"
 #include "host/desktop/display_check.h"
 #include "host/desktop/screenshot_taker.h"
 
 namespace almanor::desktop {
+
+namespace {
+// How long start-up may take to settle before the pictures are taken.
+constexpr int kSettleMs = 1500;
+}  // namespace
 
 int run(int& argc, char** argv, table::TableSpace& tables, const Clock& clock,
         form::FormModules& modules, std::string_view formFile) {
@@ -24,6 +30,11 @@ int run(int& argc, char** argv, table::TableSpace& tables, const Clock& clock,
     done = true;
     QApplication::quit();
   });
+  std::optional<ScreenshotTaker> screenshots;
+  if (auto folder = screenshotFolder()) {
+    screenshots.emplace(*folder);
+    screenshots->watchBoxes();
+  }
   form::OpenOptions options;
   options.maximized = true;
   auto opened = session.open(formFile, options);
@@ -32,7 +43,7 @@ int run(int& argc, char** argv, table::TableSpace& tables, const Clock& clock,
     return 1;
   }
   if (done) return 0;
-  if (auto folder = screenshotFolder()) takeScreenshotsLater(session, *folder, 1500);
+  if (screenshots) screenshots->takeLater(session, kSettleMs);
   return QApplication::exec();
 }
 

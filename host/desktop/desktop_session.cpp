@@ -28,10 +28,14 @@ Result<form::FormHandle> DesktopSession::open(std::string_view file, const form:
 }
 
 void DesktopSession::perform(const std::function<Status(form::Gestures&)>& gesture) {
-  if (syncing()) return;
+  // One gesture at a time: while one waits in a message box, whatever Qt
+  // delivers meanwhile (a queued command, an activation) is no new gesture.
+  if (syncing() || performing_) return;
+  ++performing_;
   // A gesture that cannot run (a hidden window, an object not shown) changes
   // nothing; the windows show the engine as it is either way.
   (void)gesture(gestures_);
+  --performing_;
   resync();
 }
 

@@ -82,6 +82,7 @@ class DesktopSession final : public form::UserInterface {
   std::string status_;
   std::function<void()> lastClosed_;
   int syncing_ = 0;
+  int performing_ = 0;
   bool delayed_ = false;
   bool resyncDue_ = false;
   form::Engine engine_;

@@ -43,8 +43,10 @@ FormWindow::~FormWindow() { router_.detach(); }
 void FormWindow::detach() {
   router_.detach();
   hide();
-  // The page and its views go now: they point into the form that closes.
-  delete page_;
+  // The page goes once Qt is back in its loop: a widget of it may be the one
+  // whose click closed the form. Until then nothing of it reads the form.
+  page_->detach();
+  page_->deleteLater();
   page_ = nullptr;
 }
 
@@ -107,6 +109,11 @@ void FormWindow::takeScreenUnmanaged() {
 void FormWindow::syncContent() {
   if (!page_ || !form_.window().visible) return;
   page_->sync(isEngineActive());
+}
+
+QPixmap FormWindow::picture() {
+  if (page_ && !isVisible()) page_->sync(false);
+  return grab();
 }
 
 void FormWindow::closeEvent(QCloseEvent* event) {

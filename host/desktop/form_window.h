@@ -5,6 +5,7 @@
 // may refuse: the window then stays as the engine has it.
 
 #include <QLabel>
+#include <QPixmap>
 #include <QMainWindow>
 #include <QScrollArea>
 
@@ -33,6 +34,8 @@ class FormWindow : public QMainWindow {
   // Every object's widget, and the focus when this window is the active one.
   void syncContent();
   void showStatus(const QString& text);
+  // The window as a picture; a hidden one as it would look when shown.
+  QPixmap picture();
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -16,7 +16,6 @@ class FrameGrid : public QTableView {
     std::function<void(int column)> hoverColumn;      // -1 off the columns
   };
   explicit FrameGrid(QWidget* parent, Input input);
-  void setMargins(int left, int top) { setViewportMargins(left, top, 0, 0); }
   // Lights the current row while the frame has the engine's focus.
   void setLit(bool lit);
 

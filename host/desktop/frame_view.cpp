@@ -11,18 +11,24 @@
 namespace almanor::desktop {
 
 FrameView::FrameView(form::FormObject& frame, QWidget* parent, InputRouter& router)
-    : ObjectView(frame, new FrameGrid(parent, {[this](int r, int c) { click(r, c); },
-                                               [this](QKeyEvent* e) { key(e); },
-                                               [this](int c) { hoverColumn(c); }})),
+    : ObjectView(frame, new QFrame(parent)),
       router_(router),
       model_(new FrameModel(frame)),
-      grid_(static_cast<FrameGrid*>(widget())) {
+      grid_(new FrameGrid(widget(), {[this](int r, int c) { click(r, c); },
+                                     [this](QKeyEvent* e) { key(e); },
+                                     [this](int c) { hoverColumn(c); }})) {
+  // The frame's area holds the headings and, below them, the rows: the
+  // rows' view bears the frame's name.
+  widget()->setObjectName(QString());
+  static_cast<QFrame*>(widget())->setFrameStyle(QFrame::StyledPanel | QFrame::Plain);
+  grid_->setFrameShape(QFrame::NoFrame);
+  grid_->setObjectName(toQt(frame.name()));
   model_->setParent(grid_);
   grid_->setModel(model_);
-  new InputFilter(grid_, frame, router, KeyContext::Grid, InputFilter::Hover);
+  new InputFilter(widget(), frame, router, KeyContext::Grid, InputFilter::Hover);
   for (const auto& child : frame.children()) {
     if (child->kind() != form::ObjectKind::Text && child->kind() != form::ObjectKind::Label) continue;
-    auto* label = new QLabel(grid_);
+    auto* label = new QLabel(widget());
     label->setObjectName(toQt(child->name()));
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -38,12 +44,13 @@ void FrameView::place(const PageScale& scale) {
   const form::Rect row = record ? record->rect() : form::Rect{0, 0, object().rect().w, 210};
   const auto& columns = model_->columns();
   const int left = columns.empty() ? 0 : columns.front()->rect().x;
-  grid_->setMargins(scale.px(row.x + left), scale.px(row.y));
+  const QPoint origin(scale.px(row.x + left), scale.px(row.y));
+  grid_->setGeometry(QRect(origin, widget()->size() - QSize(origin.x(), origin.y())));
   grid_->verticalHeader()->setDefaultSectionSize(std::max(1, scale.px(row.h)));
   for (std::size_t i = 0; i < columns.size(); ++i) {
     // A column reaches to the next one, the last to its own end.
     const form::Rect r = columns[i]->rect();
-    const int end = i + 1 < columns.size() ? columns[i + 1]->rect().x : r.x + r.w;
+    const int end = i + 1 < columns.size() ? columns[i + 1]->rect().x : std::max(r.x + r.w, row.w);
     grid_->setColumnWidth(static_cast<int>(i), std::max(1, scale.px(end) - scale.px(r.x)));
   }
   for (const Heading& h : headings_) h.label->setGeometry(scale.rect(h.object->rect()));
@@ -74,7 +81,10 @@ void FrameView::click(int row, int column) {
       column >= 0 && column < static_cast<int>(model_->columns().size())
           ? *model_->columns()[static_cast<std::size_t>(column)]
           : object();
-  router_.click(target, row >= 0 ? row + 1 : 0);
+  // A click on the current row is a click "on the current row" (row 0): so
+  // is the blank row of an empty table, which holds no record number.
+  const std::int64_t clicked = row >= 0 ? row + 1 : 0;
+  router_.click(target, clicked == model_->currentRow() ? 0 : clicked);
 }
 
 void FrameView::key(QKeyEvent* event) {

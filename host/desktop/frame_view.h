@@ -22,6 +22,7 @@ class FrameView : public ObjectView {
   void sync() override;
   bool shows(const form::FormObject& object) const override;
   void takeFocus(const form::FormObject& focus) override;
+  void detach() override { model_->detach(); }
 
  private:
   struct Heading {

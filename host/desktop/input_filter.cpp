@@ -20,8 +20,10 @@ void InputFilter::watchAlso(QWidget* part) { part->installEventFilter(this); }
 bool InputFilter::eventFilter(QObject*, QEvent* event) {
   if (!router_.attached()) return false;
   switch (event->type()) {
-    case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
+      // Qt sends the second press as well: that one was the second click.
+      return false;
+    case QEvent::MouseButtonPress:
       if (!(watch_ & Clicks) || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
       // The widget sees the press only when the engine put the focus here.
       return !router_.click(object_);

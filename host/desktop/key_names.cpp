@@ -37,6 +37,8 @@ constexpr std::array<KeyName, 18> kKeys = {{
 }  // namespace
 
 std::optional<std::string> mappedKey(const QKeyEvent& event, KeyContext context) {
+  // Alt keys are the window's and the widget's own (Alt+Down opens a list).
+  if (event.modifiers() & Qt::AltModifier) return std::nullopt;
   const int key = event.key();
   const bool ctrl = (event.modifiers() & Qt::ControlModifier) != 0;
   if (key == Qt::Key_Tab && (event.modifiers() & Qt::ShiftModifier)) return "Shift+Tab";

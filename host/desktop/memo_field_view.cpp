@@ -95,7 +95,7 @@ void MemoFieldView::chooseColor() {
 }
 
 void MemoFieldView::edited() {
-  if (router().syncing() || !router().attached()) return;
+  if (!router().attached() || router().syncing()) return;
   const QString html = edit_->document()->isEmpty() ? QString() : edit_->toHtml();
   if (html == shown_) return;
   shown_ = html;

@@ -28,6 +28,8 @@ class ObjectView {
   virtual bool shows(const form::FormObject& object) const { return &object == &object_; }
   // Takes the keyboard focus for the engine's focus `focus`, one of shows().
   virtual void takeFocus(const form::FormObject& focus);
+  // The object is going: the widget must not read it any more.
+  virtual void detach() {}
 
  protected:
   // Paints a background in the object's colour, if it has one.

@@ -38,6 +38,10 @@ void PageView::sync(bool focus) {
     if (ObjectView* view = viewShowing(*target)) view->takeFocus(*target);
 }
 
+void PageView::detach() {
+  for (const auto& view : views_) view->detach();
+}
+
 ObjectView* PageView::viewShowing(const form::FormObject& object) const {
   // The innermost view that shows it: later views lie inside earlier ones.
   for (auto it = views_.rbegin(); it != views_.rend(); ++it)

@@ -25,6 +25,8 @@ class PageView : public QWidget {
   // Shows the engine's state: every view, then the engine's focus.
   void sync(bool focus);
   ObjectView* viewShowing(const form::FormObject& object) const;
+  // The form is going: no widget reads it any more.
+  void detach();
 
  private:
   form::Form& form_;

@@ -113,6 +113,7 @@ Status BoundTable::setField(std::size_t field, const Value& value) {
   if (!fitted) return fitted.error();
   if (!current_ && !isNew_) beginNew(true);  // the blank row of an empty table becomes a record
   buffer_.at(field) = std::move(fitted).value();
+  refusedIn_ = 0;
   locked_ = true;
   return {};
 }
@@ -159,6 +160,7 @@ void BoundTable::beginNew(bool after) {
   newAfter_ = after;
   isNew_ = true;
   locked_ = true;
+  refusedIn_ = 0;
   buffer_.assign(table_->definition().fields.size(), Value());
 }
 
@@ -188,6 +190,7 @@ void BoundTable::refresh() {
 }
 
 void BoundTable::load() {
+  refusedIn_ = 0;
   buffer_.assign(table_->definition().fields.size(), Value());
   if (!current_) return;
   lastPosition_ = table_->positionOf(*current_);

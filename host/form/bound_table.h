@@ -70,6 +70,10 @@ class BoundTable {
   Status removeCurrent();
   // Follows a change of the table made elsewhere.
   void refresh();
+  // The engine entry in which the table last refused this very change; 0
+  // once the change or the record is another.
+  std::uint64_t refusedIn() const { return refusedIn_; }
+  void setRefusedIn(std::uint64_t entry) { refusedIn_ = entry; }
 
  private:
   void load();
@@ -86,6 +90,7 @@ class BoundTable {
   std::optional<table::RecordId> anchor_;  // the row a new record was placed beside
   std::int64_t lastPosition_ = 1;
   std::optional<std::int64_t> override_;
+  std::uint64_t refusedIn_ = 0;
 };
 
 }  // namespace almanor::form

@@ -78,7 +78,12 @@ bool DataModel::release(const FormObject* bound, BoundTable& table) {
 bool DataModel::post(BoundTable& table) {
   commitFocus(table);
   if (!table.locked()) return true;
+  // The same refused change posted again within one gesture (a handler's
+  // postRecord, then the unlock default) is reported once.
+  const std::uint64_t entry = form_.engine().entry();
+  if (table.refusedIn() == entry) return false;
   if (auto posted = table.post(); !posted) {
+    table.setRefusedIn(entry);
     form_.msgStop("Error", posted.error().message);
     return false;
   }

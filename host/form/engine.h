@@ -30,7 +30,9 @@ class Engine {
   // destroyed and the window system hears of the changes.
   class Busy {
    public:
-    explicit Busy(Engine& engine) : engine_(engine) { ++engine_.depth_; }
+    explicit Busy(Engine& engine) : engine_(engine) {
+      if (engine_.depth_++ == 0) ++engine_.entry_;
+    }
     ~Busy() {
       if (--engine_.depth_ == 0) engine_.settle();
     }
@@ -91,6 +93,10 @@ class Engine {
   // Custom method call by form id; see FormHandle::call.
   Result<Value> call(std::uint64_t formId, std::string_view method, const std::vector<Value>& args);
 
+  // Counts the outermost entries: what happens within one gesture or call
+  // shares one number.
+  std::uint64_t entry() const { return entry_; }
+
   // Told after every change the window system should mirror; the window
   // system hears of it once the outermost entry has ended.
   void changed(Form& form);
@@ -116,6 +122,7 @@ class Engine {
   std::vector<std::uint64_t> announced_;
   std::vector<std::uint64_t> closing_;  // forms whose close is running  // forms the window system heard open
   int depth_ = 0;
+  std::uint64_t entry_ = 0;
   bool settling_ = false;
   std::deque<Posted> posted_;
 };

@@ -23,12 +23,12 @@ Form::~Form() = default;
 FormHandle Form::self() const { return FormHandle(engine_, id_); }
 
 void Form::build(const std::vector<ObjectSpec>& design) {
-  for (const auto& spec : design) add(spec);
+  for (const auto& row : design) add(row);
 }
 
-FormObject& Form::add(const ObjectSpec& spec) {
-  FormObject& parent = spec.parent.empty() ? *page_ : obj(spec.parent);
-  return parent.addChild(spec);
+FormObject& Form::add(const ObjectSpec& row) {
+  FormObject& parent = row.parent.empty() ? *page_ : obj(row.parent);
+  return parent.addChild(row);
 }
 
 void Form::on(std::string_view path, EventType type, Handler handler) {

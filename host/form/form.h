@@ -70,7 +70,7 @@ class Form {
   FormObject& page() { return *page_; }
   const FormObject& page() const { return *page_; }
   void build(const std::vector<ObjectSpec>& design);
-  FormObject& add(const ObjectSpec& spec);
+  FormObject& add(const ObjectSpec& row);
   // A handler for events of one object (by path), or of the form itself.
   void on(std::string_view path, EventType type, Handler handler);
   void onForm(EventType type, Handler handler);

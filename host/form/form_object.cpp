@@ -44,19 +44,19 @@ class RowOverride {
 
 }  // namespace
 
-FormObject::FormObject(Form& form, FormObject* container, const ObjectSpec& spec)
+FormObject::FormObject(Form& form, FormObject* container, const ObjectSpec& row)
     : form_(form),
       container_(container),
-      kind_(spec.kind),
-      name_(spec.name),
-      rect_(spec.rect),
-      text_(spec.text),
-      table_(spec.table),
-      field_(spec.field),
-      format_(spec.format),
-      flags_(spec.flags),
-      icon_(spec.icon),
-      visible_((spec.flags & Hidden) == 0) {
+      kind_(row.kind),
+      name_(row.name),
+      rect_(row.rect),
+      text_(row.text),
+      table_(row.table),
+      field_(row.field),
+      format_(row.format),
+      flags_(row.flags),
+      icon_(row.icon),
+      visible_((row.flags & Hidden) == 0) {
   if (table_.empty() && container_) table_ = container_->table();
 }
 
@@ -71,8 +71,8 @@ std::string FormObject::path() const {
   return result;
 }
 
-FormObject& FormObject::addChild(const ObjectSpec& spec) {
-  children_.push_back(std::make_unique<FormObject>(form_, this, spec));
+FormObject& FormObject::addChild(const ObjectSpec& row) {
+  children_.push_back(std::make_unique<FormObject>(form_, this, row));
   return *children_.back();
 }
 

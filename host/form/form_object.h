@@ -45,7 +45,7 @@ struct ObjectSpec {
 
 class FormObject {
  public:
-  FormObject(Form& form, FormObject* container, const ObjectSpec& spec);
+  FormObject(Form& form, FormObject* container, const ObjectSpec& row);
   ~FormObject();
   FormObject(const FormObject&) = delete;
   FormObject& operator=(const FormObject&) = delete;
@@ -56,7 +56,7 @@ class FormObject {
   std::string path() const;  // dotted, from below the page: "WED.WedRecord.Name"
   FormObject* container() const { return container_; }
   const std::vector<std::unique_ptr<FormObject>>& children() const { return children_; }
-  FormObject& addChild(const ObjectSpec& spec);
+  FormObject& addChild(const ObjectSpec& row);
   // A direct child by name (without regard to case).
   FormObject* child(std::string_view name) const;
   // A descendant by name or dotted path; a first name is searched through

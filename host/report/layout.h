@@ -46,15 +46,23 @@ struct Item {
   FontSpec font;
   Align align = Align::Left;
   ValueFormat format = ValueFormat::Default;
-  std::string text;    // Text: the text; PageNumber: a template with {page} and {pages}
-  std::string field;   // Field, Memo, Lookup
-  std::string table;   // Lookup: the table whose first record gives the value
+  std::string text;   // Text: the text; PageNumber: a template with {page} and {pages}
+  std::string field;  // Field, Memo, Lookup
+  std::string table;  // Lookup: the table whose first record gives the value
   std::optional<std::string> hide;  // Field: a value shown as nothing (e.g. "~")
   bool hideRepeats = false;         // Field: shown only when it differs from the row before
   int pen = 15;                     // Line, Box: stroke width
 };
 
-enum class BandKind { ReportHeader, PageHeader, GroupHeader, Detail, GroupFooter, PageFooter, ReportFooter };
+enum class BandKind {
+  ReportHeader,
+  PageHeader,
+  GroupHeader,
+  Detail,
+  GroupFooter,
+  PageFooter,
+  ReportFooter
+};
 
 // How a group's key is taken from its field.
 enum class GroupBy {
@@ -82,10 +90,10 @@ struct Band {
 };
 
 struct Layout {
-  std::string name;        // "ALMCTP"
-  std::string file;        // the file it came from, for messages
-  std::string masterTable; // the table it runs on unless the caller names another
-  int pageWidth = 12240;   // portrait sense: the shorter side
+  std::string name;         // "ALMCTP"
+  std::string file;         // the file it came from, for messages
+  std::string masterTable;  // the table it runs on unless the caller names another
+  int pageWidth = 12240;    // portrait sense: the shorter side
   int pageHeight = 15840;
   Orientation orientation = Orientation::Portrait;
   int marginLeft = 720;

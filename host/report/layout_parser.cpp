@@ -28,22 +28,30 @@ const Names<BandKind> kBandKinds = {
     {"reportFooter", BandKind::ReportFooter}};
 
 const Names<ItemKind> kItemKinds = {
-    {"text", ItemKind::Text},   {"field", ItemKind::Field},   {"memo", ItemKind::Memo},
-    {"pageNumber", ItemKind::PageNumber}, {"today", ItemKind::Today},
-    {"lookup", ItemKind::Lookup}, {"line", ItemKind::Line},  {"box", ItemKind::Box}};
+    {"text", ItemKind::Text},   {"field", ItemKind::Field},
+    {"memo", ItemKind::Memo},   {"pageNumber", ItemKind::PageNumber},
+    {"today", ItemKind::Today}, {"lookup", ItemKind::Lookup},
+    {"line", ItemKind::Line},   {"box", ItemKind::Box}};
 
-const Names<ValueFormat> kFormats = {
-    {"default", ValueFormat::Default},       {"short", ValueFormat::Short},
-    {"long", ValueFormat::Long},             {"longPadded", ValueFormat::LongPadded},
-    {"weekdayLong", ValueFormat::WeekdayLong}, {"day", ValueFormat::Day},
-    {"weekday", ValueFormat::Weekday},       {"weekdayShort", ValueFormat::WeekdayShort},
-    {"month", ValueFormat::Month},           {"yearMonth", ValueFormat::YearMonth},
-    {"integer", ValueFormat::Integer}};
+const Names<ValueFormat> kFormats = {{"default", ValueFormat::Default},
+                                     {"short", ValueFormat::Short},
+                                     {"long", ValueFormat::Long},
+                                     {"longPadded", ValueFormat::LongPadded},
+                                     {"weekdayLong", ValueFormat::WeekdayLong},
+                                     {"day", ValueFormat::Day},
+                                     {"weekday", ValueFormat::Weekday},
+                                     {"weekdayShort", ValueFormat::WeekdayShort},
+                                     {"month", ValueFormat::Month},
+                                     {"yearMonth", ValueFormat::YearMonth},
+                                     {"integer", ValueFormat::Integer}};
 
-const Names<Align> kAligns = {{"left", Align::Left}, {"center", Align::Center}, {"right", Align::Right}};
+const Names<Align> kAligns = {
+    {"left", Align::Left}, {"center", Align::Center}, {"right", Align::Right}};
 
-const Names<GroupBy> kGroupBys = {{"value", GroupBy::Value}, {"week", GroupBy::Week},
-                                  {"month", GroupBy::Month}, {"firstLetter", GroupBy::FirstLetter}};
+const Names<GroupBy> kGroupBys = {{"value", GroupBy::Value},
+                                  {"week", GroupBy::Week},
+                                  {"month", GroupBy::Month},
+                                  {"firstLetter", GroupBy::FirstLetter}};
 
 const Names<Orientation> kOrientations = {{"portrait", Orientation::Portrait},
                                           {"landscape", Orientation::Landscape}};
@@ -207,10 +215,8 @@ Status LayoutParser::item(LayoutStatement& s, ItemKind kind) {
   Item it;
   it.kind = kind;
   it.line = s.line();
-  const std::array<std::pair<const char*, int*>, 4> box = {{{"x", &it.box.x},
-                                                            {"y", &it.box.y},
-                                                            {"width", &it.box.width},
-                                                            {"height", &it.box.height}}};
+  const std::array<std::pair<const char*, int*>, 4> box = {
+      {{"x", &it.box.x}, {"y", &it.box.y}, {"width", &it.box.width}, {"height", &it.box.height}}};
   for (const auto& [key, target] : box) {
     auto value = s.integer(key, 0);
     if (!value) return value.error();
@@ -260,7 +266,8 @@ Status LayoutParser::item(LayoutStatement& s, ItemKind kind) {
   }
   Band& band = layout_.bands.back();
   if (it.box.bottom() > band.height) {
-    return fail(s.keyword() + " reaches below its band (height " + std::to_string(band.height) + ")");
+    return fail(s.keyword() + " reaches below its band (height " + std::to_string(band.height) +
+                ")");
   }
   band.items.push_back(std::move(it));
   return {};

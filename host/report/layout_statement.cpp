@@ -8,7 +8,9 @@
 namespace almanor::report {
 namespace {
 
-bool isSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+bool isSpace(char c) {
+  return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
 
 // Reads a "quoted text" starting at text[pos] == '"'; \" and \\ escape.
 Result<std::string> readQuoted(std::string_view text, std::size_t& pos) {
@@ -20,8 +22,7 @@ Result<std::string> readQuoted(std::string_view text, std::size_t& pos) {
       return out;
     }
     if (c == '\\' && pos + 1 < text.size()) {
-      const char n = text[++pos];
-      out += n == 'n' ? '\n' : n;
+      out += text[++pos];
       continue;
     }
     out += c;
@@ -119,7 +120,9 @@ Result<double> LayoutStatement::number(std::string_view key, double fallback) {
   return value;
 }
 
-bool LayoutStatement::flag(std::string_view key) { return find(key, false) != nullptr; }
+bool LayoutStatement::flag(std::string_view key) {
+  return find(key, false) != nullptr;
+}
 
 std::optional<std::string> LayoutStatement::quoted() {
   for (auto& s : settings_) {

@@ -4,7 +4,9 @@
 
 namespace almanor::report {
 
-void MemorySource::add(TableData data) { tables_.push_back(std::move(data)); }
+void MemorySource::add(TableData data) {
+  tables_.push_back(std::move(data));
+}
 
 Result<TableData> MemorySource::load(std::string_view table) {
   for (const auto& t : tables_) {

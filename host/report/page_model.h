@@ -19,6 +19,7 @@ struct PageElement {
   FontSpec font;
   Align align = Align::Left;
   int pen = 15;
+  int offset = 0;  // RichText: the part shown starts this far into the text
 };
 
 struct Page {
@@ -26,7 +27,7 @@ struct Page {
 };
 
 struct PageModel {
-  int width = 12240;   // the sheet as it prints, after its orientation
+  int width = 12240;  // the sheet as it prints, after its orientation
   int height = 15840;
   std::vector<Page> pages;
 };

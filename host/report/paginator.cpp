@@ -56,15 +56,16 @@ PageModel Paginator::run(const std::vector<table::Record>& rows, std::optional<i
     queue(BandKind::Detail, {}, &row);
   }
   if (!rows.empty()) {
-    for (std::size_t g = groups.size(); g-- > 0;) queue(BandKind::GroupFooter, groups[g].name, current_);
+    for (std::size_t g = groups.size(); g-- > 0;)
+      queue(BandKind::GroupFooter, groups[g].name, current_);
   }
   queue(BandKind::ReportFooter, {}, current_);
   if (!held_.empty()) place();
   if (!stopped_) finishPage();
 
   const std::string total = std::to_string(model_.pages.size());
-  for (auto& page : model_.pages) {
-    for (auto& e : page.elements) replaceAll(e.text, kPages, total);
+  for (const auto& [page, element] : pageNumbers_) {
+    replaceAll(model_.pages[page].elements[element].text, kPages, total);
   }
   return std::move(model_);
 }
@@ -77,7 +78,7 @@ void Paginator::queue(BandKind kind, const std::string& group, const table::Reco
 }
 
 // Places the held bands as one block: on this page when they all fit, else on
-// the next (where they stand even if taller than the page).
+// the next.
 void Paginator::place() {
   std::vector<Pending> block = std::move(held_);
   held_.clear();
@@ -87,20 +88,95 @@ void Paginator::place() {
   if (!fresh_ && (block.front().band->newPage || y_ + total > bodyBottom_)) breakPage();
   for (const auto& p : block) {
     if (stopped_) return;
-    put(*p.band, p.record);
+    putBand(*p.band, p.record);
     fresh_ = false;
   }
 }
 
-void Paginator::put(const Band& band, const table::Record* record) {
+// Puts a band on the page, cutting it over as many pages as it needs when it
+// is taller than what is left.
+void Paginator::putBand(const Band& band, const table::Record* record) {
   if (band.kind == BandKind::GroupHeader) lastShown_.clear();
   Built built = build(band, record);
-  auto& page = model_.pages.back();
-  for (auto& e : built.elements) {
-    e.box.y += y_;
-    page.elements.push_back(std::move(e));
+  for (const auto& [item, value] : built.shown) lastShown_[item] = value;
+  while (y_ + built.height > bodyBottom_) {
+    const int room = bodyBottom_ - y_;
+    if (fresh_ && room <= 0) break;  // headers fill the page: let the band run over
+    int cut = cutAt(built, room);
+    if (cut <= 0 && fresh_) cut = room;  // not one line fits a whole page: cut through it
+    if (cut > 0) put(takeTop(built, cut));
+    breakPage();
+    if (stopped_) return;
   }
-  for (auto& [item, value] : built.shown) lastShown_[item] = std::move(value);
+  put(std::move(built));
+}
+
+// The deepest cut within `room` that passes between the lines of every rich
+// text and above every other element it would cross.
+int Paginator::cutAt(const Built& built, int room) {
+  int cut = room;
+  for (bool moved = true; moved && cut > 0;) {
+    moved = false;
+    for (const auto& piece : built.pieces) {
+      const Rect& box = piece.element.box;
+      if (box.y >= cut || box.bottom() <= cut) continue;
+      int best = box.y;
+      for (const auto& line : piece.lines) {
+        const int at = box.y + line.bottom - piece.element.offset;
+        if (line.bottom > piece.element.offset && at <= cut) best = std::max(best, at);
+      }
+      if (best < cut) {
+        cut = best;
+        moved = true;
+      }
+    }
+  }
+  return cut;
+}
+
+// Takes the part of a band above `cut` away; what remains moves up to the top.
+// A rich text goes on at its next line, without the space before it.
+Paginator::Built Paginator::takeTop(Built& built, int cut) {
+  Built top;
+  top.height = cut;
+  std::vector<Piece> rest;
+  for (auto& piece : built.pieces) {
+    Rect& box = piece.element.box;
+    if (box.bottom() <= cut) {
+      top.pieces.push_back(std::move(piece));
+      continue;
+    }
+    if (box.y < cut) {
+      Piece head = piece;
+      head.element.box.height = cut - box.y;
+      top.pieces.push_back(std::move(head));
+      const int end = piece.element.offset + box.height;
+      int resume = piece.element.offset + cut - box.y;
+      for (const auto& line : piece.lines) {
+        if (line.top >= resume) {
+          resume = line.top;
+          break;
+        }
+      }
+      piece.element.offset = resume;
+      box.height = end - resume;
+      box.y = cut;
+    }
+    box.y -= cut;
+    rest.push_back(std::move(piece));
+  }
+  built.pieces = std::move(rest);
+  built.height -= cut;
+  return top;
+}
+
+void Paginator::put(Built built) {
+  auto& page = model_.pages.back();
+  for (auto& piece : built.pieces) {
+    piece.element.box.y += y_;
+    if (piece.pageNumber) pageNumbers_.emplace_back(model_.pages.size() - 1, page.elements.size());
+    page.elements.push_back(std::move(piece.element));
+  }
   y_ += built.height;
 }
 
@@ -108,14 +184,14 @@ void Paginator::startPage() {
   model_.pages.emplace_back();
   y_ = bodyTop_;
   lastShown_.clear();
-  for (const Band* band : layout_.bandsOf(BandKind::PageHeader)) put(*band, current_);
+  for (const Band* band : layout_.bandsOf(BandKind::PageHeader)) put(build(*band, current_));
   fresh_ = true;
 }
 
 void Paginator::finishPage() {
   const int saved = y_;
   y_ = model_.height - layout_.marginBottom - footerHeight_;
-  for (const Band* band : layout_.bandsOf(BandKind::PageFooter)) put(*band, current_);
+  for (const Band* band : layout_.bandsOf(BandKind::PageFooter)) put(build(*band, current_));
   y_ = saved;
 }
 
@@ -132,23 +208,25 @@ Paginator::Built Paginator::build(const Band& band, const table::Record* record)
   Built built;
   built.height = band.height;
   // A memo grows to its text; what lies below it moves down by as much.
-  std::vector<PageElement> elements;
   struct Growth {
     const Item* memo;
     int grew;
   };
   std::vector<Growth> growth;
+  std::vector<Piece> pieces;
   for (const auto& item : band.items) {
-    PageElement e = element(item, record, built);
+    Piece piece{element(item, record, built), {}, item.kind == ItemKind::PageNumber};
+    PageElement& e = piece.element;
     e.box.x += layout_.marginLeft;
     if (item.kind == ItemKind::Memo && !e.text.empty()) {
-      e.box.height = std::max(item.box.height, measurer_.height(e.text, item.box.width, item.font));
+      piece.lines = measurer_.lines(e.text, item.box.width, item.font);
+      e.box.height = std::max(item.box.height, piece.lines.empty() ? 0 : piece.lines.back().bottom);
       growth.push_back({&item, e.box.height - item.box.height});
     }
-    elements.push_back(std::move(e));
+    pieces.push_back(std::move(piece));
   }
-  for (std::size_t i = 0; i < elements.size(); ++i) {
-    PageElement& e = elements[i];
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    PageElement& e = pieces[i].element;
     const Item& item = band.items[i];
     for (const auto& [memo, grew] : growth) {
       // Below the memo, not beside it: a memo of no height has items beside it.
@@ -158,7 +236,7 @@ Paginator::Built Paginator::build(const Band& band, const table::Record* record)
     }
     built.height = std::max(built.height, band.height + (e.box.bottom() - item.box.bottom()));
     if (e.kind == ElementKind::Line || e.kind == ElementKind::Box || !e.text.empty()) {
-      built.elements.push_back(std::move(e));
+      built.pieces.push_back(std::move(pieces[i]));
     }
   }
   return built;
@@ -171,13 +249,19 @@ PageElement Paginator::element(const Item& item, const table::Record* record, Bu
   e.align = item.align;
   e.pen = item.pen;
   switch (item.kind) {
-    case ItemKind::Text: e.text = item.text; break;
+    case ItemKind::Text:
+      e.text = item.text;
+      break;
     case ItemKind::PageNumber:
       e.text = item.text;
       replaceAll(e.text, "{page}", std::to_string(model_.pages.size()));
       break;
-    case ItemKind::Today: e.text = valueText(Value::date(today_), item.format); break;
-    case ItemKind::Lookup: e.text = valueText(binding_.value(item, record), item.format); break;
+    case ItemKind::Today:
+      e.text = valueText(Value::date(today_), item.format);
+      break;
+    case ItemKind::Lookup:
+      e.text = valueText(binding_.value(item, record), item.format);
+      break;
     case ItemKind::Field: {
       Value value = binding_.value(item, record);
       e.text = valueText(value, item.format);
@@ -193,8 +277,12 @@ PageElement Paginator::element(const Item& item, const table::Record* record, Bu
       e.kind = ElementKind::RichText;
       e.text = std::string(binding_.value(item, record).text().value_or(""));
       break;
-    case ItemKind::Line: e.kind = ElementKind::Line; break;
-    case ItemKind::Box: e.kind = ElementKind::Box; break;
+    case ItemKind::Line:
+      e.kind = ElementKind::Line;
+      break;
+    case ItemKind::Box:
+      e.kind = ElementKind::Box;
+      break;
   }
   return e;
 }

@@ -2,11 +2,11 @@
 // Lays the bands of a layout out on pages for the rows of its master table:
 // the page header at the top and the page footer at the bottom of every page,
 // the report header once after the first page header, group headers and
-// footers where a group's key changes, a detail band per row. A band is never
-// split; one that does not fit in what is left of a page starts the next
-// page, and a band marked keepWithNext moves with the band after it. Memo
-// items grow to their text, and the band with them. Pages after the end
-// page are not made.
+// footers where a group's key changes, a detail band per row. A band that
+// does not fit in what is left of a page starts the next page, and a band
+// marked keepWithNext moves with the band after it. Memo items grow to their
+// text, and the band with them; only a band taller than a whole page is cut,
+// between two lines of its text. Pages after the end page are not made.
 
 #include <map>
 #include <optional>
@@ -29,9 +29,16 @@ class Paginator {
   PageModel run(const std::vector<table::Record>& rows, std::optional<int> endPage);
 
  private:
+  // An element of a band with, for rich text, the bottoms of its lines.
+  struct Piece {
+    PageElement element;
+    std::vector<TextLine> lines;
+    bool pageNumber = false;  // its text still holds {pages}
+  };
+  // A band made for one record: its pieces relative to the band's top.
   struct Built {
     int height = 0;
-    std::vector<PageElement> elements;
+    std::vector<Piece> pieces;
     std::map<const Item*, Value> shown;  // values of hideRepeats items
   };
   struct Pending {
@@ -41,9 +48,12 @@ class Paginator {
 
   Built build(const Band& band, const table::Record* record) const;
   PageElement element(const Item& item, const table::Record* record, Built& built) const;
+  static int cutAt(const Built& built, int room);
+  static Built takeTop(Built& built, int cut);
   void queue(BandKind kind, const std::string& group, const table::Record* record);
   void place();
-  void put(const Band& band, const table::Record* record);
+  void putBand(const Band& band, const table::Record* record);
+  void put(Built built);
   void startPage();
   void finishPage();
   void breakPage();
@@ -63,6 +73,7 @@ class Paginator {
   const table::Record* current_ = nullptr;
   std::vector<Pending> held_;  // keepWithNext bands waiting for the next band
   std::map<const Item*, Value> lastShown_;
+  std::vector<std::pair<std::size_t, std::size_t>> pageNumbers_;  // (page, element)
 };
 
 }  // namespace almanor::report

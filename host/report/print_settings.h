@@ -10,11 +10,11 @@ namespace almanor::report {
 enum class Orientation { Portrait, Landscape };
 
 struct PrintSettings {
-  std::string name;                    // layout name, e.g. "ALMCTP"
+  std::string name;                   // layout name, e.g. "ALMCTP"
   std::optional<Orientation> orient;  // none: the layout's own
   int nCopies = 1;
-  std::optional<int> endPage;          // last page to produce; none: all pages
-  std::string masterTable;             // e.g. "DIARYREP.DB"; empty: the layout's own
+  std::optional<int> endPage;  // last page to produce; none: all pages
+  std::string masterTable;     // e.g. "DIARYREP.DB"; empty: the layout's own
 };
 
 }  // namespace almanor::report

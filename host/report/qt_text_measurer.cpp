@@ -1,31 +1,32 @@
 #include "host/report/qt_text_measurer.h"
 
+#include <QTextBlock>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 
-#include <QAbstractTextDocumentLayout>
-#include <QTextBlock>
-#include <QTextLayout>
-
 namespace almanor::report {
 
-std::vector<int> QtTextMeasurer::lines(const std::string& text, int width,
-                                       const FontSpec& font) const {
+std::vector<TextLine> QtTextMeasurer::lines(const std::string& text, int width,
+                                            const FontSpec& font) const {
   const auto doc = device_.document(text, width, font);
-  std::vector<int> bottoms;
-  const auto* layout = doc->documentLayout();
+  const int height = static_cast<int>(std::ceil(doc->size().height()));  // lays it out
+  std::vector<TextLine> found;
   for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-    const double top = layout->blockBoundingRect(block).top();
     const QTextLayout* lines = block.layout();
+    const double top = lines->position().y();
     for (int i = 0; i < lines->lineCount(); ++i) {
       const QTextLine line = lines->lineAt(i);
-      bottoms.push_back(static_cast<int>(std::ceil(top + line.y() + line.height())));
+      found.push_back({static_cast<int>(std::lround(top + line.y())),
+                       static_cast<int>(std::lround(top + line.y() + line.height()))});
     }
   }
-  bottoms.push_back(static_cast<int>(std::ceil(doc->size().height())));
-  std::sort(bottoms.begin(), bottoms.end());
-  bottoms.erase(std::unique(bottoms.begin(), bottoms.end()), bottoms.end());
-  return bottoms;
+  std::sort(found.begin(), found.end(),
+            [](const TextLine& a, const TextLine& b) { return a.top < b.top; });
+  // The document's own margins below the last line belong to the text too.
+  if (found.empty()) found.push_back({0, height});
+  found.back().bottom = std::max(found.back().bottom, height);
+  return found;
 }
 
 }  // namespace almanor::report

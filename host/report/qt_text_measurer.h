@@ -8,7 +8,8 @@ namespace almanor::report {
 
 class QtTextMeasurer final : public TextMeasurer {
  public:
-  std::vector<int> lines(const std::string& text, int width, const FontSpec& font) const override;
+  std::vector<TextLine> lines(const std::string& text, int width,
+                              const FontSpec& font) const override;
 
  private:
   RichTextDevice device_;

@@ -2,9 +2,8 @@
 // A report laid out on pages, ready for any output: the pages painted on a
 // painter (an on-screen view, a printer) or written to a PDF file.
 
-#include <filesystem>
-
 #include <QRectF>
+#include <filesystem>
 
 #include "host/core/result.h"
 #include "host/report/page_model.h"

@@ -13,18 +13,26 @@ ReportEngine::ReportEngine(table::TableSpace& space, const Clock& clock)
     : space_(space), clock_(clock) {}
 
 Result<PageModel> ReportEngine::layOut(const Layout& layout, const PrintSettings& settings,
-                                       DataSource& data, const TextMeasurer& measurer,
-                                       Date today) {
+                                       DataSource& data, const TextMeasurer& measurer, Date today) {
   if (settings.endPage && *settings.endPage < 1) return fail("The end page must be 1 or more");
   const std::string tableName =
       settings.masterTable.empty() ? layout.masterTable : settings.masterTable;
   if (tableName.empty()) return fail("Layout " + layout.name + " names no table to run on");
+  const Orientation orientation = settings.orient.value_or(layout.orientation);
+  int room = (orientation == Orientation::Landscape ? layout.pageWidth : layout.pageHeight) -
+             layout.marginTop - layout.marginBottom;
+  for (const auto kind : {BandKind::PageHeader, BandKind::PageFooter}) {
+    for (const Band* band : layout.bandsOf(kind)) room -= band->height;
+  }
+  if (room <= 0) {
+    return fail("Layout " + layout.name +
+                ": the margins, page header and page footer leave no room on the page");
+  }
   auto master = data.load(tableName);
   if (!master) return fail("Layout " + layout.name + ": " + master.error().message);
   auto binding = LayoutBinding::bind(layout, *master, data);
   if (!binding) return binding.error();
-  Paginator paginator(layout, *binding, measurer, today,
-                      settings.orient.value_or(layout.orientation));
+  Paginator paginator(layout, *binding, measurer, today, orientation);
   return paginator.run(master->records, settings.endPage);
 }
 

@@ -1,9 +1,8 @@
 #include "host/report/rich_text_device.h"
 
-#include <cmath>
-
 #include <QAbstractTextDocumentLayout>
 #include <QString>
+#include <cmath>
 
 namespace almanor::report {
 namespace {

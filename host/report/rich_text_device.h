@@ -3,12 +3,11 @@
 // so that one unit is one twip whatever device it is measured for or later
 // painted on: measuring and painting then break lines alike.
 
-#include <memory>
-#include <string>
-
 #include <QFont>
 #include <QImage>
 #include <QTextDocument>
+#include <memory>
+#include <string>
 
 #include "host/report/font_spec.h"
 

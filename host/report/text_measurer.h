@@ -10,12 +10,20 @@
 
 namespace almanor::report {
 
+// One line of wrapped text, in twips from the top of the text.
+struct TextLine {
+  int top = 0;
+  int bottom = 0;
+  bool operator==(const TextLine&) const = default;
+};
+
 class TextMeasurer {
  public:
   virtual ~TextMeasurer() = default;
-  // The bottom of every line, in twips from the top and ascending, of `text`
-  // (rich text or plain) wrapped to `width` twips; the last is its height.
-  virtual std::vector<int> lines(const std::string& text, int width, const FontSpec& font) const = 0;
+  // Every line, top to bottom, of `text` (rich text or plain) wrapped to
+  // `width` twips; the text is as high as the last line's bottom.
+  virtual std::vector<TextLine> lines(const std::string& text, int width,
+                                      const FontSpec& font) const = 0;
 };
 
 }  // namespace almanor::report

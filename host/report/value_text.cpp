@@ -12,9 +12,12 @@ std::string dateParts(const Value& value, ValueFormat format) {
   const auto day = value.asDate();
   if (!day) return value.toText();
   switch (format) {
-    case ValueFormat::Weekday: return std::string(weekdayName(day->dowOrd()));
-    case ValueFormat::WeekdayShort: return std::string(weekdayName(day->dowOrd()).substr(0, 3));
-    default: return std::string(monthName(day->month()));
+    case ValueFormat::Weekday:
+      return std::string(weekdayName(day->dowOrd()));
+    case ValueFormat::WeekdayShort:
+      return std::string(weekdayName(day->dowOrd()).substr(0, 3));
+    default:
+      return std::string(monthName(day->month()));
   }
 }
 
@@ -23,17 +26,26 @@ std::string dateParts(const Value& value, ValueFormat format) {
 std::string valueText(const Value& value, ValueFormat format) {
   using form::DisplayFormat;
   switch (format) {
-    case ValueFormat::Default: return form::formatValue(value, DisplayFormat::Default);
-    case ValueFormat::Short: return form::formatValue(value, DisplayFormat::DateShort);
-    case ValueFormat::Long: return form::formatValue(value, DisplayFormat::DateLong);
-    case ValueFormat::LongPadded: return form::formatValue(value, DisplayFormat::DateLongPadded);
-    case ValueFormat::WeekdayLong: return form::formatValue(value, DisplayFormat::DateWeekdayLong);
-    case ValueFormat::Day: return form::formatValue(value, DisplayFormat::DayNumber);
-    case ValueFormat::YearMonth: return form::formatValue(value, DisplayFormat::YearMonth);
-    case ValueFormat::Integer: return form::formatValue(value, DisplayFormat::Integer);
+    case ValueFormat::Default:
+      return form::formatValue(value, DisplayFormat::Default);
+    case ValueFormat::Short:
+      return form::formatValue(value, DisplayFormat::DateShort);
+    case ValueFormat::Long:
+      return form::formatValue(value, DisplayFormat::DateLong);
+    case ValueFormat::LongPadded:
+      return form::formatValue(value, DisplayFormat::DateLongPadded);
+    case ValueFormat::WeekdayLong:
+      return form::formatValue(value, DisplayFormat::DateWeekdayLong);
+    case ValueFormat::Day:
+      return form::formatValue(value, DisplayFormat::DayNumber);
+    case ValueFormat::YearMonth:
+      return form::formatValue(value, DisplayFormat::YearMonth);
+    case ValueFormat::Integer:
+      return form::formatValue(value, DisplayFormat::Integer);
     case ValueFormat::Weekday:
     case ValueFormat::WeekdayShort:
-    case ValueFormat::Month: return value.isBlank() ? std::string() : dateParts(value, format);
+    case ValueFormat::Month:
+      return value.isBlank() ? std::string() : dateParts(value, format);
   }
   return value.toText();
 }
@@ -41,7 +53,8 @@ std::string valueText(const Value& value, ValueFormat format) {
 Value groupKey(const Value& value, GroupBy by) {
   const auto day = value.asDate();
   switch (by) {
-    case GroupBy::Value: return value;
+    case GroupBy::Value:
+      return value;
     case GroupBy::Week:
       // Monday is dowOrd 2; a Sunday belongs to the week that it ends.
       return day ? Value::date(*day - (day->dowOrd() + 5) % 7) : value;
@@ -50,8 +63,8 @@ Value groupKey(const Value& value, GroupBy by) {
     case GroupBy::FirstLetter: {
       const auto text = value.toText();
       if (text.empty()) return Value();
-      return Value::alpha(std::string(1, static_cast<char>(
-                                             std::toupper(static_cast<unsigned char>(text[0])))));
+      return Value::alpha(
+          std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])))));
     }
   }
   return value;

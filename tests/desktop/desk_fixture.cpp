@@ -3,31 +3,18 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QTimer>
-#include <random>
 
 #include "host/table/table.h"
 
 namespace almanor::desktop::test {
-namespace {
-
-std::filesystem::path freshDirectory() {
-  std::random_device random;
-  auto dir = std::filesystem::temp_directory_path() / ("almanor-desktop-" + std::to_string(random()));
-  std::filesystem::create_directories(dir);
-  return dir;
-}
-
-}  // namespace
 
 DeskTest::DeskTest()
-    : dir_(freshDirectory()), tables_(dir_), clock_(*Date::fromYmd(1994, 8, 16)),
+    : tables_(dir_.path()), clock_(*Date::fromYmd(1994, 8, 16)),
       modules_(ALMANOR_TEST_DESK_DIR) {}
 
 DeskTest::~DeskTest() {
   session_.reset();
   settle();
-  std::error_code ignored;
-  std::filesystem::remove_all(dir_, ignored);
 }
 
 void DeskTest::makeItems(int count) {

@@ -17,6 +17,7 @@
 #include "host/form/form.h"
 #include "host/form/form_modules.h"
 #include "host/table/table_space.h"
+#include "temp_folder.h"
 
 namespace almanor::desktop::test {
 
@@ -42,7 +43,7 @@ class DeskTest : public ::testing::Test {
   void answerNextBox(const QString& button);
   static void settle() { QApplication::processEvents(); }
 
-  std::filesystem::path dir_;
+  TempFolder dir_{"almanor-desktop-"};
   table::TableSpace tables_;
   FixedClock clock_;
   form::FormModules modules_;

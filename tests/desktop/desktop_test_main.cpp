@@ -6,8 +6,22 @@
 #include <QApplication>
 #include <cstdlib>
 
+namespace {
+
+QtMessageHandler qtDefault = nullptr;
+
+// The offscreen platform says at every window what it cannot do.
+void quietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (text.startsWith(QLatin1String("This plugin does not support"))) return;
+  if (text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR"))) return;
+  qtDefault(type, context, text);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  qtDefault = qInstallMessageHandler(quietOffscreen);
   ::testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
   return RUN_ALL_TESTS();

@@ -37,11 +37,24 @@ TEST_F(WidgetsTest, EveryObjectHasItsWidgetShowingTheEngine) {
   EXPECT_EQ(list->model()->index(1, 0).data().toString(), "Item 2");
   EXPECT_EQ(list->model()->index(2, 1).data().toString(), "3");
   EXPECT_EQ(list->currentIndex().row(), 0);
+  // The rows begin where the frame's record lies, below the headings.
+  EXPECT_GE(list->geometry().top(), widget<QLabel>("Name_Heading")->geometry().bottom());
 
   EXPECT_FALSE(widget<QLabel>("Secret_Text")->isVisibleTo(&window(*form_)));
   obj("Secret_Text").setVisible(true);
   session_->resync();
   EXPECT_TRUE(widget<QLabel>("Secret_Text")->isVisibleTo(&window(*form_)));
+}
+
+TEST_F(WidgetsTest, EditRegionsTakeTheColoursTheFormSets) {
+  makeItems(3);
+  open();
+  auto* entry = widget<QLineEdit>("Title_Entry");
+  for (const form::Color color : {form::Color::lightBlue(), form::Color::white()}) {
+    obj("Title.Title_Entry").setColor(color);
+    session_->resync();
+    EXPECT_EQ(entry->palette().color(QPalette::Base), QColor(static_cast<QRgb>(color.rgb)));
+  }
 }
 
 TEST_F(WidgetsTest, AnEmptyTableShowsOneBlankRow) {

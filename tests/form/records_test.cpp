@@ -121,6 +121,15 @@ TEST_F(RecordsTest, ANewRecordIsPostedWhenLeftAndAKeyViolationKeepsItLocked) {
   EXPECT_EQ(name(), "Twin");
   EXPECT_EQ(rows(), 3);
 
+  // A handler that posts before the unlock default runs: the refusal is told once.
+  form_->on("FieldGroup", EventType::Action, [this](Event& e) {
+    if (e.isAction(Action::DataUnlockRecord) && form_->postRecord()) e.doDefault();
+  });
+  ui_.boxes.clear();
+  EXPECT_FALSE(form_->nextRecord(*group_));
+  EXPECT_EQ(ui_.boxes.size(), 1u);
+  EXPECT_TRUE(form_->locked());
+
   ASSERT_TRUE(at(*form_, "FieldGroup.TaskNo").setValue(Value::alpha("25")));  // read as typed
   EXPECT_EQ(at(*form_, "FieldGroup.TaskNo").value(), Value::number(25));
   EXPECT_TRUE(form_->nextRecord(*group_));  // the unlock request's default posts it

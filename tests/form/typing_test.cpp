@@ -92,6 +92,22 @@ TEST_F(TypingTest, KeysTypeUnlessAHandlerTakesThem) {
   EXPECT_FALSE(gestures_->key(note, "NoSuchKey"));
 }
 
+TEST_F(TypingTest, KeysOfTheKeyMapMoveTheRecordAndToggleEditMode) {
+  addItem(40, "Delta");
+  addItem(50, "Echo");
+  addItem(60, "Foxtrot");
+  FormObject& cell = at(*form_, "ITEMS.Name");
+  FormObject& group = at(*form_, "FieldGroup");
+  const std::vector<std::pair<std::string, std::int64_t>> steps = {
+      {"Down", 2}, {"PageDown", 6}, {"PageUp", 2}, {"Up", 1}, {"End", 6}, {"Home", 1}};
+  for (const auto& [key, row] : steps) {
+    ASSERT_TRUE(gestures_->key(cell, key));
+    EXPECT_EQ(form_->recNo(group), row) << key;  // a page is the four rows the frame shows
+  }
+  ASSERT_TRUE(gestures_->key(cell, "F9"));
+  EXPECT_TRUE(form_->isEdit());
+}
+
 TEST_F(TypingTest, RadioOptionsAndDropDownItems) {
   FormObject& choice = at(*form_, "Choice");
   int pushes = 0;

@@ -1,6 +1,6 @@
-#include <fstream>
-
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include "host/report/layout_binding.h"
 #include "host/report/layout_library.h"
@@ -72,12 +72,15 @@ TEST(LayoutFile, BrokenLayoutsNameTheFileAndTheLine) {
     const char* text;
     const char* message;
   } cases[] = {
-      {"detail height=300\n  text x=0 width=100 \"open", "X.layout, line 2: a quoted text is not closed"},
-      {"detail height=300\n\n  lable x=0 width=100 \"A\"", "X.layout, line 3: unknown item kind \"lable\""},
+      {"detail height=300\n  text x=0 width=100 \"open",
+       "X.layout, line 2: a quoted text is not closed"},
+      {"detail height=300\n\n  lable x=0 width=100 \"A\"",
+       "X.layout, line 3: unknown item kind \"lable\""},
       {"paper size=a4\ndetail height=1", "X.layout, line 1: unknown keyword \"paper\""},
       {"detail height=300\n  text x=0 width=100 colour=red \"A\"",
        "X.layout, line 2: unknown setting \"colour\" for text"},
-      {"detail height=30x", "X.layout, line 1: height must be a whole number of twips, not \"30x\""},
+      {"detail height=30x",
+       "X.layout, line 1: height must be a whole number of twips, not \"30x\""},
       {"groupHeader group=week height=300\ndetail height=1",
        "X.layout, line 1: unknown group \"week\""},
       {"detail height=300\n  field x=0 width=100 field=Date format=fancy",
@@ -96,8 +99,9 @@ TEST(LayoutFile, BrokenLayoutsNameTheFileAndTheLine) {
 
 TEST(LayoutFile, FieldsMustBeInTheTableTheLayoutRunsOn) {
   auto layout = LayoutParser("ALMCTP.layout", "ALMCTP")
-                    .parse("detail height=300\n  field x=0 width=100 field=Date\n"
-                           "  field x=200 width=100 field=Nmae\n");
+                    .parse(
+                        "detail height=300\n  field x=0 width=100 field=Date\n"
+                        "  field x=200 width=100 field=Nmae\n");
   ASSERT_TRUE(layout.ok());
   MemorySource data;
   data.add({"DIARYREP.DB", testing::diaryDefinition(), {}});

@@ -10,16 +10,21 @@
 namespace almanor::report {
 namespace {
 
-using ::testing::ElementsAre;
 using testing::day;
 using testing::diaryRow;
+using ::testing::ElementsAre;
 
 // Every character 120 twips wide, every line 240 twips high.
 class FixedMeasurer final : public TextMeasurer {
  public:
-  int height(const std::string& text, int width, const FontSpec&) const override {
+  std::vector<TextLine> lines(const std::string& text, int width, const FontSpec&) const override {
     const auto perLine = static_cast<std::size_t>(width / 120);
-    return static_cast<int>((text.size() + perLine - 1) / perLine) * 240;
+    std::vector<TextLine> lines;
+    for (std::size_t at = 0; at < text.size(); at += perLine) {
+      const int top = static_cast<int>(lines.size()) * 240;
+      lines.push_back({top, top + 240});
+    }
+    return lines;
   }
 };
 
@@ -55,11 +60,12 @@ std::vector<std::string> texts(const Page& page) {
   return out;
 }
 
-const PageElement* find(const Page& page, const std::string& text) {
+// Where a text stands on a page; all -1 when it is not there.
+Rect boxOf(const Page& page, const std::string& text) {
   for (const auto& e : page.elements) {
-    if (e.text == text) return &e;
+    if (e.text == text) return e.box;
   }
-  return nullptr;
+  return {-1, -1, -1, -1};
 }
 
 std::vector<table::Record> numberedRows(int n) {
@@ -78,16 +84,29 @@ TEST(Pagination, RowsFlowOverPagesUnderARepeatedHeader) {
   EXPECT_THAT(texts(model.pages[0]), ElementsAre("Head", "r0", "r1", "r2", "r3", "Page 1 of 3"));
   EXPECT_THAT(texts(model.pages[1]), ElementsAre("Head", "r4", "r5", "r6", "r7", "Page 2 of 3"));
   EXPECT_THAT(texts(model.pages[2]), ElementsAre("Head", "r8", "r9", "Page 3 of 3"));
-  EXPECT_EQ(find(model.pages[0], "Head")->box, (Rect{500, 500, 3000, 300}));
-  EXPECT_EQ(find(model.pages[0], "r0")->box.y, 1000);
-  EXPECT_EQ(find(model.pages[0], "r3")->box.y, 4000);
-  EXPECT_EQ(find(model.pages[2], "Page 3 of 3")->box.y, 5000);
+  EXPECT_EQ(boxOf(model.pages[0], "Head"), (Rect{500, 500, 3000, 300}));
+  EXPECT_EQ(boxOf(model.pages[0], "r0").y, 1000);
+  EXPECT_EQ(boxOf(model.pages[0], "r3").y, 4000);
+  EXPECT_EQ(boxOf(model.pages[2], "Page 3 of 3").y, 5000);
 }
 
 TEST(Pagination, EndPageStopsTheReport) {
   const PageModel model = paginate(kDetail, numberedRows(10), 2);
   ASSERT_EQ(model.pages.size(), 2u);
   EXPECT_THAT(texts(model.pages[1]), ElementsAre("Head", "r4", "r5", "r6", "r7", "Page 2 of 2"));
+}
+
+TEST(Pagination, ALayoutWithoutRoomForRowsIsRefused) {
+  auto layout = LayoutParser("T.layout", "T")
+                    .parse(std::string(kPage) + "page width=2000 height=2000\n" + kDetail);
+  ASSERT_TRUE(layout.ok());
+  MemorySource data;
+  data.add({"DIARYREP.DB", testing::diaryDefinition(), numberedRows(1)});
+  auto pages = ReportEngine::layOut(*layout, {"T", std::nullopt, 1, std::nullopt, "DIARYREP.DB"},
+                                    data, FixedMeasurer(), day(2025, 1, 1));
+  ASSERT_FALSE(pages.ok());
+  EXPECT_EQ(pages.error().message,
+            "Layout T: the margins, page header and page footer leave no room on the page");
 }
 
 TEST(Pagination, AnEmptyTableStillMakesOnePage) {
@@ -103,15 +122,16 @@ groupHeader group=week height=1000 keepWithNext
   field x=0 y=0 width=3000 height=300 field=Date format=short
   text x=0 y=300 width=3000 height=300 "Week"
 )" + std::string(kDetail);
-  const PageModel model = paginate(body, {diaryRow(day(2025, 1, 6), "a"),
-                                          diaryRow(day(2025, 1, 12), "b"),
-                                          diaryRow(day(2025, 1, 13), "c"),
-                                          diaryRow(day(2025, 1, 19), "d"),
-                                          diaryRow(day(2025, 1, 20), "e")});
+  const PageModel model =
+      paginate(body, {diaryRow(day(2025, 1, 6), "a"), diaryRow(day(2025, 1, 12), "b"),
+                      diaryRow(day(2025, 1, 13), "c"), diaryRow(day(2025, 1, 19), "d"),
+                      diaryRow(day(2025, 1, 20), "e")});
   ASSERT_EQ(model.pages.size(), 3u);
   // The second week's header would fit on page 1, but not with its first row.
-  EXPECT_THAT(texts(model.pages[0]), ElementsAre("Head", "01/06/25", "Week", "a", "b", "Page 1 of 3"));
-  EXPECT_THAT(texts(model.pages[1]), ElementsAre("Head", "01/13/25", "Week", "c", "d", "Page 2 of 3"));
+  EXPECT_THAT(texts(model.pages[0]),
+              ElementsAre("Head", "01/06/25", "Week", "a", "b", "Page 1 of 3"));
+  EXPECT_THAT(texts(model.pages[1]),
+              ElementsAre("Head", "01/13/25", "Week", "c", "d", "Page 2 of 3"));
   EXPECT_THAT(texts(model.pages[2]), ElementsAre("Head", "01/20/25", "Week", "e", "Page 3 of 3"));
 }
 
@@ -123,21 +143,51 @@ TEST(Pagination, MemosGrowTheirBandAndPushWhatLiesBelow) {
   line x=0 y=600 width=3000 height=0
 )";
   // 30 characters at 10 a line: three lines, 720 twips.
-  const PageModel model = paginate(body, {diaryRow(day(2025, 1, 6), "a", std::string(30, 'x')),
-                                          diaryRow(day(2025, 1, 6), "b"),
-                                          diaryRow(day(2025, 1, 6), "c", std::string(100, 'y'))});
+  const PageModel model = paginate(
+      body, {diaryRow(day(2025, 1, 6), "a", std::string(30, 'x')), diaryRow(day(2025, 1, 6), "b"),
+             diaryRow(day(2025, 1, 6), "c", std::string(100, 'y'))});
   ASSERT_EQ(model.pages.size(), 2u);
   const Page& page = model.pages[0];
-  EXPECT_EQ(find(page, std::string(30, 'x'))->box, (Rect{500, 1300, 1200, 720}));
-  EXPECT_EQ(find(page, "beside")->box.y, 1300);  // beside the memo, not below it
+  EXPECT_EQ(boxOf(page, std::string(30, 'x')), (Rect{500, 1300, 1200, 720}));
+  EXPECT_EQ(boxOf(page, "beside").y, 1300);  // beside the memo, not below it
   std::vector<int> lines;
   for (const auto& e : page.elements) {
     if (e.kind == ElementKind::Line) lines.push_back(e.box.y);
   }
   EXPECT_THAT(lines, ElementsAre(1000 + 600 + 720, 2320 + 600));  // the blank memo adds nothing
-  EXPECT_EQ(find(page, "b")->box.y, 2320);
+  EXPECT_EQ(boxOf(page, "b").y, 2320);
   // The third row's memo (2400 twips) no longer fits under the second row.
-  EXPECT_EQ(find(model.pages[1], "c")->box.y, 1000);
+  EXPECT_EQ(boxOf(model.pages[1], "c").y, 1000);
+}
+
+TEST(Pagination, ABandTallerThanAPageIsCutBetweenLines) {
+  const std::string body = R"(detail height=600
+  field x=0 y=0 width=3000 height=300 field=Name
+  memo x=0 y=300 width=1200 height=300 field=Desc
+)";
+  // 40 lines (9600 twips) of memo under a title; a page holds 4000.
+  const PageModel model = paginate(body, {diaryRow(day(2025, 1, 6), "a"),
+                                          diaryRow(day(2025, 1, 6), "long", std::string(400, 'm')),
+                                          diaryRow(day(2025, 1, 6), "after")});
+  ASSERT_EQ(model.pages.size(), 4u);
+  // It does not fit under "a", so it starts a page, and is cut where a line
+  // ends: 15 lines below its title, then 16, then the last 9.
+  EXPECT_THAT(texts(model.pages[0]), ElementsAre("Head", "a", "Page 1 of 4"));
+  EXPECT_EQ(boxOf(model.pages[1], "long").y, 1000);
+  std::vector<Rect> parts;
+  std::vector<int> offsets;
+  for (const auto& page : model.pages) {
+    for (const auto& e : page.elements) {
+      if (e.kind == ElementKind::RichText) {
+        parts.push_back(e.box);
+        offsets.push_back(e.offset);
+      }
+    }
+  }
+  EXPECT_THAT(parts, ElementsAre(Rect{500, 1300, 1200, 3600}, Rect{500, 1000, 1200, 3840},
+                                 Rect{500, 1000, 1200, 2160}));
+  EXPECT_THAT(offsets, ElementsAre(0, 3600, 7440));
+  EXPECT_EQ(boxOf(model.pages[3], "after").y, 3160);
 }
 
 TEST(Pagination, RepeatedAndHiddenValuesShowAsNothing) {
@@ -146,11 +196,10 @@ detail height=300
   field x=0 y=0 width=1000 height=300 field=Date format=weekdayShort hideRepeats
   field x=1000 y=0 width=2000 height=300 field=Name hide="~"
 )";
-  const PageModel model = paginate(body, {diaryRow(day(2025, 1, 6), "x"),
-                                          diaryRow(day(2025, 1, 6), "~"),
-                                          diaryRow(day(2025, 1, 7), "~"),
-                                          diaryRow(day(2025, 1, 7), "y"),
-                                          diaryRow(day(2025, 1, 7), "z")});
+  const PageModel model =
+      paginate(body, {diaryRow(day(2025, 1, 6), "x"), diaryRow(day(2025, 1, 6), "~"),
+                      diaryRow(day(2025, 1, 7), "~"), diaryRow(day(2025, 1, 7), "y"),
+                      diaryRow(day(2025, 1, 7), "z")});
   // The body holds four rows; on a new page a repeated value shows again.
   ASSERT_EQ(model.pages.size(), 2u);
   EXPECT_THAT(texts(model.pages[0]), ElementsAre("Head", "Mon", "x", "Tue", "y", "Page 1 of 2"));

@@ -22,6 +22,8 @@ inline table::Record diaryRow(Date day, std::string name, std::string desc = {})
           Value::date(day - (day.dowOrd() + 5) % 7)};
 }
 
-inline Date day(int year, unsigned month, unsigned d) { return *Date::fromYmd(year, month, d); }
+inline Date day(int year, unsigned month, unsigned d) {
+  return *Date::fromYmd(year, month, d);
+}
 
 }  // namespace almanor::report::testing

@@ -1,10 +1,10 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
 #include <array>
 #include <cstdio>
 #include <fstream>
 #include <memory>
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
 
 #include "host/report/report_engine.h"
 #include "host/table/table.h"
@@ -15,10 +15,10 @@
 namespace almanor::report {
 namespace {
 
-using ::testing::HasSubstr;
-using ::testing::Not;
 using testing::day;
 using testing::diaryRow;
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 constexpr const char* kLayout = R"(# Calendar with descriptions
 master table=DIARYREP.DB
@@ -43,9 +43,11 @@ class ReportRun : public ::testing::Test {
   void SetUp() override {
     std::ofstream(dir_.path() / "ALMCDP.layout") << kLayout;
     ASSERT_TRUE(space_.create("DIARYREP.DB", testing::diaryDefinition()).ok());
-    ASSERT_TRUE(space_.create("VAR.DB", {{{"Title1", FieldType::Alpha, 40},
-                                          {"Title3", FieldType::Alpha, 40}}, 0})
-                    .ok());
+    ASSERT_TRUE(
+        space_
+            .create("VAR.DB",
+                    {{{"Title1", FieldType::Alpha, 40}, {"Title3", FieldType::Alpha, 40}}, 0})
+            .ok());
     auto vars = space_.open("VAR.DB");
     ASSERT_TRUE(vars.ok());
     ASSERT_TRUE((*vars)->insert({Value::alpha("Smith Family"), Value::alpha("Spring term")}).ok());
@@ -84,9 +86,9 @@ TEST_F(ReportRun, WritesTheReportAsPdf) {
   const auto pdf = dir_.path() / "calendar.pdf";
   ASSERT_TRUE(report->writePdf(pdf).ok());
   const std::string text = pdfText(pdf);
-  for (const char* expected : {"Smith Family", "Spring term", "Week of", "March 3, 2025",
-                               "Monday", "Dentist", "Bring the forms", "March 10, 2025",
-                               "Piano lesson", "Page 1 of 1", "March 14, 2025"}) {
+  for (const char* expected :
+       {"Smith Family", "Spring term", "Week of", "March 3, 2025", "Monday", "Dentist",
+        "Bring the forms", "March 10, 2025", "Piano lesson", "Page 1 of 1", "March 14, 2025"}) {
     EXPECT_THAT(text, HasSubstr(expected));
   }
   EXPECT_THAT(text, Not(HasSubstr("~")));
@@ -107,8 +109,7 @@ TEST_F(ReportRun, FailuresComeBackAsErrors) {
   ReportEngine engine(space_, clock_);
   EXPECT_EQ(engine.run({"ALMTTP", std::nullopt, 1, std::nullopt, "CHOREREP.DB"}).error().message,
             "Layout ALMTTP not found");
-  const auto missingTable =
-      engine.run({"ALMCDP", std::nullopt, 1, std::nullopt, "CHOREREP.DB"});
+  const auto missingTable = engine.run({"ALMCDP", std::nullopt, 1, std::nullopt, "CHOREREP.DB"});
   ASSERT_FALSE(missingTable.ok());
   EXPECT_THAT(missingTable.error().message, HasSubstr("Layout ALMCDP: "));
   EXPECT_THAT(missingTable.error().message, HasSubstr("CHOREREP.DB"));

@@ -1,8 +1,8 @@
 // Fonts and rich text need a GUI application, which needs no screen here.
-#include <cstdlib>
+#include <gtest/gtest.h>
 
 #include <QGuiApplication>
-#include <gtest/gtest.h>
+#include <cstdlib>
 
 int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);

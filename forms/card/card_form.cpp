@@ -1,0 +1,168 @@
+// The card form's behaviour: opening and leaving the window, the record
+// requests with their questions, and the first-letter search of the list.
+
+#include <cctype>
+
+#include "forms/card/card_form.h"
+#include "host/form/field_input.h"
+#include "host/form/single_instance.h"
+
+namespace almanor::card {
+namespace {
+
+using form::Action;
+using form::ErrorCode;
+using form::Event;
+using form::SaveQuestion;
+
+constexpr std::string_view kInsertCaption = "Insert record";
+constexpr std::string_view kInsertText = "Do you want to insert a new record?";
+constexpr std::string_view kDeleteCaption = "Delete record";
+constexpr std::string_view kDeleteText = "Do you want to delete this record?";
+constexpr std::string_view kReportKind = "Card File";
+
+// The typed character in upper case, followed by the wildcard for any run
+// of characters.
+std::string patternOf(const std::string& typed) {
+  std::string pattern = typed;
+  if (pattern.size() == 1) {
+    pattern[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(pattern[0])));
+  }
+  return pattern + "..";
+}
+
+}  // namespace
+
+bool CardForm::IsAlreadyOpen() const { return form::isAlreadyOpen(*this); }
+
+// A second card form closes at once. Otherwise the form's table opens, then
+// the shared reports form is attached or opened; without it the form closes.
+void CardForm::open(Event& event) {
+  if (!event.isFormEvent()) return;
+  if (IsAlreadyOpen()) {
+    event.disableDefault();
+    close();
+    return;
+  }
+  // The table first: a form whose table does not open leaves no reports
+  // form behind.
+  if (!event.doDefault()) return;
+  if (!links_.openReports()) close();
+}
+
+// Standalone, the form takes the reports form with it; the main window
+// closes it otherwise.
+void CardForm::close(Event& event) {
+  if (event.isFormEvent()) links_.closeOwn();
+}
+
+void CardForm::setFocus(Event& event) {
+  if (!event.isFormEvent()) return;
+  maximize();
+  obj("Close_Button.Label_Text").setText(std::string(links_.closeCaption()));
+}
+
+// The record requests raised anywhere in the form, in the field group and in
+// the list alike. A button that keeps a request (the button shield) keeps it
+// from here too.
+void CardForm::action(Event& event) {
+  if (event.isPreFilter()) return;
+  switch (event.action()) {
+    case Action::DataUnlockRecord:
+      save_.unlockRequest(event);
+      return;
+    case Action::DataInsertRecord:
+      insertRequest(event);
+      return;
+    case Action::DataDeleteRecord:
+      deleteRequest(event);
+      return;
+    default:
+      return;
+  }
+}
+
+// In view mode the user is asked first, and the insert is raised once more
+// in edit mode. A new card is blank, typed into from its Alias.
+void CardForm::insertRequest(Event& event) {
+  if (!isEdit()) {
+    event.setErrorCode(ErrorCode::CanNotDepart);
+    if (msgYesNoCancel(kInsertCaption, kInsertText) != "Yes") return;
+    message("");
+    edit();
+    action(Action::DataInsertRecord);
+    return;
+  }
+  moveTo("FieldGroup.Alias");
+  event.doDefault();
+}
+
+// The delete is carried out at once after "Yes", in edit mode.
+void CardForm::deleteRequest(Event& event) {
+  if (msgYesNoCancel(kDeleteCaption, kDeleteText) != "Yes") {
+    event.setErrorCode(ErrorCode::CanNotDepart);
+    return;
+  }
+  if (!isEdit()) {
+    message("");
+    edit();
+  }
+  event.doDefault();
+}
+
+// A changed card is asked about as the focus leaves the field group; the
+// focus goes on whatever the answer.
+void CardForm::FieldGroup_canDepart(Event&) {
+  if (locked(obj("FieldGroup"))) action(Action::DataUnlockRecord);
+}
+
+// A character typed into the list never reaches the card: it finds the next
+// card whose value in this column begins with it, or, for a letter other
+// than the last one searched, the first such card. No match: nothing moves.
+void CardForm::column_keyChar(form::FormObject& column, Event& event) {
+  event.disableDefault();
+  const std::string pattern = patternOf(event.character());
+  if (LocString == pattern) {
+    (void)locateNextPattern(column, column.field(), pattern);
+  } else {
+    LocString = pattern;
+    (void)locatePattern(column, column.field(), pattern);
+  }
+}
+
+// Backspace is no character to search with; in the list it takes nothing
+// off the card either.
+void CardForm::column_keyPhysical(Event& event) {
+  if (event.keyName() == "Backspace") event.disableDefault();
+}
+
+void CardForm::Close_Button_pushButton(Event&) { menuAction(form::MenuControlClose); }
+
+// A button does not take the focus, so what the user typed last is still in
+// the field: it becomes the card's change before the card is asked about.
+void CardForm::commitTyping() {
+  if (form::FormObject* field = focus()) (void)form::FieldInput::commit(*field);
+}
+
+// The way out of the window: a changed card is saved or discarded first and
+// edit mode ends; an unchanged card keeps the mode. Linked, the main window
+// comes to the front and this form stays open behind it.
+void CardForm::LeaveForm() {
+  commitTyping();
+  if (save_.settle(SaveQuestion::EditMode::End) == SaveQuestion::Outcome::Kept) return;
+  if (links_.linked()) {
+    links_.OtherForm.moveto();
+  } else {
+    close();
+  }
+}
+
+// The reports form comes up preset to the card-file report, also when the
+// user chose to keep a changed card.
+void CardForm::Reports_Button_pushButton(Event&) {
+  commitTyping();
+  (void)save_.settle(SaveQuestion::EditMode::End);
+  links_.showReports(kReportKind);
+}
+
+}  // namespace almanor::card

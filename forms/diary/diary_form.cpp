@@ -1,0 +1,48 @@
+// The appointment form's own steps: the date of a new appointment, and what
+// it tells the main window when the user arrives at a record, leaves the
+// form, goes to the reports form or deletes an appointment.
+
+#include "forms/diary/diary_form.h"
+
+namespace almanor::diary {
+
+using form::SaveQuestion;
+
+Value DiaryForm::dateShown() const { return obj("FieldGroup.Date").value(); }
+
+// A new record from the insert command is dated today unless it already
+// holds a date.
+void DiaryForm::fillDate() {
+  if (!isPresent(dateShown().asDate())) (void)obj("FieldGroup.Date").setValue(Value::date(today()));
+}
+
+void DiaryForm::AddRecord(std::optional<Date> theDate) {
+  addRecord([this, theDate] { (void)obj("FieldGroup.Date").setValue(Value::date(theDate)); });
+}
+
+void DiaryForm::syncMain(double taskNo) {
+  links().OtherForm.call("DiarySyncToRec", {Value::number(taskNo), dateShown()});
+}
+
+void DiaryForm::noteRecord() { notedDate_ = dateShown(); }
+
+void DiaryForm::showInMain(const Value& date, double taskNo) {
+  links().OtherForm.call("DiaryUpdate");
+  links().OtherForm.call("MoveToDay", {date, Value::number(taskNo)});
+}
+
+void DiaryForm::tellMainOnLeave(SaveQuestion::Outcome outcome) {
+  tellMainBeforeReports(outcome);
+}
+
+void DiaryForm::tellMainBeforeReports(SaveQuestion::Outcome outcome) {
+  if (outcome == SaveQuestion::Outcome::Discarded) {
+    showInMain(notedDate_, 0);
+  } else {
+    showInMain(dateShown(), taskNo());
+  }
+}
+
+void DiaryForm::tellMainDeleted() { showInMain(notedDate_, 0); }
+
+}  // namespace almanor::diary

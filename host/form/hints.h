@@ -1,0 +1,20 @@
+#pragma once
+// Status-line hints: shown while the mouse is over an object, cleared when
+// it leaves.
+
+#include <span>
+#include <string_view>
+
+namespace almanor::form {
+
+class Form;
+
+struct Hint {
+  std::string_view path;
+  std::string_view text;
+};
+
+// Registers mouseEnter (the hint) and mouseExit (an empty message) on each.
+void registerHints(Form& form, std::span<const Hint> hints);
+
+}  // namespace almanor::form

@@ -1,0 +1,113 @@
+#include "host/form/record_editing.h"
+
+#include "host/form/form.h"
+#include "host/form/task_counter.h"
+
+namespace almanor::form {
+namespace {
+
+constexpr std::string_view kInsertCaption = "Insert record";
+constexpr std::string_view kInsertText = "Do you want to insert a new record?";
+constexpr std::string_view kDeleteCaption = "Delete record";
+constexpr std::string_view kDeleteText = "Do you want to delete this record?";
+
+double numberOf(const Value& value) { return value.number().value_or(0); }
+
+}  // namespace
+
+RecordEditing::RecordEditing(Form& form, Options options)
+    : form_(form), options_(std::move(options)), save_(form, options_.group, options_.beforePost) {}
+
+FormObject& RecordEditing::group() const { return form_.obj(options_.group); }
+
+// A field of the group itself, not the column of the same name in its frame.
+FormObject& RecordEditing::field(std::string_view name) const {
+  return form_.obj(std::string(options_.group) + "." + std::string(name));
+}
+
+void RecordEditing::action(Event& event) {
+  switch (event.action()) {
+    case Action::DataUnlockRecord:
+      save_.unlockRequest(event);
+      return;
+    case Action::DataInsertRecord:
+      insertRequest(event);
+      return;
+    case Action::DataDeleteRecord:
+      deleteRequest(event);
+      return;
+    default:
+      return;
+  }
+}
+
+double RecordEditing::NextTaskNo() const { return TaskCounter::next(form_.tables()); }
+
+double RecordEditing::taskNo() const { return numberOf(field("TaskNo").value()); }
+
+void RecordEditing::insertRequest(Event& event) {
+  if (!form_.isEdit()) {
+    event.setErrorCode(ErrorCode::CanNotDepart);
+    if (form_.msgYesNoCancel(kInsertCaption, kInsertText) != "Yes") return;
+    form_.message("");
+    form_.edit();
+    if (!form_.insertAfterRecord(group())) return;
+  } else if (!event.doDefault()) {
+    return;  // the record being left was kept
+  }
+  fillNew();
+}
+
+// One insert, one fill-in. Without a number the new record is dropped.
+bool RecordEditing::fillNew() {
+  FormObject& number = field("TaskNo");
+  if (numberOf(number.value()) <= 0) (void)number.setValue(Value::number(NextTaskNo()));
+  if (numberOf(number.value()) <= 0) {
+    form_.cancelEdit(group());
+    form_.message(kNoTaskNo);
+    return false;
+  }
+  FormObject& name = field("Name");
+  const auto text = name.value().text();
+  if (!text || *text <= std::string_view(" ")) (void)name.setValue(Value::alpha(std::string(kNewName)));
+  if (options_.fillIn) options_.fillIn();
+  return true;
+}
+
+void RecordEditing::deleteRequest(Event& event) {
+  event.setErrorCode(ErrorCode::CanNotDepart);
+  if (form_.msgYesNoCancel(kDeleteCaption, kDeleteText) != "Yes") return;
+  form_.edit();
+  form_.deleteRecord(group());
+}
+
+bool RecordEditing::findKey(const Value& keyValue) {
+  const double current = taskNo();
+  if (current == numberOf(keyValue) || current <= 0) return true;
+  return form_.locate(group(), "TaskNo", Value::number(numberOf(keyValue)));
+}
+
+bool RecordEditing::SyncToRec(const Value& keyValue) { return findKey(keyValue); }
+
+bool RecordEditing::addRecord() {
+  form_.edit();
+  form_.moveToRecord(group(), form_.nRecords(group()));
+  // A changed record the user chose to keep is not asked about twice.
+  if (save_.locked() || !form_.insertAfterRecord(group())) return false;
+  (void)field("TaskNo").setValue(Value::number(NextTaskNo()));
+  (void)field("Name").setValue(Value::alpha(std::string(kNewName)));
+  return true;
+}
+
+bool RecordEditing::deleteByKey(const Value& keyValue, const std::function<void()>& beforeDelete) {
+  findKey(keyValue);
+  if (taskNo() != numberOf(keyValue) || taskNo() <= 0) return false;
+  if (form_.msgYesNoCancel(kDeleteCaption, kDeleteText) != "Yes") return false;
+  form_.edit();
+  if (beforeDelete) beforeDelete();
+  const bool deleted = form_.deleteRecord(group());
+  form_.endEdit();
+  return deleted;
+}
+
+}  // namespace almanor::form

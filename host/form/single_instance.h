@@ -1,0 +1,11 @@
+#pragma once
+// The single-instance test of a form: its own window title occurs more than
+// once among the open forms (the form being opened counts once).
+
+namespace almanor::form {
+
+class Form;
+
+bool isAlreadyOpen(const Form& form);
+
+}  // namespace almanor::form

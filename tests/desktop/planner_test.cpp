@@ -1,0 +1,110 @@
+// The planner window on the desktop, with stand-ins for its companions:
+// what it shows after start-up, and that its lists and buttons work through
+// the widgets.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+#include "forms/alm/tables/system_tables.h"
+#include "host/desktop/desktop_session.h"
+#include "host/desktop/form_window.h"
+#include "host/form/form.h"
+#include "host/form/form_modules.h"
+#include "host/table/table_space.h"
+#include "temp_folder.h"
+
+namespace almanor::desktop::test {
+namespace {
+
+class PlannerTest : public ::testing::Test {
+ protected:
+  PlannerTest()
+      : tables_(dir_.path()), clock_(*Date::fromYmd(1994, 8, 16)),
+        modules_(ALMANOR_TEST_PLANNER_DIR) {}
+  ~PlannerTest() override {
+    session_.reset();
+    QApplication::processEvents();
+  }
+  void SetUp() override {
+    ASSERT_TRUE(tables::setUpDataDirectory(tables_));
+    session_ = std::make_unique<DesktopSession>(tables_, clock_, modules_);
+    form::OpenOptions options;
+    options.maximized = true;
+    auto opened = session_->open("alm.FDL", options);
+    ASSERT_TRUE(opened) << opened.error().message;
+    QApplication::processEvents();
+  }
+
+  FormWindow* windowTitled(const std::string& title) const {
+    for (FormWindow* w : session_->windows())
+      if (w->form().title() == title) return w;
+    return nullptr;
+  }
+  FormWindow& planner() const { return *windowTitled("Almanor"); }
+  template <class W>
+  W* widget(const char* name) const {
+    W* found = planner().findChild<W*>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << "no widget " << name;
+    return found;
+  }
+  void clickRow(const char* list, int row) {
+    auto* view = widget<QTableView>(list);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(row, 0)).center());
+  }
+
+  TempFolder dir_{"almanor-planner-"};
+  table::TableSpace tables_;
+  FixedClock clock_;
+  form::FormModules modules_;
+  std::unique_ptr<DesktopSession> session_;
+};
+
+TEST_F(PlannerTest, StartsMaximisedWithItsCompanionsHidden) {
+  ASSERT_NE(windowTitled("Almanor"), nullptr);
+  EXPECT_TRUE(planner().isVisible());
+  EXPECT_TRUE(planner().isMaximized());
+  for (const char* companion : {"To Do", "Calendar", "Card File", "Almanor Reports"}) {
+    ASSERT_NE(windowTitled(companion), nullptr) << companion;
+    EXPECT_FALSE(windowTitled(companion)->isVisible()) << companion;
+  }
+  EXPECT_EQ(widget<QComboBox>("WeekEndingDate")->currentText(), "August 21, 1994");
+  EXPECT_EQ(widget<QLabel>("Today_Text")->text(), "Today 08/16/94");
+  for (const char* list : {"MON", "TUE", "WED", "THU", "FRI", "SAT", "SUN", "CHORE"})
+    EXPECT_NE(widget<QTableView>(list), nullptr);
+  // The focus is in today's list.
+  EXPECT_EQ(planner().focusWidget(), widget<QTableView>("TUE"));
+}
+
+TEST_F(PlannerTest, TheWeekListOffersTheWeekEndingDates) {
+  auto* week = widget<QComboBox>("WeekEndingDate");
+  week->showPopup();
+  EXPECT_EQ(week->count(), 157);
+  EXPECT_NE(week->findText("August 28, 1994"), -1);
+  week->hidePopup();
+}
+
+TEST_F(PlannerTest, ASecondClickOnADayRowBringsUpTheAppointmentForm) {
+  clickRow("WED", 0);
+  EXPECT_FALSE(windowTitled("Calendar")->isVisible());
+  clickRow("WED", 0);
+  ASSERT_TRUE(windowTitled("Calendar")->isVisible());
+  EXPECT_EQ(session_->engine().active()->title(), "Calendar");
+}
+
+TEST_F(PlannerTest, TheCloseButtonEndsEveryForm) {
+  bool ended = false;
+  session_->onLastClosed([&] { ended = true; });
+  QTest::mouseClick(widget<QToolButton>("Exit_Button"), Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_TRUE(session_->engine().forms().empty());
+  EXPECT_TRUE(ended);
+}
+
+}  // namespace
+}  // namespace almanor::desktop::test

@@ -1,0 +1,74 @@
+// Scenarios of the date picker: each script in scripts/ replays what a user
+// does through the script driver, against EOW.FDL opened by a stand-in
+// opener (or by the main window, in "planner"), on a fresh data directory whose EOW.DB holds the 157 Sundays
+// around today (16 August 1994, a Tuesday: its week is row 53).
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "forms/alm/tables/system_tables.h"
+#include "forms/alm/week_tables.h"
+#include "host/core/clock.h"
+#include "host/core/date_text.h"
+#include "host/form/form_modules.h"
+#include "host/script/script_runner.h"
+#include "host/table/table_space.h"
+
+namespace almanor {
+namespace {
+
+struct Scenario {
+  const char* script;  // in scripts/, without ".script"
+  const char* formDir = EOW_FIXTURE_DIR;
+};
+
+const Scenario kScenarios[] = {
+    {.script = "opening"},
+    {.script = "select_date"},
+    {.script = "choose"},
+    {.script = "return"},
+    {.script = "standalone"},
+#ifdef EOW_PLANNER_DIR
+    {.script = "planner", .formDir = EOW_PLANNER_DIR},
+#endif
+};
+
+// Test names and messages show the script.
+void PrintTo(const Scenario& s, std::ostream* os) { *os << s.script; }
+
+class PickerScenario : public ::testing::TestWithParam<Scenario> {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("eow-scenario-" + std::to_string(::getpid()) + "-" + GetParam().script);
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  std::filesystem::path dir_;
+};
+
+TEST_P(PickerScenario, Runs) {
+  const Date today = dateVal("1994-08-16", Date()).value();
+  table::TableSpace space(dir_);
+  ASSERT_TRUE(tables::setUpDataDirectory(space));
+  ASSERT_TRUE(alm::regenerateWeekList(space, today));
+  ASSERT_TRUE(space.create("PASTED.DB", {{{"Date", FieldType::Date, 0}}, 0}));
+  FixedClock clock(today);
+  form::FormModules modules(GetParam().formDir);
+  std::ostringstream out;
+  const std::filesystem::path script =
+      std::filesystem::path(EOW_SCRIPT_DIR) / (std::string(GetParam().script) + ".script");
+  EXPECT_EQ(script::runScript(script, space, clock, modules, out), 0) << out.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(Picker, PickerScenario, ::testing::ValuesIn(kScenarios),
+                         [](const auto& test) { return std::string(test.param.script); });
+
+}  // namespace
+}  // namespace almanor
