@@ -4,6 +4,8 @@
 
 #include "forms/alm/alm_calendar.h"
 
+#include <algorithm>
+
 namespace almanor::alm {
 namespace {
 
@@ -106,7 +108,9 @@ void AlmCalendar::list_mouseClick(const ListSide& side, Event& event) {
 
 void AlmCalendar::Name_mouseClick(const ListSide& side, Event& event) {
   form::FormObject* field = event.target();
-  const bool onCurrentRow = event.row() == 0 || event.row() == recNo(obj(side.frame));
+  // An empty list shows its one blank row as row 1, with no record behind it.
+  const std::int64_t currentRow = std::max<std::int64_t>(recNo(obj(side.frame)), 1);
+  const bool onCurrentRow = event.row() == 0 || event.row() == currentRow;
   if (focus() != field || !onCurrentRow) {
     event.passEvent();  // the first click only selects the row
     return;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "forms/alm/alm_calendar.h"
+#include "host/form/companion_links.h"
 
 namespace almanor::alm {
 namespace {
@@ -16,13 +17,6 @@ using form::OpenOptions;
 constexpr std::string_view kReportsTitle = "Almanor Reports";
 // Where the window's own date picker comes up.
 constexpr form::Rect kPickerPlace = {2480, 1340, 7000, 3550};
-
-std::string upper(std::string_view file) {
-  std::string text(file);
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return text;
-}
 
 }  // namespace
 
@@ -56,7 +50,7 @@ void AlmCalendar::open(Event& event) {
 
 bool AlmCalendar::reportFailedOpen(FormHandle& handle, std::string_view file) {
   if (handle.isAssigned()) return true;
-  msgStop("Error", "Could not open file " + upper(file));
+  msgStop("Error", form::CompanionLinks::couldNotOpen(file));
   return false;
 }
 

@@ -4,7 +4,6 @@
 #include <cctype>
 
 #include "forms/card/card_form.h"
-#include "host/form/field_input.h"
 #include "host/form/single_instance.h"
 
 namespace almanor::card {
@@ -138,17 +137,10 @@ void CardForm::column_keyPhysical(Event& event) {
 
 void CardForm::Close_Button_pushButton(Event&) { menuAction(form::MenuControlClose); }
 
-// A button does not take the focus, so what the user typed last is still in
-// the field: it becomes the card's change before the card is asked about.
-void CardForm::commitTyping() {
-  if (form::FormObject* field = focus()) (void)form::FieldInput::commit(*field);
-}
-
 // The way out of the window: a changed card is saved or discarded first and
 // edit mode ends; an unchanged card keeps the mode. Linked, the main window
 // comes to the front and this form stays open behind it.
 void CardForm::LeaveForm() {
-  commitTyping();
   if (save_.settle(SaveQuestion::EditMode::End) == SaveQuestion::Outcome::Kept) return;
   if (links_.linked()) {
     links_.OtherForm.moveto();
@@ -160,7 +152,6 @@ void CardForm::LeaveForm() {
 // The reports form comes up preset to the card-file report, also when the
 // user chose to keep a changed card.
 void CardForm::Reports_Button_pushButton(Event&) {
-  commitTyping();
   (void)save_.settle(SaveQuestion::EditMode::End);
   links_.showReports(kReportKind);
 }

@@ -47,7 +47,6 @@ class CardForm : public form::Form {
   void Close_Button_pushButton(form::Event& event);
   void Reports_Button_pushButton(form::Event& event);
   void LeaveForm();
-  void commitTyping();
 
   form::CompanionLinks links_;  // OtherForm (the main window), RepForm
   form::EscapeGuard guard_;

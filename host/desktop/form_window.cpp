@@ -34,8 +34,8 @@ FormWindow::FormWindow(DesktopSession& session, form::Form& form)
   if (!form.window().dialog) addFormMenus(*this, session_);
   applyScale();
   const QSize content = page_->size();
-  resize(content.width() + 2, content.height() + menuBar()->sizeHint().height() +
-                                  statusBar()->sizeHint().height() + 2);
+  const int menus = form.window().dialog ? 0 : menuBar()->sizeHint().height();
+  resize(content.width() + 2, content.height() + menus + statusBar()->sizeHint().height() + 2);
 }
 
 FormWindow::~FormWindow() { router_.detach(); }

@@ -48,7 +48,7 @@ void FrameView::place(const PageScale& scale) {
   grid_->setGeometry(QRect(origin, widget()->size() - QSize(origin.x(), origin.y())));
   grid_->verticalHeader()->setDefaultSectionSize(std::max(1, scale.px(row.h)));
   for (std::size_t i = 0; i < columns.size(); ++i) {
-    // A column reaches to the next one, the last to its own end.
+    // A column reaches to the next one, the last to the end of the row.
     const form::Rect r = columns[i]->rect();
     const int end = i + 1 < columns.size() ? columns[i + 1]->rect().x : std::max(r.x + r.w, row.w);
     grid_->setColumnWidth(static_cast<int>(i), std::max(1, scale.px(end) - scale.px(r.x)));

@@ -7,18 +7,14 @@
 #include "host/form/form.h"
 
 namespace almanor::form {
-namespace {
+CompanionLinks::CompanionLinks(Form& form) : form_(form) {}
 
-std::string upper(std::string_view file) {
+std::string CompanionLinks::couldNotOpen(std::string_view file) {
   std::string text(file);
   std::transform(text.begin(), text.end(), text.begin(),
                  [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return text;
+  return "Could not open file " + text;
 }
-
-}  // namespace
-
-CompanionLinks::CompanionLinks(Form& form) : form_(form) {}
 
 void CompanionLinks::registerSetOtherForm() {
   form_.method({"SetOtherForm", {{"FormWindowTitle", FieldType::Alpha}}, std::nullopt,
@@ -34,7 +30,7 @@ std::string_view CompanionLinks::closeCaption() const { return linked() ? "Retur
 
 bool CompanionLinks::linkBack(FormHandle& handle, std::string_view file) {
   if (!handle.isAssigned()) {
-    form_.msgStop("Error", "Could not open file " + upper(file));
+    form_.msgStop("Error", couldNotOpen(file));
     return false;
   }
   handle.call("SetOtherForm", {Value::alpha(form_.title())});

@@ -6,6 +6,7 @@
 // companion does it.
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "host/core/value.h"
@@ -23,6 +24,10 @@ class CompanionLinks {
   static constexpr std::string_view kReportsTitle = "Almanor Reports";
 
   explicit CompanionLinks(Form& form);
+
+  // The stop box's text for a form file that cannot be opened:
+  // "Could not open file EOW.FDL".
+  static std::string couldNotOpen(std::string_view file);
 
   // Registers the custom method SetOtherForm(FormWindowTitle String).
   void registerSetOtherForm();

@@ -58,20 +58,24 @@ void RecordEditing::insertRequest(Event& event) {
   fillNew();
 }
 
-// One insert, one fill-in. Without a number the new record is dropped.
-bool RecordEditing::fillNew() {
+// A new record without a number could never be found again by its
+// TaskNo: it is dropped, and the status line says why.
+bool RecordEditing::drawNumber() {
   FormObject& number = field("TaskNo");
   if (numberOf(number.value()) <= 0) (void)number.setValue(Value::number(NextTaskNo()));
-  if (numberOf(number.value()) <= 0) {
-    form_.cancelEdit(group());
-    form_.message(kNoTaskNo);
-    return false;
-  }
+  if (numberOf(number.value()) > 0) return true;
+  form_.cancelEdit(group());
+  form_.message(kNoTaskNo);
+  return false;
+}
+
+// One insert, one fill-in.
+void RecordEditing::fillNew() {
+  if (!drawNumber()) return;
   FormObject& name = field("Name");
   const auto text = name.value().text();
   if (!text || *text <= std::string_view(" ")) (void)name.setValue(Value::alpha(std::string(kNewName)));
   if (options_.fillIn) options_.fillIn();
-  return true;
 }
 
 void RecordEditing::deleteRequest(Event& event) {
@@ -81,26 +85,23 @@ void RecordEditing::deleteRequest(Event& event) {
   form_.deleteRecord(group());
 }
 
-bool RecordEditing::findKey(const Value& keyValue) {
+bool RecordEditing::SyncToRec(const Value& keyValue) {
   const double current = taskNo();
   if (current == numberOf(keyValue) || current <= 0) return true;
   return form_.locate(group(), "TaskNo", Value::number(numberOf(keyValue)));
 }
 
-bool RecordEditing::SyncToRec(const Value& keyValue) { return findKey(keyValue); }
-
 bool RecordEditing::addRecord() {
   form_.edit();
   form_.moveToRecord(group(), form_.nRecords(group()));
   // A changed record the user chose to keep is not asked about twice.
-  if (save_.locked() || !form_.insertAfterRecord(group())) return false;
-  (void)field("TaskNo").setValue(Value::number(NextTaskNo()));
+  if (save_.locked() || !form_.insertAfterRecord(group()) || !drawNumber()) return false;
   (void)field("Name").setValue(Value::alpha(std::string(kNewName)));
   return true;
 }
 
 bool RecordEditing::deleteByKey(const Value& keyValue, const std::function<void()>& beforeDelete) {
-  findKey(keyValue);
+  SyncToRec(keyValue);
   if (taskNo() != numberOf(keyValue) || taskNo() <= 0) return false;
   if (form_.msgYesNoCancel(kDeleteCaption, kDeleteText) != "Yes") return false;
   form_.edit();

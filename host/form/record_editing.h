@@ -29,10 +29,10 @@ class RecordEditing {
     std::function<void()> fillIn = {};      // after TaskNo and Name of an inserted record
   };
 
-  RecordEditing(Form& form, Options options);
-
   // The objects are looked up when used: the editing may be made before
   // the form's objects.
+  RecordEditing(Form& form, Options options);
+
   // The group's action handler for DataUnlockRecord, DataInsertRecord and
   // DataDeleteRecord; other requests pass untouched.
   void action(Event& event);
@@ -46,8 +46,8 @@ class RecordEditing {
   // there or when the current record has no number.
   bool SyncToRec(const Value& keyValue);
   // A new record after the last one, in edit mode, without a question:
-  // TaskNo drawn (0 when it cannot be), Name "New record". False when the
-  // insertion failed.
+  // the next TaskNo and Name "New record". False when the insertion failed
+  // or no number could be drawn (the record is then dropped, as on insert).
   bool addRecord();
   // Finds the record with that TaskNo and asks before deleting it;
   // `beforeDelete` runs just before the deletion. True when it was deleted
@@ -59,8 +59,8 @@ class RecordEditing {
  private:
   void insertRequest(Event& event);
   void deleteRequest(Event& event);
-  bool fillNew();
-  bool findKey(const Value& keyValue);
+  bool drawNumber();
+  void fillNew();
 
   FormObject& field(std::string_view name) const;
 

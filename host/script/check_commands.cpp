@@ -92,8 +92,9 @@ Outcome CheckCommands::active(const Args& a) const {
 Outcome CheckCommands::focus(const Args& a) const {
   Found<form::FormObject> o = targets_.object(a[0], a[1]);
   if (!o) return o.why();
+  // The focus inside that window, whether or not the window is active.
   const form::FormObject* now = o->form().focus();
-  if (now && o->form().hasFocus(*o)) return std::nullopt;
+  if (now && o->contains(*now)) return std::nullopt;
   return Mismatch{"the focus on " + o->path(), now ? "the focus on " + now->path() : "no focus"};
 }
 

@@ -2,6 +2,7 @@
 // replays what a user does through the script driver, on a fresh data
 // directory, with the forms standalone or opened by the planner window.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,6 +23,7 @@ struct Scenario {
   const char* script;  // in scripts/, without ".alm"
   const char* formDir = COMPANION_FORM_DIR;
   std::vector<std::string_view> removed = {};  // tables taken away before the start
+  int failedStarts = 0;  // start lines whose form closes while it opens
 };
 
 const Scenario kScenarios[] = {
@@ -32,7 +34,7 @@ const Scenario kScenarios[] = {
     {.script = "diary_escape"},
     {.script = "diary_linked"},
     {.script = "diary_no_counter", .removed = {"VAR.DB"}},
-    {.script = "no_companions", .formDir = COMPANION_BARE_DIR},
+    {.script = "no_companions", .formDir = COMPANION_BARE_DIR, .failedStarts = 2},
     {.script = "chore_records"},
     {.script = "chore_linked"},
 };
@@ -51,7 +53,21 @@ TEST_P(CompanionScenario, Runs) {
   form::FormModules modules(s.formDir);
   std::ostringstream out;
   const auto script = std::filesystem::path(COMPANION_SCRIPT_DIR) / (std::string(s.script) + ".alm");
-  EXPECT_EQ(script::runScript(script, space, clock, modules, out), 0) << out.str();
+  const int status = script::runScript(script, space, clock, modules, out);
+  if (s.failedStarts == 0) {
+    EXPECT_EQ(status, 0) << out.str();
+    return;
+  }
+  // The only failures are the starts: the form did not stay open.
+  const std::string report = out.str();
+  std::size_t closed = 0;
+  for (auto at = report.find("closed while it opened"); at != std::string::npos;
+       at = report.find("closed while it opened", at + 1)) {
+    ++closed;
+  }
+  EXPECT_EQ(closed, static_cast<std::size_t>(s.failedStarts)) << report;
+  EXPECT_THAT(report, ::testing::HasSubstr(" passed, " + std::to_string(s.failedStarts) +
+                                           " failed\n")) << report;
 }
 
 INSTANTIATE_TEST_SUITE_P(Companions, CompanionScenario, ::testing::ValuesIn(kScenarios),

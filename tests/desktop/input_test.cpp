@@ -63,6 +63,15 @@ TEST_F(InputTest, KeysInAFrameMoveTheEnginesRow) {
   EXPECT_EQ(entry("Title_Entry")->text(), "Item 3");
 }
 
+TEST_F(InputTest, CharactersTypedInAFrameGoToTheFocusedColumn) {
+  clickCell(1, 0);
+  QTest::keyClick(widget<QTableView>("LIST"), Qt::Key_F9);
+  QTest::keyClicks(widget<QTableView>("LIST"), "Zu");
+  EXPECT_EQ(obj("LIST.ListRecord.Name").displayText(), "Zu");
+  EXPECT_EQ(widget<QTableView>("LIST")->model()->index(1, 0).data().toString(), "Zu");
+  EXPECT_EQ(widget<QTableView>("LIST")->model()->index(0, 0).data().toString(), "Item 1");
+}
+
 TEST_F(InputTest, TypingInEditModeReachesTheEngineAndPosts) {
   QLineEdit* title = entry("Title_Entry");
   clickInto(title);

@@ -1,6 +1,6 @@
-// What a script cannot see of the two forms' windows: where their date
-// pickers come up, and that refused window commands leave the window
-// maximised.
+// What a script cannot see or do: where the two forms' date pickers come
+// up, that refused window commands leave the window maximised, a second
+// copy of a form, and a main window's call when VAR.DB has gone.
 
 #include <gtest/gtest.h>
 
@@ -20,9 +20,9 @@ namespace {
 using form::Engine;
 using form::Form;
 
-class CompanionWindows : public ::testing::Test {
+class CompanionForms : public ::testing::Test {
  protected:
-  CompanionWindows() : dir_(::testing::UnitTest::GetInstance()->current_test_info()->name()),
+  CompanionForms() : dir_(::testing::UnitTest::GetInstance()->current_test_info()->name()),
                        space_(dir_.path()) {
     seedDataSet(space_, {});
   }
@@ -41,7 +41,7 @@ class CompanionWindows : public ::testing::Test {
   Engine engine_{space_, clock_, modules_, ui_};
 };
 
-TEST_F(CompanionWindows, EachFormOpensItsPickerHiddenWhereItBelongs) {
+TEST_F(CompanionForms, EachFormOpensItsPickerHiddenWhereItBelongs) {
   opened("chore.FDL");
   opened("diary.FDL");
   std::vector<Form*> pickers;
@@ -59,7 +59,7 @@ TEST_F(CompanionWindows, EachFormOpensItsPickerHiddenWhereItBelongs) {
   EXPECT_EQ(diaryPicker.window().place, std::nullopt);
 }
 
-TEST_F(CompanionWindows, RefusedWindowCommandsKeepTheWindowMaximised) {
+TEST_F(CompanionForms, RefusedWindowCommandsKeepTheWindowMaximised) {
   for (const char* file : {"diary.FDL", "chore.FDL"}) {
     Form& form = opened(file);
     for (int command : {form::MenuControlRestore, form::MenuControlMinimize,
@@ -75,7 +75,7 @@ TEST_F(CompanionWindows, RefusedWindowCommandsKeepTheWindowMaximised) {
 
 // A second copy of either form closes itself while it opens; the copy
 // already open keeps its state and its companions.
-TEST_F(CompanionWindows, ASecondCopyClosesItself) {
+TEST_F(CompanionForms, ASecondCopyClosesItself) {
   for (const char* file : {"diary.FDL", "chore.FDL"}) {
     Form& first = opened(file);
     first.edit();
@@ -85,6 +85,18 @@ TEST_F(CompanionWindows, ASecondCopyClosesItself) {
     EXPECT_TRUE(engine_.isOpen(first)) << file;
     EXPECT_TRUE(first.isEdit()) << file;
   }
+}
+
+// Without VAR.DB, AddRecord leaves no record without a number behind (it
+// could never be reached from the main window's lists).
+TEST_F(CompanionForms, AddRecordWithoutACounterLeavesNoRecord) {
+  Form& diary = opened("diary.FDL");
+  ASSERT_TRUE(space_.remove("VAR.DB"));
+  diary.self().call("AddRecord", {Value::date(dateVal("1994-08-17", Date()).value())});
+  EXPECT_FALSE(diary.locked());
+  EXPECT_EQ(diary.nRecords(diary.obj("FieldGroup")), 3);
+  EXPECT_EQ(ui_.current(), "Error getting TaskNo from VAR.DB");
+  EXPECT_TRUE(ui_.boxes().empty());
 }
 
 }  // namespace
