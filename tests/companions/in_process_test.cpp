@@ -22,8 +22,9 @@ using form::Form;
 
 class CompanionForms : public ::testing::Test {
  protected:
-  CompanionForms() : dir_(::testing::UnitTest::GetInstance()->current_test_info()->name()),
-                       space_(dir_.path()) {
+  CompanionForms()
+      : dir_(::testing::UnitTest::GetInstance()->current_test_info()->name()),
+        space_(dir_.path()) {
     seedDataSet(space_, {});
   }
 

@@ -1,0 +1,82 @@
+#include "host/desktop/report_window.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScrollArea>
+#include <QToolBar>
+
+#include "host/desktop/icons.h"
+#include "host/desktop/report_page_view.h"
+#include "host/report/report_document.h"
+
+namespace almanor::desktop {
+
+ReportWindow::ReportWindow(std::unique_ptr<report::ReportDocument> document, const QString& title,
+                           QWidget* parent)
+    : QMainWindow(parent), document_(std::move(document)) {
+  setObjectName("ReportWindow");
+  setWindowTitle(title);
+  setAttribute(Qt::WA_DeleteOnClose);
+
+  view_ = new ReportPageView(*document_);
+  auto* scroll = new QScrollArea;
+  scroll->setWidget(view_);
+  scroll->setWidgetResizable(true);
+  setCentralWidget(scroll);
+
+  QToolBar* bar = addToolBar(tr("Report"));
+  bar->setMovable(false);
+  QAction* prior = bar->addAction(tr("Previous page"), this, [this] { showPage(page() - 1); });
+  prior->setShortcut(QKeySequence::MoveToPreviousPage);
+  pageLabel_ = new QLabel;
+  pageLabel_->setObjectName("PageLabel");
+  bar->addWidget(pageLabel_);
+  QAction* next = bar->addAction(tr("Next page"), this, [this] { showPage(page() + 1); });
+  next->setShortcut(QKeySequence::MoveToNextPage);
+  bar->addSeparator();
+  QAction* printAction = bar->addAction(iconNamed("print"), tr("Print"), this, [this] { print(); });
+  printAction->setShortcut(QKeySequence::Print);
+  bar->addAction(tr("Save as PDF"), this, [this] { saveAsPdf(); });
+  QAction* closeAction = bar->addAction(iconNamed("close"), tr("Close"), this, &QWidget::close);
+  closeAction->setShortcut(QKeySequence::Close);
+  showPage(0);
+}
+
+ReportWindow::~ReportWindow() = default;
+
+int ReportWindow::page() const { return view_->page(); }
+
+void ReportWindow::showPage(int page) {
+  view_->setPage(page);
+  pageLabel_->setText(tr(" Page %1 of %2 ").arg(view_->page() + 1).arg(document_->pageCount()));
+}
+
+bool ReportWindow::print() {
+  QPrinter printer(QPrinter::HighResolution);
+  document_->setUpPages(printer);
+  printer.setCopyCount(document_->copies());
+  QPrintDialog dialog(&printer, this);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  if (Status printed = document_->print(printer); !printed) {
+    QMessageBox::critical(this, tr("Error"), QString::fromStdString(printed.error().message));
+    return false;
+  }
+  return true;
+}
+
+bool ReportWindow::saveAsPdf() {
+  const QString file = QFileDialog::getSaveFileName(this, tr("Save as PDF"),
+                                                    windowTitle() + ".pdf", tr("PDF (*.pdf)"));
+  if (file.isEmpty()) return false;
+  if (Status written = document_->writePdf(file.toStdString()); !written) {
+    QMessageBox::critical(this, tr("Error"), QString::fromStdString(written.error().message));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace almanor::desktop

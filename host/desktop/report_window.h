@@ -1,0 +1,41 @@
+#pragma once
+// A report shown on screen: its pages one at a time, with page keys, Print
+// and Save as PDF.
+
+#include <QMainWindow>
+#include <memory>
+
+namespace almanor::report {
+class ReportDocument;
+}
+
+class QLabel;
+
+namespace almanor::desktop {
+
+class ReportPageView;
+
+class ReportWindow final : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  ReportWindow(std::unique_ptr<report::ReportDocument> document, const QString& title,
+               QWidget* parent = nullptr);
+  ~ReportWindow() override;
+
+  const report::ReportDocument& document() const { return *document_; }
+  int page() const;
+  void showPage(int page);
+
+  // The print dialog, then the pages on the chosen printer. False when the
+  // user cancelled or printing failed (the failure is shown).
+  bool print();
+  bool saveAsPdf();
+
+ private:
+  std::unique_ptr<report::ReportDocument> document_;
+  ReportPageView* view_ = nullptr;
+  QLabel* pageLabel_ = nullptr;
+};
+
+}  // namespace almanor::desktop
