@@ -41,7 +41,14 @@ class DeskTest : public ::testing::Test {
   }
   // Answers the next modal box with its button of that text, from a timer.
   void answerNextBox(const QString& button);
-  static void settle() { QApplication::processEvents(); }
+  // Runs what the last gesture left queued: zero-time timers (which may queue
+  // more) and deferred deletions.
+  static void settle() {
+    for (int round = 0; round < 3; ++round) {
+      QApplication::processEvents();
+      QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+  }
 
   TempFolder dir_{"almanor-desktop-"};
   table::TableSpace tables_;
