@@ -17,7 +17,7 @@ DesktopSession::Closed::~Closed() {
 }
 
 DesktopSession::DesktopSession(table::TableSpace& tables, const Clock& clock, form::FormModules& modules)
-    : engine_(tables, clock, modules, *this), gestures_(engine_) {}
+    : engine_(tables, clock, modules, *this), gestures_(engine_), reports_(tables, clock) {}
 
 DesktopSession::~DesktopSession() = default;
 
@@ -158,6 +158,16 @@ void DesktopSession::showFolder() {
   folder_->show();
   folder_->raise();
   folder_->activateWindow();
+}
+
+Status DesktopSession::viewReport(const form::ReportRequest& request) {
+  Result<ReportWindow*> shown = reports_.view(request);
+  if (!shown) return shown.error();
+  return {};
+}
+
+Status DesktopSession::printReport(const form::ReportRequest& request) {
+  return reports_.print(request);
 }
 
 }  // namespace almanor::desktop

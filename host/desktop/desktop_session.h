@@ -16,6 +16,7 @@
 #include "host/core/result.h"
 #include "host/form/engine.h"
 #include "host/form/gestures.h"
+#include "host/desktop/desktop_reports.h"
 #include "host/form/user_interface.h"
 
 namespace almanor::desktop {
@@ -63,6 +64,9 @@ class DesktopSession final : public form::UserInterface {
   void screenUpdatesDelayed(bool delayed) override;
   void arrange(form::Arrangement arrangement) override;
   void showFolder() override;
+  Status viewReport(const form::ReportRequest& request) override;
+  Status printReport(const form::ReportRequest& request) override;
+  DesktopReports& reports() { return reports_; }
 
  private:
   void scheduleResync();
@@ -87,6 +91,7 @@ class DesktopSession final : public form::UserInterface {
   bool resyncDue_ = false;
   form::Engine engine_;
   form::Gestures gestures_;
+  DesktopReports reports_;
 };
 
 }  // namespace almanor::desktop

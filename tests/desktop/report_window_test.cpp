@@ -1,0 +1,86 @@
+// A report request shown on the desktop: laid out from its layout file on
+// its table, shown in a window of its own that pages through it.
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "host/desktop/desktop_reports.h"
+#include "host/desktop/report_window.h"
+#include "host/report/report_document.h"
+#include "host/table/table.h"
+#include "host/table/table_space.h"
+#include "tests/desktop/temp_folder.h"
+
+namespace almanor::desktop::test {
+namespace {
+
+form::ReportRequest request(std::string name, std::string table,
+                            std::optional<int> endPage = std::nullopt) {
+  form::ReportRequest r;
+  r.name = std::move(name);
+  r.masterTable = std::move(table);
+  r.endPage = endPage;
+  return r;
+}
+
+class ReportWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const table::TableDef items{{{"Name", FieldType::Alpha, 20}}, 0};
+    ASSERT_TRUE(tables_.create("ITEMS.DB", items).ok());
+    auto table = tables_.open("ITEMS.DB");
+    ASSERT_TRUE(table.ok());
+    for (int i = 1; i <= 80; ++i) {
+      ASSERT_TRUE((*table)->insert({Value::alpha("Item " + std::to_string(i))}).ok());
+    }
+    std::ofstream(dir_.path() / "LIST.layout") << "master table=ITEMS.DB\n"
+                                                  "pageHeader height=400\n"
+                                                  "  text x=0 y=0 width=4000 height=300 \"Items\"\n"
+                                                  "detail height=300\n"
+                                                  "  field x=0 y=0 width=4000 height=300 field=Name\n";
+  }
+
+  TempFolder dir_{"almanor-report-window-"};
+  table::TableSpace tables_{dir_.path()};
+  FixedClock clock_{*Date::fromYmd(1994, 8, 16)};
+  DesktopReports reports_{tables_, clock_};
+};
+
+TEST_F(ReportWindowTest, ShowsTheReportAndPagesThroughIt) {
+  Result<ReportWindow*> shown = reports_.view(request("LIST", "ITEMS.DB"));
+  ASSERT_TRUE(shown.ok()) << shown.error().message;
+  ReportWindow& window = **shown;
+  EXPECT_TRUE(window.isVisible());
+  const int pages = window.document().pageCount();
+  ASSERT_GT(pages, 1);
+  auto* label = window.findChild<QLabel*>("PageLabel");
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text().trimmed(), QString("Page 1 of %1").arg(pages));
+  window.showPage(1);
+  EXPECT_EQ(label->text().trimmed(), QString("Page 2 of %1").arg(pages));
+  window.showPage(pages + 5);  // past the end stays on the last page
+  EXPECT_EQ(window.page(), pages - 1);
+}
+
+TEST_F(ReportWindowTest, TheEndPageLimitsTheReport) {
+  Result<ReportWindow*> shown =
+      reports_.view(request("LIST", "ITEMS.DB", 1));
+  ASSERT_TRUE(shown.ok()) << shown.error().message;
+  EXPECT_EQ((*shown)->document().pageCount(), 1);
+}
+
+TEST_F(ReportWindowTest, AMissingLayoutOrTableComesBackAsAnError) {
+  Result<ReportWindow*> noLayout = reports_.view(request("NOPE", "ITEMS.DB"));
+  ASSERT_FALSE(noLayout.ok());
+  EXPECT_NE(noLayout.error().message.find("NOPE"), std::string::npos);
+  Result<ReportWindow*> noTable = reports_.view(request("LIST", "GONE.DB"));
+  ASSERT_FALSE(noTable.ok());
+  EXPECT_NE(noTable.error().message.find("GONE.DB"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace almanor::desktop::test
