@@ -11,6 +11,10 @@ namespace almanor::app {
 // $HOME/.local/share/almanor.
 Result<std::filesystem::path> defaultDataDirectory();
 
+// The report layouts shipped with the program: ALMANOR_LAYOUT_DIR when set,
+// else share/almanor/layouts beside the program's own folder.
+std::filesystem::path defaultLayoutDirectory();
+
 // Creates the folder when missing; the result is absolute.
 Result<std::filesystem::path> makeDataDirectory(const std::filesystem::path& directory);
 

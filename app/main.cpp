@@ -54,6 +54,9 @@ int main(int argc, char** argv) {
               << " cannot be set up: " << set.error().message << "\n";
     return kSetUpFailed;
   }
+  // Without its layouts the program still runs; a report then says which is missing.
+  if (Status layouts = tables::addMissingLayouts(tables, app::defaultLayoutDirectory()); !layouts)
+    std::cerr << "almanor: " << layouts.error().message << "\n";
   form::FormModules modules(form::FormModules::defaultDirectory());
 
   if (options->script) return script::runScript(*options->script, tables, clock, modules, std::cout);

@@ -222,6 +222,10 @@ std::string Form::msgYesNoCancel(std::string_view caption, std::string_view text
 
 void Form::message(std::string_view text) { engine_.ui().message(text); }
 
+Status Form::viewReport(const ReportRequest& request) { return engine_.ui().viewReport(request); }
+
+Status Form::printReport(const ReportRequest& request) { return engine_.ui().printReport(request); }
+
 Date Form::today() const { return engine_.clock().today(); }
 
 table::TableSpace& Form::tables() const { return engine_.tables(); }

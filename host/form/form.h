@@ -20,6 +20,7 @@
 #include "host/form/form_object.h"
 #include "host/form/data_model.h"
 #include "host/form/geometry.h"
+#include "host/form/report_request.h"
 
 namespace almanor::table { class TableSpace; }
 
@@ -161,6 +162,10 @@ class Form {
   void msgInfo(std::string_view caption, std::string_view text);
   std::string msgYesNoCancel(std::string_view caption, std::string_view text);
   void message(std::string_view text);
+
+  // Reports, run by the window system (the error is the form's to show).
+  Status viewReport(const ReportRequest& request);
+  Status printReport(const ReportRequest& request);
 
   Date today() const;
   table::TableSpace& tables() const;

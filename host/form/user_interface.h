@@ -6,6 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "host/core/result.h"
+#include "host/form/report_request.h"
+
 namespace almanor::form {
 
 class Form;
@@ -40,6 +43,12 @@ class WindowSystem {
   virtual void screenUpdatesDelayed(bool /*delayed*/) {}
   virtual void arrange(Arrangement) {}
   virtual void showFolder() {}           // the folder command's default
+  // A report on screen, in a window of its own shown maximised, or on the
+  // printer. A failure (no layout, a table that does not open) comes back
+  // for the form to report.
+  virtual Status viewReport(const ReportRequest&) { return fail(kNoReportViewer); }
+  virtual Status printReport(const ReportRequest&) { return fail(kNoReportViewer); }
+  static constexpr const char* kNoReportViewer = "No report viewer";
 };
 
 class UserInterface : public MessageBoxes, public StatusLine, public WindowSystem {};

@@ -73,6 +73,9 @@ CheckCommands::CheckCommands(form::Engine& engine, const ScriptTargets& targets,
        [this](const Args& a) { return same(a[0], ui_.current()); }},
       {"box", "expect box CAPTION TEXT", 2, 2, [this](const Args& a) { return box(a); }},
       {"nobox", "expect nobox", 0, 0, [this](const Args&) { return nobox(); }},
+      {"report", "expect report view|print NAME TABLE portrait|landscape ENDPAGE|all", 5, 5,
+       [this](const Args& a) { return report(a); }},
+      {"noreport", "expect noreport", 0, 0, [this](const Args&) { return noreport(); }},
       {"rows", "expect rows FILE N", 2, 2, [this](const Args& a) { return rows(a); }},
       {"field", "expect field FILE N FIELD TEXT", 4, 4, [this](const Args& a) { return field(a); }},
   };
@@ -142,6 +145,36 @@ Outcome CheckCommands::nobox() const {
   return Mismatch{"every box checked", std::to_string(ui_.uncheckedCount()) +
                                            " unchecked, the oldest " + inQuotes(oldest->caption) +
                                            " saying " + inQuotes(oldest->text)};
+}
+
+namespace {
+
+// A report as the check line spells it: "view ALMCDP DIARYREP.DB portrait all".
+std::string reportText(const RunReport& run) {
+  const form::ReportRequest& r = run.request;
+  return std::string(run.kind == RunReport::Kind::View ? "view" : "print") + " " + r.name + " " +
+         r.masterTable + " " +
+         (r.orient == form::PrintOrientation::Portrait ? "portrait" : "landscape") + " " +
+         (r.endPage ? std::to_string(*r.endPage) : "all") +
+         (r.nCopies == 1 ? "" : " copies " + std::to_string(r.nCopies));
+}
+
+}  // namespace
+
+Outcome CheckCommands::report(const Args& a) const {
+  const RunReport* oldest = ui_.nextUncheckedReport();
+  const std::string expected = a[0] + " " + a[1] + " " + a[2] + " " + a[3] + " " + a[4];
+  if (!oldest) return Mismatch{"the report " + inQuotes(expected), "no report left unchecked"};
+  ui_.markReportChecked();
+  return same(expected, reportText(*oldest));
+}
+
+Outcome CheckCommands::noreport() const {
+  const RunReport* oldest = ui_.nextUncheckedReport();
+  if (!oldest) return std::nullopt;
+  return Mismatch{"every report checked", std::to_string(ui_.uncheckedReportCount()) +
+                                              " unchecked, the oldest " +
+                                              inQuotes(reportText(*oldest))};
 }
 
 Outcome CheckCommands::rows(const Args& a) const {

@@ -31,6 +31,8 @@ class CheckCommands {
   Outcome color(const Args& a) const;
   Outcome box(const Args& a) const;
   Outcome nobox() const;
+  Outcome report(const Args& a) const;
+  Outcome noreport() const;
   Outcome rows(const Args& a) const;
   Outcome field(const Args& a) const;
   Outcome record(const Args& a) const;

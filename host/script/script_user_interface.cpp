@@ -43,6 +43,20 @@ std::string ScriptUserInterface::msgYesNoCancel(std::string_view caption, std::s
   return show(ShownBox::Kind::Question, caption, text);
 }
 
+const RunReport* ScriptUserInterface::nextUncheckedReport() const {
+  return reportsChecked_ < reports_.size() ? &reports_[reportsChecked_] : nullptr;
+}
+
+Status ScriptUserInterface::viewReport(const form::ReportRequest& request) {
+  reports_.push_back({RunReport::Kind::View, request});
+  return {};
+}
+
+Status ScriptUserInterface::printReport(const form::ReportRequest& request) {
+  reports_.push_back({RunReport::Kind::Print, request});
+  return {};
+}
+
 std::string ScriptUserInterface::show(ShownBox::Kind kind, std::string_view caption,
                                       std::string_view text) {
   const bool question = kind == ShownBox::Kind::Question;

@@ -24,6 +24,13 @@ struct ShownBox {
   std::string answer;  // the button that closed it
 };
 
+// A report the forms ran: shown on screen or printed.
+struct RunReport {
+  enum class Kind { View, Print };
+  Kind kind;
+  form::ReportRequest request;
+};
+
 struct QueuedAnswer {
   std::string caption;
   std::string button;  // "Yes", "No", "Cancel" or "OK"
@@ -51,6 +58,14 @@ class ScriptUserInterface final : public form::UserInterface {
   void msgInfo(std::string_view caption, std::string_view text) override;
   std::string msgYesNoCancel(std::string_view caption, std::string_view text) override;
 
+  // The reports run so far, recorded as the boxes are; the checks read them
+  // oldest first.
+  const RunReport* nextUncheckedReport() const;
+  void markReportChecked() { ++reportsChecked_; }
+  std::size_t uncheckedReportCount() const { return reports_.size() - reportsChecked_; }
+  Status viewReport(const form::ReportRequest& request) override;
+  Status printReport(const form::ReportRequest& request) override;
+
   void message(std::string_view text) override { status_ = text; }
   std::string current() const override { return status_; }
 
@@ -61,6 +76,8 @@ class ScriptUserInterface final : public form::UserInterface {
   std::deque<QueuedAnswer> answers_;
   std::vector<ShownBox> boxes_;
   std::size_t checked_ = 0;
+  std::vector<RunReport> reports_;
+  std::size_t reportsChecked_ = 0;
   std::optional<std::string> problem_;
   std::string status_;
 };

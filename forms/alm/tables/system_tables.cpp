@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "host/table/table.h"
 
@@ -111,6 +112,20 @@ Status setUpDataDirectory(table::TableSpace& space) {
     }
   }
   if (!problems.empty()) return fail(problems);
+  return {};
+}
+
+Status addMissingLayouts(const table::TableSpace& space, const std::filesystem::path& layouts) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::directory_iterator entries(layouts, error);
+  if (error) return fail("The report layouts in " + layouts.string() + " cannot be read: " + error.message());
+  for (const fs::directory_entry& entry : entries) {
+    const fs::path file = entry.path().filename();
+    if (file.extension() != ".layout" || space.exists(file.string())) continue;
+    fs::copy_file(entry.path(), space.directory() / file, error);
+    if (error) return fail("The report layout " + file.string() + " cannot be copied: " + error.message());
+  }
   return {};
 }
 

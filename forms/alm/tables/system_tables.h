@@ -2,6 +2,7 @@
 // The tables of the system: their files, fields, types, sizes and keys, and
 // the set-up of a fresh data directory.
 
+#include <filesystem>
 #include <string_view>
 #include <vector>
 
@@ -24,5 +25,10 @@ const table::TableDef& definitionOf(std::string_view file);  // aborts if unknow
 // 0) and touches no table that exists. A table that exists with another
 // definition is reported (the error names it), never rewritten.
 Status setUpDataDirectory(table::TableSpace& tables);
+
+// Copies into the data directory each report layout (NAME.layout) of the
+// folder `layouts` that it lacks; a layout already there stays as it is.
+// A folder that cannot be read is an error naming it.
+Status addMissingLayouts(const table::TableSpace& tables, const std::filesystem::path& layouts);
 
 }  // namespace almanor::tables

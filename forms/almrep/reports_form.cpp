@@ -1,0 +1,226 @@
+// The reports form's behaviour: opening with the defaults, the choices and
+// what each of them shows and sets, the quantity and week fields, and the
+// way out of the window.
+
+#include "forms/alm/week.h"
+#include "forms/almrep/report_kinds.h"
+#include "forms/almrep/reports_form.h"
+#include "forms/almrep/reports_objects.h"
+#include "host/core/date_text.h"
+#include "host/form/single_instance.h"
+
+namespace almanor::almrep {
+namespace {
+
+using form::Action;
+using form::ErrorCode;
+using form::Event;
+using namespace objects;
+
+constexpr std::string_view kNotADate = "Value is not a valid date";
+constexpr int kMaxQty = 255;
+
+bool isKind(std::string_view kind) {
+  return kind == kCalendar || kind == kToDo || kind == kCardFile;
+}
+
+}  // namespace
+
+bool ReportsForm::IsAlreadyOpen() const { return form::isAlreadyOpen(*this); }
+
+Date ReportsForm::WeekEnding(Date theDate) const { return alm::weekEnding(theDate); }
+
+// A second reports form closes at once. Otherwise every choice returns to
+// its default; only the two titles carry over in VAR.DB.
+void ReportsForm::open(Event& event) {
+  if (!event.isFormEvent()) return;
+  if (IsAlreadyOpen()) {
+    event.disableDefault();
+    close();
+    return;
+  }
+  obj(kCard).setVisible(false);
+  obj(kTask).setVisible(true);
+  RepInfo.orient = form::PrintOrientation::Portrait;
+  if (!event.doDefault()) return;
+  edit();
+  setDefaults();
+  ReportSetup(kCalendar);
+}
+
+void ReportsForm::setDefaults() {
+  (void)obj(kPaper).setValue(Value::alpha(std::string(kLetter)));
+  (void)obj(kQty).setValue(Value::shortInt(1));
+  (void)obj(kWeek).setValue(Value::date(WeekEnding(today())));
+  postRecord();
+  unlockRecord();
+  const std::pair<std::string_view, std::string_view> defaults[] = {
+      {kTaskDepth, kTaskDepths[0].label}, {kTaskFilter, kAll},
+      {kDiaryLength, kWeeks},             {kChoreLength, kPages},
+      {kCardDepth, kCardDepths[0].label}, {kCardFilter, kAll},
+  };
+  for (const auto& [path, label] : defaults) (void)obj(path).setValue(Value::alpha(std::string(label)));
+}
+
+void ReportsForm::setFocus(Event& event) {
+  if (!event.isFormEvent()) return;
+  maximize();
+  edit();
+  obj("Close_Button.Label_Text").setText(std::string(links_.closeCaption()));
+}
+
+// VAR.DB keeps its one record.
+void ReportsForm::action(Event& event) {
+  if (event.isPreFilter()) return;
+  if (event.isAction(Action::DataInsertRecord) || event.isAction(Action::DataDeleteRecord)) {
+    event.setErrorCode(ErrorCode::CanNotDepart);
+  }
+}
+
+std::string ReportsForm::choice(std::string_view radioPath) const {
+  return std::string(obj(radioPath).value().text().value_or(""));
+}
+
+// The kind given, else the one chosen (the calendar when none is); then the
+// objects it shows and the print settings of the choices.
+void ReportsForm::ReportSetup(std::string_view theReport) {
+  form::FormObject& report = obj(kKindRadio);
+  if (theReport > " ") {
+    (void)report.setValue(Value::alpha(std::string(theReport)));
+  } else if (report.value().isBlank()) {
+    (void)report.setValue(Value::alpha(std::string(kCalendar)));
+  }
+  const std::string kind = choice(kKindRadio);
+  if (isKind(kind)) {
+    arrangeFor(kind);
+    const bool cards = kind == kCardFile;
+    const std::string paper = choice(kPaper);
+    if (auto name = layoutName(kind, choice(cards ? kCardDepth : kTaskDepth), paper)) {
+      RepInfo.name = *name;
+    }
+    RepInfo.orient =
+        isPortrait(paper) ? form::PrintOrientation::Portrait : form::PrintOrientation::Landscape;
+  }
+  const bool landscape = RepInfo.orient == form::PrintOrientation::Landscape;
+  obj(kLandscape).setVisible(landscape);
+  obj(kPortrait).setVisible(!landscape);
+}
+
+void ReportsForm::arrangeFor(std::string_view kind) {
+  (void)obj(kTitle2).setValue(Value::alpha(std::string(kind)));
+  const bool cards = kind == kCardFile;
+  obj(kTask).setVisible(!cards);
+  obj(kCard).setVisible(cards);
+  RepInfo.nCopies = 1;
+  RepInfo.endPage.reset();
+  if (cards) return;
+  const bool calendar = kind == kCalendar;
+  obj(kDiaryLength).setVisible(calendar);
+  obj(kChoreLength).setVisible(!calendar);
+  obj(kTaskFilter).setVisible(!calendar);
+  obj(kFilterText).setVisible(!calendar);
+  obj(kWeek).setVisible(calendar);
+  obj(kWeekText).setVisible(calendar);
+  const bool counted = calendar ? choice(kDiaryLength) == kWeeks : choice(kChoreLength) == kPages;
+  obj(kQty).setVisible(counted);
+  if (!calendar && counted) RepInfo.endPage = qty();
+}
+
+void ReportsForm::SetWeekEnding(std::optional<Date> theDate) {
+  if (!isEdit()) edit();
+  (void)obj(kWeek).setValue(Value::date(theDate));
+}
+
+// The option is chosen first; a kind's option sets up its own kind.
+void ReportsForm::option_pushButton(Event& event, bool kindOption) {
+  const form::FormObject* option = event.target();
+  if (!option || option->kind() != form::ObjectKind::RadioOption) return;
+  event.doDefault();
+  ReportSetup(kindOption ? std::string_view(option->text()) : std::string_view());
+}
+
+// The number of weeks or pages, 1 to 255.
+int ReportsForm::qty() const {
+  const std::optional<double> n = obj(kQty).value().number();
+  return n && *n >= 1 && *n <= kMaxQty ? static_cast<int>(*n) : 1;
+}
+
+// A quantity outside 1 to 255, or none, becomes 1.
+void ReportsForm::keepQtyInRange() {
+  const std::optional<double> n = obj(kQty).value().number();
+  if (!n || *n < 1 || *n > kMaxQty) (void)obj(kQty).setValue(Value::shortInt(1));
+}
+
+void ReportsForm::Qty_changeValue(Event& event) {
+  if (!event.doDefault()) return;
+  keepQtyInRange();
+  ReportSetup("");
+}
+
+void ReportsForm::Qty_keyPhysical(Event& event) {
+  if (event.charAnsiCode() == 13) keepQtyInRange();
+  event.doDefault();
+  ReportSetup("");
+}
+
+// The field always holds a Sunday: the one ending the week of the date, or
+// of today when the field was cleared.
+void ReportsForm::snapToSunday() {
+  form::FormObject& field = obj(kWeek);
+  const std::optional<Date> day = field.value().asDate();
+  (void)field.setValue(Value::date(WeekEnding(day ? *day : today())));
+}
+
+void ReportsForm::WeekEndingDate_changeValue(Event& event) {
+  if (!event.doDefault()) return;
+  snapToSunday();
+}
+
+// Text that is no date is left for the default to refuse.
+void ReportsForm::WeekEndingDate_keyPhysical(Event& event) {
+  if (event.charAnsiCode() != 13) return;
+  const auto& typed = obj(kWeek).pendingText();
+  if (typed && !dateVal(*typed, today())) return;
+  snapToSunday();
+}
+
+void ReportsForm::WeekEndingDate_error(Event& event) {
+  message(kNotADate);
+  event.disableDefault();
+}
+
+void ReportsForm::WeekEnding_List_open(Event&) {
+  obj(kWeekList).setDataSource("EOW.DB", "Eow_date");
+}
+
+// A changed heading is written as the focus leaves the titles.
+void ReportsForm::TitleGroup_removeFocus(Event&) { postRecord(obj("TitleGroup.Title1")); }
+
+void ReportsForm::View_Button_pushButton(Event&) {
+  postRecord();
+  ViewReport();
+}
+
+void ReportsForm::Print_Button_pushButton(Event&) {
+  postRecord();
+  PrintReport();
+}
+
+void ReportsForm::Close_Button_pushButton(Event&) { menuAction(form::MenuControlClose); }
+
+// Linked, the form hands the focus back and stays open behind it; the main
+// window then shows the week chosen here. Standalone, it closes.
+void ReportsForm::LeaveForm() {
+  if (!links_.linked()) {
+    close();
+    return;
+  }
+  postRecord();
+  unlockRecord();
+  links_.OtherForm.moveto();
+  if (links_.OtherForm.formName() == "ALM_Calendar") {
+    links_.OtherForm.call("DiarySyncToEOW", {obj(kWeek).value()});
+  }
+}
+
+}  // namespace almanor::almrep

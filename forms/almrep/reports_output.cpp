@@ -1,0 +1,74 @@
+// Running a report: the report table is prepared for the choices, then the
+// layout that ReportSetup chose runs on it, on screen or on the printer.
+
+#include "forms/almrep/report_kinds.h"
+#include "forms/almrep/report_tables.h"
+#include "forms/almrep/reports_form.h"
+#include "forms/almrep/reports_objects.h"
+
+namespace almanor::almrep {
+namespace {
+
+using namespace objects;
+
+bool oneOf(std::string_view label, std::initializer_list<std::string_view> labels) {
+  for (std::string_view l : labels)
+    if (label == l) return true;
+  return false;
+}
+
+}  // namespace
+
+void ReportsForm::ViewReport() { run(&form::Form::viewReport); }
+
+void ReportsForm::PrintReport() { run(&form::Form::printReport); }
+
+void ReportsForm::run(Status (form::Form::*operation)(const form::ReportRequest&)) {
+  if (!prepare()) return;
+  if (Status ran = (this->*operation)(RepInfo); !ran) msgStop("Error", ran.error().message);
+}
+
+// The report table of the chosen kind, and the table the layout runs on.
+// A filter or length that holds none of its options prepares nothing and
+// keeps the table of the last run. False when no kind is chosen.
+bool ReportsForm::prepare() {
+  const std::string kind = choice(kKindRadio);
+  if (kind == kCalendar) {
+    const std::string length = choice(kDiaryLength);
+    if (!oneOf(length, {kWeeks, kToTheEnd})) return true;
+    const std::optional<Date> sunday = obj(kWeek).value().asDate();
+    const Date monday = WeekEnding(sunday ? *sunday : today()) - 6;
+    tell(DiaryQuery(tables(), monday, length == kWeeks ? qty() : 0));
+    RepInfo.masterTable = "DIARYREP.DB";
+  } else if (kind == kToDo) {
+    const std::string filter = choice(kTaskFilter);
+    if (filter == kAll) {
+      RepInfo.masterTable = "CHORE.DB";
+    } else if (oneOf(filter, {"Open", "Started", "Finished"})) {
+      tell(ChoreQuery(tables(), filter));
+      RepInfo.masterTable = "CHOREREP.DB";
+    }
+  } else if (kind == kCardFile) {
+    const std::string filter = choice(kCardFilter);
+    if (filter == kAll) {
+      RepInfo.masterTable = "CARD.DB";
+    } else if (oneOf(filter, {"Business", "Non Business"})) {
+      tell(CardQuery(tables(), filter));
+      RepInfo.masterTable = "CARDREP.DB";
+    }
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void ReportsForm::tell(const std::optional<Notice>& notice) {
+  if (!notice) return;
+  if (notice->caption == "Error") {
+    msgStop(notice->caption, notice->text);
+  } else {
+    msgInfo(notice->caption, notice->text);
+  }
+}
+
+}  // namespace almanor::almrep

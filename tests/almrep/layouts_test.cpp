@@ -1,0 +1,126 @@
+// The layouts shipped with the program: copied into a data folder that
+// lacks them, each of the eighteen names a choice can make runs on every
+// table the form may hand it, empty and as the form prepares it.
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <span>
+
+#include "forms/alm/tables/system_tables.h"
+#include "forms/almrep/report_kinds.h"
+#include "forms/almrep/report_tables.h"
+#include "host/core/clock.h"
+#include "host/core/date_text.h"
+#include "host/report/report_engine.h"
+#include "host/table/table.h"
+#include "host/table/table_space.h"
+#include "tests/table/temp_dir.h"
+
+namespace almanor::almrep {
+namespace {
+
+namespace fs = std::filesystem;
+
+Value day(const char* iso) { return Value::date(dateVal(iso, Date()).value()); }
+
+std::string contents(const fs::path& file) {
+  std::ifstream in(file);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The tables each kind runs on, as the form prepares them.
+struct KindTables {
+  std::string_view kind;
+  std::span<const Option> depths;
+  std::vector<const char*> tables;
+};
+
+void prepare(table::TableSpace& space) {
+  auto insert = [&](const char* file, const table::Record& r) {
+    auto t = space.open(file);
+    ASSERT_TRUE(t && (*t)->insert(r)) << file;
+  };
+  insert("DIARY.DB", {day("1994-08-17"), Value::alpha("1"), Value::alpha("Dentist"),
+                      Value::number(1), day("1994-08-01"), Value::memo("<p>Bring <b>card</b></p>"),
+                      Value()});
+  insert("CHORE.DB", {Value(), Value::alpha("1"), day("1994-08-01"), Value::number(2),
+                      Value::alpha("Buy stamps"), Value(), Value::memo("<p>Post office</p>"),
+                      Value()});
+  table::Record card(12);
+  card[0] = Value::alpha("Adams");
+  card[3] = Value::alpha("Acme");
+  insert("CARD.DB", card);
+  const Date monday = dateVal("1994-08-15", Date()).value();
+  ASSERT_EQ(DiaryQuery(space, monday, 1), std::nullopt);
+  ASSERT_EQ(ChoreQuery(space, "Open"), std::nullopt);
+  ASSERT_EQ(CardQuery(space, "Business"), std::nullopt);
+}
+
+TEST(ShippedLayouts, ReachTheDataFolderAndRunOnEveryTable) {
+  almanor::testing::TempDir dir;
+  table::TableSpace space(dir.path());
+  ASSERT_TRUE(tables::setUpDataDirectory(space));
+  // A layout the user keeps under another case of its name is not replaced.
+  const fs::path own = dir.path() / "almctp.layout";
+  fs::copy_file(fs::path(ALMANOR_LAYOUT_OUTPUT_DIR) / "ALMCTP.layout", own);
+  std::ofstream(own, std::ios::app) << "# mine\n";
+  const std::string mine = contents(own);
+  ASSERT_TRUE(tables::addMissingLayouts(space, ALMANOR_LAYOUT_OUTPUT_DIR));
+  EXPECT_EQ(contents(own), mine);
+  EXPECT_FALSE(fs::exists(dir.path() / "ALMCTP.layout"));
+  EXPECT_FALSE(tables::addMissingLayouts(space, dir.path() / "no such folder"));
+
+  const KindTables kinds[] = {{kCalendar, kTaskDepths, {"DIARYREP.DB"}},
+                              {kToDo, kTaskDepths, {"CHOREREP.DB", "CHORE.DB"}},
+                              {kCardFile, kCardDepths, {"CARDREP.DB", "CARD.DB"}}};
+  const FixedClock clock(dateVal("1994-08-17", Date()).value());
+  report::ReportEngine engine(space, clock);
+  for (const bool prepared : {false, true}) {
+    if (prepared) prepare(space);
+    int layouts = 0;
+    for (const KindTables& k : kinds) {
+      for (const Option& depth : k.depths) {
+        for (const Option& paper : kPapers) {
+          const std::string name = layoutName(k.kind, depth.label, paper.label).value();
+          ++layouts;
+          const auto orient = isPortrait(paper.label) ? report::Orientation::Portrait
+                                                      : report::Orientation::Landscape;
+          for (const char* table : k.tables) {
+            SCOPED_TRACE(name + " on " + table + (prepared ? ", prepared" : ", empty"));
+            auto run = engine.run({name, orient, 1, std::nullopt, table});
+            ASSERT_TRUE(run) << run.error().message;
+            ASSERT_GE(run->pageCount(), 1);
+            EXPECT_EQ(run->landscape(), !isPortrait(paper.label));
+            std::string shown;
+            for (const auto& e : run->model().pages[0].elements) shown += e.text + "\n";
+            // The kind heads the page; fillers show no name.
+            EXPECT_NE(shown.find(std::string(k.kind)), std::string::npos);
+            EXPECT_EQ(shown.find("\n~\n"), std::string::npos);
+            if (prepared && k.kind == kCalendar) {
+              EXPECT_NE(shown.find("Dentist"), std::string::npos);
+            }
+          }
+        }
+      }
+    }
+    EXPECT_EQ(layouts, 18);
+  }
+}
+
+}  // namespace
+}  // namespace almanor::almrep
+
+// Fonts and rich text need a GUI application, which needs no screen here.
+int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QGuiApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

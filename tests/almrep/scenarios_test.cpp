@@ -1,0 +1,78 @@
+// Scenarios of the reports form: each script in scripts/ replays what a
+// user does through the script driver, against almrep.FDL (standalone, or
+// beside a stand-in main window), on a fresh data directory with a few
+// appointments, to-do items and cards. Today is Wednesday, 17 August 1994.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "forms/alm/tables/system_tables.h"
+#include "host/core/clock.h"
+#include "host/core/date_text.h"
+#include "host/form/form_modules.h"
+#include "host/script/script_runner.h"
+#include "host/table/table.h"
+#include "host/table/table_space.h"
+
+namespace almanor {
+namespace {
+
+Value day(const char* iso) { return Value::date(dateVal(iso, Date()).value()); }
+
+class ReportsScenario : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("almrep-scenario-" + std::to_string(::getpid()) + "-" + GetParam());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  void seed(table::TableSpace& space) {
+    ASSERT_TRUE(tables::setUpDataDirectory(space));
+    auto diary = space.open("DIARY.DB");
+    ASSERT_TRUE(diary);
+    ASSERT_TRUE((*diary)->insert({day("1994-08-17"), Value::alpha("1"), Value::alpha("Dentist"),
+                                  Value::number(1), day("1994-08-01"), Value(), Value()}));
+    auto chore = space.open("CHORE.DB");
+    ASSERT_TRUE(chore);
+    ASSERT_TRUE((*chore)->insert({Value(), Value::alpha("1"), day("1994-08-01"), Value::number(2),
+                                  Value::alpha("Buy stamps"), Value(), Value(), Value()}));
+    ASSERT_TRUE((*chore)->insert({day("1994-08-10"), Value::alpha("2"), day("1994-08-01"),
+                                  Value::number(3), Value::alpha("Call Bob"), Value(), Value(),
+                                  Value()}));
+    auto card = space.open("CARD.DB");
+    ASSERT_TRUE(card);
+    for (const auto& [alias, firm] : {std::pair{"Adams", "Acme"}, {"Baker", ""}}) {
+      table::Record record(12);
+      record[0] = Value::alpha(alias);
+      record[3] = Value::alpha(firm);
+      ASSERT_TRUE((*card)->insert(record));
+    }
+  }
+
+  std::filesystem::path dir_;
+};
+
+TEST_P(ReportsScenario, Runs) {
+  table::TableSpace space(dir_);
+  seed(space);
+  FixedClock clock(dateVal("1994-08-17", Date()).value());
+  form::FormModules modules(ALMREP_FIXTURE_DIR);
+  std::ostringstream out;
+  const std::filesystem::path script =
+      std::filesystem::path(ALMREP_SCRIPT_DIR) / (std::string(GetParam()) + ".script");
+  EXPECT_EQ(script::runScript(script, space, clock, modules, out), 0) << out.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(Reports, ReportsScenario,
+                         ::testing::Values("standalone", "choices", "linked", "linked_todo"),
+                         [](const auto& test) { return std::string(test.param); });
+
+}  // namespace
+}  // namespace almanor
