@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/report/font_spec.h"
+#include "host/report/font_style.h"
 #include "host/report/print_settings.h"
 
 namespace almanor::report {
@@ -43,7 +43,7 @@ struct Item {
   ItemKind kind = ItemKind::Text;
   int line = 0;  // where the item stands in its file
   Rect box;
-  FontSpec font;
+  FontStyle font;
   Align align = Align::Left;
   ValueFormat format = ValueFormat::Default;
   std::string text;   // Text: the text; PageNumber: a template with {page} and {pages}
@@ -100,7 +100,7 @@ struct Layout {
   int marginTop = 720;
   int marginRight = 720;
   int marginBottom = 720;
-  FontSpec font;
+  FontStyle font;
   std::vector<Group> groups;  // outermost first
   std::vector<Band> bands;
 

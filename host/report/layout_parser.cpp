@@ -183,7 +183,7 @@ Status LayoutParser::band(LayoutStatement& s, BandKind kind) {
   return {};
 }
 
-Result<FontSpec> LayoutParser::font(LayoutStatement& s, FontSpec base) {
+Result<FontStyle> LayoutParser::font(LayoutStatement& s, FontStyle base) {
   if (auto family = s.text("font")) base.family = *family;
   if (auto family = s.text("family")) base.family = *family;
   auto size = s.number("size", base.size);

@@ -27,7 +27,7 @@ class LayoutParser {
   Status band(LayoutStatement& s, BandKind kind);
   Status item(LayoutStatement& s, ItemKind kind);
   Status itemLook(LayoutStatement& s, Item& item);
-  Result<FontSpec> font(LayoutStatement& s, FontSpec base);
+  Result<FontStyle> font(LayoutStatement& s, FontStyle base);
   Error at(int line, const std::string& message) const;
 
   std::string file_;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/report/font_spec.h"
+#include "host/report/font_style.h"
 #include "host/report/layout.h"
 
 namespace almanor::report {
@@ -16,7 +16,7 @@ struct PageElement {
   ElementKind kind = ElementKind::Text;
   Rect box;
   std::string text;  // Text: plain text; RichText: rich text (HTML) or plain text
-  FontSpec font;
+  FontStyle font;
   Align align = Align::Left;
   int pen = 15;
   int offset = 0;  // RichText: the part shown starts this far into the text

@@ -8,7 +8,7 @@
 namespace almanor::report {
 
 std::vector<TextLine> QtTextMeasurer::lines(const std::string& text, int width,
-                                            const FontSpec& font) const {
+                                            const FontStyle& font) const {
   const auto doc = device_.document(text, width, font);
   const int height = static_cast<int>(std::ceil(doc->size().height()));  // lays it out
   std::vector<TextLine> found;

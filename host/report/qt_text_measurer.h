@@ -9,7 +9,7 @@ namespace almanor::report {
 class QtTextMeasurer final : public TextMeasurer {
  public:
   std::vector<TextLine> lines(const std::string& text, int width,
-                              const FontSpec& font) const override;
+                              const FontStyle& font) const override;
 
  private:
   RichTextDevice device_;

@@ -18,7 +18,7 @@ RichTextDevice::RichTextDevice() : device_(1, 1, QImage::Format_ARGB32_Premultip
   device_.setDotsPerMeterY(kDotsPerMetre);
 }
 
-QFont RichTextDevice::font(const FontSpec& spec) {
+QFont RichTextDevice::font(const FontStyle& spec) {
   QFont f(QString::fromStdString(spec.family));
   f.setPixelSize(static_cast<int>(std::lround(spec.size * kTwipsPerInch / 72.0)));
   f.setBold(spec.bold);
@@ -27,7 +27,7 @@ QFont RichTextDevice::font(const FontSpec& spec) {
 }
 
 std::unique_ptr<QTextDocument> RichTextDevice::document(const std::string& text, int width,
-                                                        const FontSpec& font) const {
+                                                        const FontStyle& font) const {
   auto doc = std::make_unique<QTextDocument>();
   doc->documentLayout()->setPaintDevice(&device_);
   doc->setDocumentMargin(0);

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "host/report/font_spec.h"
+#include "host/report/font_style.h"
 
 namespace almanor::report {
 
@@ -19,10 +19,10 @@ class RichTextDevice {
   // A document of `text` (rich text when it looks like HTML, else plain)
   // wrapped to `width` twips.
   std::unique_ptr<QTextDocument> document(const std::string& text, int width,
-                                          const FontSpec& font) const;
+                                          const FontStyle& font) const;
 
   // A font sized in twips, for painters whose unit is one twip.
-  static QFont font(const FontSpec& spec);
+  static QFont font(const FontStyle& spec);
 
  private:
   mutable QImage device_;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/report/font_spec.h"
+#include "host/report/font_style.h"
 
 namespace almanor::report {
 
@@ -23,7 +23,7 @@ class TextMeasurer {
   // Every line, top to bottom, of `text` (rich text or plain) wrapped to
   // `width` twips; the text is as high as the last line's bottom.
   virtual std::vector<TextLine> lines(const std::string& text, int width,
-                                      const FontSpec& font) const = 0;
+                                      const FontStyle& font) const = 0;
 };
 
 }  // namespace almanor::report

@@ -17,7 +17,7 @@ using ::testing::ElementsAre;
 // Every character 120 twips wide, every line 240 twips high.
 class FixedMeasurer final : public TextMeasurer {
  public:
-  std::vector<TextLine> lines(const std::string& text, int width, const FontSpec&) const override {
+  std::vector<TextLine> lines(const std::string& text, int width, const FontStyle&) const override {
     const auto perLine = static_cast<std::size_t>(width / 120);
     std::vector<TextLine> lines;
     for (std::size_t at = 0; at < text.size(); at += perLine) {

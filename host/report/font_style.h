@@ -5,12 +5,12 @@
 
 namespace almanor::report {
 
-struct FontSpec {
+struct FontStyle {
   std::string family = "DejaVu Sans";
   double size = 10.0;
   bool bold = false;
   bool italic = false;
-  bool operator==(const FontSpec&) const = default;
+  bool operator==(const FontStyle&) const = default;
 };
 
 enum class Align { Left, Center, Right };
