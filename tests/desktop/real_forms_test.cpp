@@ -1,0 +1,229 @@
+// The planner with its real companions on the desktop: start-up, and the
+// ways from the main window to each companion and back.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "forms/alm/tables/system_tables.h"
+#include "host/core/date_text.h"
+#include "host/desktop/desktop_session.h"
+#include "host/desktop/form_window.h"
+#include "host/desktop/report_window.h"
+#include "host/form/form.h"
+#include "host/form/form_modules.h"
+#include "host/report/report_document.h"
+#include "host/table/table_space.h"
+#include "host/table/tcursor.h"
+#include "temp_folder.h"
+
+namespace almanor::desktop::test {
+namespace {
+
+struct Appointment {
+  const char* date;
+  const char* name;
+  double taskNo;
+};
+
+// Wednesday and Friday of the week ending 21 August 1994.
+const std::vector<Appointment> kAppointments = {
+    {"1994-08-17", "Dentist", 1},
+    {"1994-08-19", "Board meeting", 2},
+};
+
+// Every box that comes up is answered with its first button, and noted,
+// so that an unexpected one fails the test instead of waiting for a user.
+class BoxWatch {
+ public:
+  void start() {
+    timer_.setInterval(20);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || box->buttons().isEmpty()) return;
+      seen_.push_back(box->windowTitle().toStdString() + ": " + box->text().toStdString());
+      box->buttons().first()->click();
+    });
+    timer_.start();
+  }
+  const std::vector<std::string>& seen() const { return seen_; }
+
+ private:
+  QTimer timer_;
+  std::vector<std::string> seen_;
+};
+
+class RealFormsTest : public ::testing::Test {
+ protected:
+  RealFormsTest()
+      : tables_(dir_.path()), clock_(*Date::fromYmd(1994, 8, 16)),
+        modules_(ALMANOR_TEST_FORM_DIR) {}
+  ~RealFormsTest() override {
+    session_.reset();
+    settle();
+  }
+  void SetUp() override {
+    ASSERT_TRUE(tables::setUpDataDirectory(tables_));
+    ASSERT_TRUE(tables::addMissingLayouts(tables_, ALMANOR_TEST_LAYOUT_DIR));
+    writeAppointments();
+    boxes_.start();
+    session_ = std::make_unique<DesktopSession>(tables_, clock_, modules_);
+    auto opened = session_->open("alm.FDL", {.maximized = true});
+    ASSERT_TRUE(opened) << opened.error().message;
+    settle();
+  }
+  void TearDown() override { EXPECT_EQ(boxes_.seen(), std::vector<std::string>{}); }
+
+  void writeAppointments() {
+    table::TCursor diary;
+    ASSERT_TRUE(diary.open(tables_, "DIARY.DB"));
+    ASSERT_TRUE(diary.edit());
+    for (const Appointment& a : kAppointments) {
+      ASSERT_TRUE(diary.insertAfterRecord());
+      ASSERT_TRUE(diary.setField("Date", Value::date(dateVal(a.date, Date()).value())));
+      ASSERT_TRUE(diary.setField("Name", Value::alpha(a.name)));
+      ASSERT_TRUE(diary.setField("TaskNo", Value::number(a.taskNo)));
+      ASSERT_TRUE(diary.post());
+    }
+    ASSERT_TRUE(diary.close());
+  }
+
+  // Runs what the last gesture left queued.
+  static void settle() {
+    for (int round = 0; round < 3; ++round) {
+      QApplication::processEvents();
+      QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+  }
+
+  FormWindow* windowTitled(const std::string& title) const {
+    for (FormWindow* w : session_->windows())
+      if (w->form().title() == title) return w;
+    return nullptr;
+  }
+  template <class W>
+  static W* widgetOf(const QWidget* window, const char* name) {
+    W* found = window ? window->findChild<W*>(QString::fromLatin1(name)) : nullptr;
+    EXPECT_NE(found, nullptr) << "no widget " << name;
+    return found;
+  }
+  FormWindow* planner() const { return windowTitled("Almanor"); }
+  void click(const QWidget* window, const char* button) {
+    auto* b = widgetOf<QToolButton>(window, button);
+    ASSERT_NE(b, nullptr);
+    QTest::mouseClick(b, Qt::LeftButton);
+    settle();
+  }
+  void clickRow(const char* list, int row) {
+    auto* view = widgetOf<QTableView>(planner(), list);
+    ASSERT_NE(view, nullptr);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(view->model()->index(row, 0)).center());
+    settle();
+  }
+  std::vector<std::string> visibleTitles() const {
+    std::vector<std::string> shown;
+    for (FormWindow* w : session_->windows())
+      if (w->isVisible()) shown.push_back(w->form().title());
+    return shown;
+  }
+
+  TempFolder dir_{"almanor-real-forms-"};
+  table::TableSpace tables_;
+  FixedClock clock_;
+  form::FormModules modules_;
+  std::unique_ptr<DesktopSession> session_;
+  BoxWatch boxes_;  // no test here expects a box
+};
+
+TEST_F(RealFormsTest, StartsMaximisedWithEveryCompanionOpenAndHidden) {
+  ASSERT_NE(planner(), nullptr);
+  EXPECT_TRUE(planner()->isMaximized());
+  // The to-do and appointment forms open date pickers of their own.
+  std::multiset<std::string> titles;
+  for (FormWindow* w : session_->windows()) titles.insert(w->form().title());
+  EXPECT_EQ(titles, (std::multiset<std::string>{"Almanor", "To Do", "Calendar", "Card File",
+                                                 "Almanor Reports", "Calendar Search",
+                                                 "Calendar Search", "Calendar Search"}));
+  EXPECT_EQ(visibleTitles(), std::vector<std::string>{"Almanor"});
+  EXPECT_EQ(planner()->focusWidget(), widgetOf<QTableView>(planner(), "TUE"));
+}
+
+TEST_F(RealFormsTest, ASecondClickOnAnAppointmentShowsItAndReturnGoesBack) {
+  clickRow("WED", 0);
+  clickRow("WED", 0);
+  FormWindow* calendar = windowTitled("Calendar");
+  ASSERT_NE(calendar, nullptr);
+  ASSERT_TRUE(calendar->isVisible());
+  EXPECT_EQ(session_->engine().active()->title(), "Calendar");
+  auto* name = widgetOf<QWidget>(calendar, "Name");
+  ASSERT_NE(name, nullptr);
+  auto* editor = name->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->text(), "Dentist");
+
+  auto* close = widgetOf<QToolButton>(calendar, "Close_Button");
+  ASSERT_NE(close, nullptr);
+  EXPECT_EQ(close->text(), "Return");
+  click(calendar, "Close_Button");
+  // The appointment form stays open behind the main window.
+  EXPECT_EQ(session_->engine().active()->title(), "Almanor");
+  EXPECT_TRUE(planner()->isVisible());
+  EXPECT_TRUE(planner()->isActiveWindow());
+}
+
+TEST_F(RealFormsTest, TheCardFileButtonShowsTheCardFile) {
+  click(planner(), "CardFile_Button");
+  ASSERT_NE(windowTitled("Card File"), nullptr);
+  EXPECT_TRUE(windowTitled("Card File")->isVisible());
+  EXPECT_EQ(session_->engine().active()->title(), "Card File");
+}
+
+TEST_F(RealFormsTest, TheCalendarReportOpensInAWindowOfItsOwn) {
+  click(planner(), "Reports_Button");
+  FormWindow* reports = windowTitled("Almanor Reports");
+  ASSERT_NE(reports, nullptr);
+  ASSERT_TRUE(reports->isVisible());
+  EXPECT_EQ(session_->engine().active()->title(), "Almanor Reports");
+
+  click(reports, "View_Button");
+  ReportWindow* shown = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* r = qobject_cast<ReportWindow*>(w); r && r->isVisible()) shown = r;
+  ASSERT_NE(shown, nullptr);
+  EXPECT_GE(shown->document().pageCount(), 1);
+}
+
+TEST_F(RealFormsTest, TheWeekPickerIsADialogOfItsOwn) {
+  click(planner(), "WeekPick_Button");
+  EXPECT_EQ(visibleTitles(), (std::vector<std::string>{"Almanor", "Calendar Search"}));
+  FormWindow* picker = session_->windowOf(*session_->engine().active());
+  ASSERT_NE(picker, nullptr);
+  ASSERT_EQ(picker->form().title(), "Calendar Search");
+  ASSERT_TRUE(picker->isVisible());
+  EXPECT_TRUE(picker->windowFlags() & Qt::Dialog);
+  EXPECT_FALSE(picker->isMaximized());
+  EXPECT_TRUE(planner()->isVisible());
+}
+
+TEST_F(RealFormsTest, TheCloseButtonEndsEveryForm) {
+  bool ended = false;
+  session_->onLastClosed([&] { ended = true; });
+  click(planner(), "Exit_Button");
+  EXPECT_TRUE(session_->engine().forms().empty());
+  EXPECT_TRUE(session_->windows().empty());
+  EXPECT_TRUE(ended);
+}
+
+}  // namespace
+}  // namespace almanor::desktop::test
