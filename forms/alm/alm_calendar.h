@@ -70,7 +70,8 @@ class AlmCalendar : public form::Form {
   Value rowTaskNo(const ListSide& side) const;
   bool rowHoldsRecord(const ListSide& side) const;
   bool listHasFocus(const ListSide& side) const;
-  bool reach(const ListSide& side, bool& reopened);
+  bool reach(const ListSide& side);
+  void showRowRecord(const ListSide& side);
   void addRecord(const ListSide& side);
   bool locateRow(const ListSide& side, const Value& keyValue);
   bool syncList(const ListSide& side, const Value& keyValue);

@@ -47,16 +47,21 @@ bool AlmCalendar::listHasFocus(const ListSide& side) const {
 // Brings the list's companion to the front; when it has closed, opens it
 // again maximised and links it back. False (after the stop box) when it
 // cannot be opened.
-bool AlmCalendar::reach(const ListSide& side, bool& reopened) {
+bool AlmCalendar::reach(const ListSide& side) {
   Companion companion = companionOf(side);
-  reopened = false;
   if (companion.handle.isAssigned()) return companion.handle.moveto();
   companion.handle = openForm(companion.file, {.maximized = true});
   if (!reportFailedOpen(companion.handle, companion.file)) return false;
   companion.handle.call("SetOtherForm", {Value::alpha(title())});
   companion.handle.moveto();
-  reopened = true;
   return true;
+}
+
+// A list can hold the focus on a row it never arrived at while focused (at
+// start-up, after MoveToDay without a key, after a rebuild), so the
+// companion that comes up for a row's record is told which one it is.
+void AlmCalendar::showRowRecord(const ListSide& side) {
+  companionOf(side).handle.call("SyncToRec", {rowTaskNo(side)});
 }
 
 void AlmCalendar::addRecord(const ListSide& side) {
@@ -70,40 +75,52 @@ void AlmCalendar::addRecord(const ListSide& side) {
 
 void AlmCalendar::list_action(const ListSide& side, Event& event) {
   Companion companion = companionOf(side);
-  bool reopened = false;
   switch (event.action()) {
     case Action::FieldEnter:
-      if (!reach(side, reopened)) return;
-      if (reopened && rowHoldsRecord(side)) companion.handle.call("SyncToRec", {rowTaskNo(side)});
-      if (side.day && !rowHoldsRecord(side)) addRecord(side);
+      if (!reach(side)) return;
+      if (rowHoldsRecord(side)) {
+        showRowRecord(side);
+      } else if (side.day) {
+        addRecord(side);
+      }
       return;  // the default follows
     case Action::DataArriveRecord:
       if (listHasFocus(side) && companion.handle.isAssigned() && rowHoldsRecord(side)) {
-        companion.handle.call("SyncToRec", {rowTaskNo(side)});
+        showRowRecord(side);
       }
       return;
     case Action::DataDeleteRecord:
       event.setErrorCode(ErrorCode::CanNotDepart);  // the week table keeps its row
-      if (!rowHoldsRecord(side) || !reach(side, reopened)) return;
+      if (!rowHoldsRecord(side) || !reach(side)) return;
       companion.handle.call("DelRecord", {rowTaskNo(side)});
       return;
     case Action::DataInsertRecord:
       if (DiaryUpdating) return;
       event.setErrorCode(ErrorCode::CanNotDepart);
-      if (reach(side, reopened)) addRecord(side);
+      if (reach(side)) addRecord(side);
+      return;
+    case Action::DataBeginEdit:
+      // The begin-edit that the week field queues after a change finds the
+      // list when that change came from leaving the field for it: the
+      // window stays out of edit mode, as it is in every list.
+      event.setErrorCode(ErrorCode::CanNotDepart);
       return;
     default:
       return;
   }
 }
 
-// A click that a field of the row passed on moves the focus to that field
-// by default; a click on the list itself goes to the Name column.
+// The Name column (and a to-do item's Rank) hands its first click on here:
+// the default then moves the focus to it, on the clicked row. Every other
+// click in the list, on the TaskNo column or beside the rows, goes to the
+// Name column of the clicked row.
 void AlmCalendar::list_mouseClick(const ListSide& side, Event& event) {
   form::FormObject& name = obj(std::string(side.record) + ".Name");
-  const form::FormObject* target = event.target();
-  const bool onField = target && target->kind() == form::ObjectKind::Field;
-  if (!onField && focus() != &name) moveTo(name);
+  const form::FormObject* field = event.target();
+  while (field && field->kind() != form::ObjectKind::Field) field = field->container();
+  if (field == &name || (!side.day && field == &obj("CHORE.ChoreRecord.Rank"))) return;
+  event.disableDefault();
+  moveTo(name, event.row());
 }
 
 void AlmCalendar::Name_mouseClick(const ListSide& side, Event& event) {
@@ -116,14 +133,13 @@ void AlmCalendar::Name_mouseClick(const ListSide& side, Event& event) {
     return;
   }
   event.disableDefault();
-  Companion companion = companionOf(side);
-  bool reopened = false;
-  if (!reach(side, reopened)) return;
+  const Companion companion = companionOf(side);
+  if (!reach(side)) return;
   companion.handle.moveToObject(companion.nameField);
-  if (!rowHoldsRecord(side)) {
+  if (rowHoldsRecord(side)) {
+    showRowRecord(side);
+  } else {
     addRecord(side);
-  } else if (reopened) {
-    companion.handle.call("SyncToRec", {rowTaskNo(side)});
   }
 }
 

@@ -22,6 +22,12 @@ void AlmCalendar::WeekEndingDate_removeFocus(Event&) { endEdit(); }
 
 // The user typed a date and left the field, or chose a Sunday of the list.
 void AlmCalendar::WeekEndingDate_changeValue(Event& event) {
+  // A cleared field names no week: the one shown stays, in VAR.DB as well.
+  if (event.newValue().isBlank()) {
+    event.disableDefault();
+    message(kNotADate);
+    return;
+  }
   if (!event.doDefault()) return;
   const std::optional<Date> chosen = obj(kWeekField).value().asDate();
   if (!chosen) return;

@@ -57,6 +57,7 @@ const Scenario kScenarios[] = {
      .startFails = true},
     {.script = "missing_tables", .today = "1994-08-16", .removed = {"EOW.DB", "DIARY.DB"}},
     {.script = "lists", .today = "1994-08-16"},
+    {.script = "first_row", .today = "1994-08-16"},
     {.script = "companion_closed", .today = "1994-08-16"},
     {.script = "move_to_day", .today = "1994-08-16", .withChores = true},
     {.script = "week_field", .today = "1994-08-16"},
