@@ -51,3 +51,13 @@ function(almanor_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "ALMANOR_FORM_DIR=${ALMANOR_FORM_OUTPUT_DIR}")
 endfunction()
+
+# almanor_script_test(NAME SCRIPT FORMS): runs `almanor --script SCRIPT` on a
+# fresh data folder of its own (so parallel runs never share one), with
+# today fixed at 16 August 1994 and the forms taken from FORMS.
+function(almanor_script_test name script forms)
+  add_test(NAME ${name}
+    COMMAND sh -c "d=$(mktemp -d) && '$<TARGET_FILE:almanor>' --script '${script}' --data \"$d\"; r=$?; rm -rf \"$d\"; exit $r")
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "ALMANOR_TODAY=1994-08-16;ALMANOR_FORM_DIR=${forms}")
+endfunction()
