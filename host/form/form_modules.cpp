@@ -29,7 +29,9 @@ fs::path FormModules::defaultDirectory() {
   if (const char* dir = std::getenv("ALMANOR_FORM_DIR"); dir && *dir) return fs::path(dir);
   std::error_code ec;
   const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) return fs::path("lib/almanor/forms");
+  // Without the program's own file there is no form directory: never fall
+  // back to a folder relative to the working directory.
+  if (ec) return {};
   return self.parent_path().parent_path() / "lib" / "almanor" / "forms";
 }
 
@@ -43,6 +45,8 @@ Result<std::unique_ptr<Form>> FormModules::create(std::string_view fileName, Eng
       name.find('\\') != std::string::npos)
     return fail("Form file " + name + " is refused: forms open only from the form directory");
 
+  if (directory_.empty())
+    return fail("Form file " + name + " cannot be opened: the program's form directory is unknown");
   std::error_code ec;
   const fs::path dir = fs::canonical(directory_, ec);
   if (ec) return fail("Form directory " + directory_.string() + " is missing");

@@ -19,7 +19,7 @@ class FormModules {
  public:
   // The form directory: ALMANOR_FORM_DIR when set, else lib/almanor/forms
   // beside the program's own folder (<prefix>/bin/almanor finds
-  // <prefix>/lib/almanor/forms).
+  // <prefix>/lib/almanor/forms); empty when the program's file is unknown.
   static std::filesystem::path defaultDirectory();
 
   explicit FormModules(std::filesystem::path directory);

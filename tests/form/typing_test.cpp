@@ -90,6 +90,15 @@ TEST_F(TypingTest, KeysTypeUnlessAHandlerTakesThem) {
   EXPECT_EQ(form_->focus(), &note);  // Enter's default did not run
   EXPECT_EQ(note.displayText(), "ac");
   EXPECT_FALSE(gestures_->key(note, "NoSuchKey"));
+
+  // A key replaces the field's text; in field view (F2) it adds to it.
+  ASSERT_TRUE(form_->edit());
+  FormObject& name = at(*form_, "FieldGroup.Name");
+  ASSERT_TRUE(gestures_->key(name, "x"));
+  EXPECT_EQ(name.displayText(), "x");
+  FormObject& taskNo = at(*form_, "FieldGroup.TaskNo");
+  for (const char* k : {"F2", "5"}) ASSERT_TRUE(gestures_->key(taskNo, k));
+  EXPECT_EQ(taskNo.displayText(), "105");
 }
 
 TEST_F(TypingTest, KeysOfTheKeyMapMoveTheRecordAndToggleEditMode) {
@@ -106,6 +115,22 @@ TEST_F(TypingTest, KeysOfTheKeyMapMoveTheRecordAndToggleEditMode) {
   }
   ASSERT_TRUE(gestures_->key(cell, "F9"));
   EXPECT_TRUE(form_->isEdit());
+  ASSERT_TRUE(gestures_->key(cell, "Insert"));
+  EXPECT_TRUE(form_->locked());
+  BoundTable& items = *form_->data().tableOf(group);
+  EXPECT_EQ(items.rowCount(), 7);
+  ASSERT_TRUE(gestures_->key(cell, "Escape"));
+  EXPECT_EQ(items.rowCount(), 6);
+  ASSERT_TRUE(gestures_->key(cell, "Delete"));
+  EXPECT_EQ(rows(), 5);
+  ASSERT_TRUE(gestures_->key(cell, "F9"));
+  EXPECT_FALSE(form_->isEdit());
+
+  FormObject& name = at(*form_, "FieldGroup.Name");
+  ASSERT_TRUE(gestures_->key(name, "Tab"));
+  EXPECT_EQ(form_->focus(), &at(*form_, "FieldGroup.TaskNo"));
+  ASSERT_TRUE(gestures_->key(at(*form_, "FieldGroup.TaskNo"), "Shift+Tab"));
+  EXPECT_EQ(form_->focus(), &name);
 }
 
 TEST_F(TypingTest, RadioOptionsAndDropDownItems) {

@@ -40,6 +40,37 @@ TEST_F(WindowsTest, OpenAttachEnumerateAndCloseWithHandles) {
   EXPECT_EQ(engine_->active(), &probe);
 }
 
+TEST_F(WindowsTest, DialogsAndWindowStates) {
+  Form& probe = open("probe.FDL", {.maximized = true});
+  EXPECT_TRUE(probe.window().maximized);
+  const Rect place{1440, 720, 4320, 2880};
+  const FormHandle dialog = probe.openForm("viewer.FDL", {.dialog = true, .place = place});
+  ASSERT_TRUE(dialog.isAssigned());
+  Form& viewer = *dialog.get();
+  EXPECT_TRUE(viewer.window().dialog);
+  EXPECT_EQ(viewer.window().place, place);
+  EXPECT_EQ(dialog.title(), "Viewer");
+  EXPECT_EQ(engine_->active(), &viewer);  // a dialog opened shown takes the activation
+
+  ASSERT_TRUE(dialog.hide());
+  EXPECT_FALSE(viewer.window().visible);
+  EXPECT_EQ(engine_->active(), &probe);  // back to the window used before
+  ASSERT_TRUE(dialog.maximize());
+  EXPECT_TRUE(viewer.window().maximized);
+
+  struct Step {
+    int command;
+    bool maximized, minimized;
+  };
+  for (const Step& s :
+       {Step{MenuControlRestore, false, false}, Step{MenuControlMinimize, false, true},
+        Step{MenuControlMaximize, true, false}, Step{MenuControlRestore, false, false}}) {
+    ASSERT_TRUE(gestures_->command(probe, s.command));
+    EXPECT_EQ(probe.window().maximized, s.maximized) << s.command;
+    EXPECT_EQ(probe.window().minimized, s.minimized) << s.command;
+  }
+}
+
 TEST_F(WindowsTest, ActivationRaisesTheFormsOwnFocusEvents) {
   Form& probe = open("probe.FDL");
   Form& viewer = open("viewer.FDL", {.hidden = true});
@@ -118,6 +149,8 @@ TEST_F(WindowsTest, ModulesOpenOnlyFromTheFormDirectory) {
   std::ofstream(forms / "junk.FDL") << "not a module";
   FormModules local(forms);
   Engine engine(space_, clock_, local, ui_);
+  FormModules unknown{std::filesystem::path()};
+  Engine homeless(space_, clock_, unknown, ui_);
 
   struct Case {
     Engine* engine;
@@ -131,6 +164,7 @@ TEST_F(WindowsTest, ModulesOpenOnlyFromTheFormDirectory) {
       {engine_.get(), outside, "only from the form directory"},
       {&engine, "link.FDL", "outside the form directory"},
       {&engine, "junk.FDL", "Cannot load form file junk.FDL"},
+      {&homeless, "probe.FDL", "form directory is unknown"},
   };
   for (const auto& c : cases) {
     auto opened = c.engine->open(c.file);

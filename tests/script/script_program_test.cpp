@@ -24,8 +24,12 @@ struct ProgramRun {
   std::string output;  // stdout and stderr
 };
 
-// Runs the program with `args` and ALMANOR_TODAY=`today` (empty: today is not fixed).
-ProgramRun runProgram(const std::vector<std::string>& args, const std::string& today = "1994-08-16") {
+using Environment = std::vector<std::pair<std::string, std::string>>;  // an empty value unsets
+
+// Runs the program with `args`, ALMANOR_TODAY=`today` (empty: today is not
+// fixed) and the settings of `env`.
+ProgramRun runProgram(const std::vector<std::string>& args, const std::string& today = "1994-08-16",
+                      const Environment& env = {}) {
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) return {};
   const pid_t child = fork();
@@ -35,6 +39,12 @@ ProgramRun runProgram(const std::vector<std::string>& args, const std::string& t
     close(pipeEnds[0]);
     setenv("ALMANOR_FORM_DIR", SCRIPT_FIXTURE_DIR, 1);
     setenv("ALMANOR_TODAY", today.c_str(), 1);
+    for (const auto& [name, value] : env) {
+      if (value.empty())
+        unsetenv(name.c_str());
+      else
+        setenv(name.c_str(), value.c_str(), 1);
+    }
     std::vector<char*> argv{const_cast<char*>(ALMANOR_PROGRAM)};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -182,6 +192,32 @@ TEST(Program, OptionsAndSettings) {
     const ProgramRun run = runProgram(c.args, c.today);
     EXPECT_EQ(run.exitCode, c.exitCode) << c.args[0] << ": " << run.output;
     EXPECT_THAT(run.output, HasSubstr(c.output)) << c.args[0];
+  }
+}
+
+TEST(Program, DefaultDataFolderFollowsXdgThenHome) {
+  almanor::testing::TempDir base;
+  const std::string home = (base.path() / "home").string();
+  const std::string xdg = (base.path() / "xdg").string();
+  const std::string script = (base.path() / "var.script").string();
+  std::ofstream(script) << "expect rows VAR.DB 1\n";
+  struct Case {
+    std::string xdgDataHome;
+    std::filesystem::path folder;
+  };
+  const std::vector<Case> cases = {
+      {xdg, base.path() / "xdg" / "almanor"},
+      {"", base.path() / "home" / ".local" / "share" / "almanor"},
+      {"relative/data",
+       base.path() / "home" / ".local" / "share" / "almanor"},  // not absolute: ignored
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(base.path() / "home");
+    std::filesystem::remove_all(base.path() / "xdg");
+    const ProgramRun run = runProgram({"--script", script}, "1994-08-16",
+                                      {{"HOME", home}, {"XDG_DATA_HOME", c.xdgDataHome}});
+    EXPECT_EQ(run.output, "1 passed, 0 failed\n") << c.xdgDataHome;
+    EXPECT_TRUE(std::filesystem::exists(c.folder / "VAR.DB")) << c.xdgDataHome;
   }
 }
 

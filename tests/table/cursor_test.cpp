@@ -53,6 +53,28 @@ TEST_F(TableCursor, QlocateFindsTheFirstRecordOfADay) {
   EXPECT_TRUE(c.eot());
 }
 
+TEST_F(TableCursor, WalksBothWaysAndByRecordNumber) {
+  EXPECT_EQ(c.nRecords(), 6);
+  EXPECT_EQ(c.recNo(), 1);
+  ASSERT_TRUE(c.end());
+  EXPECT_EQ(name(), "Review");
+  EXPECT_EQ(c.recNo(), 6);
+  ASSERT_TRUE(c.priorRecord());
+  EXPECT_EQ(name(), "Flight");
+  ASSERT_TRUE(c.moveToRecNo(2));
+  EXPECT_EQ(name(), "dinner");
+  EXPECT_FALSE(c.moveToRecNo(7));
+  EXPECT_EQ(name(), "dinner");
+  ASSERT_TRUE(c.priorRecord());
+  EXPECT_FALSE(c.bot());
+  EXPECT_FALSE(c.priorRecord());
+  EXPECT_TRUE(c.bot());
+  EXPECT_EQ(name(), "Dentist");  // stays on the first record
+  ASSERT_TRUE(c.end());
+  ASSERT_TRUE(c.home());
+  EXPECT_EQ(c.recNo(), 1);
+}
+
 TEST_F(TableCursor, CursorsShareChangesAndNotify) {
   int changes = 0;
   Subscription watch = space.subscribe("diary.db", [&] { ++changes; });

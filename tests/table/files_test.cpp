@@ -84,6 +84,49 @@ TEST_F(TableFiles, BadFilesAreRefusedAndLeftAsTheyWere) {
   }
 }
 
+TEST_F(TableFiles, AnySqliteClientReadsTheRecords) {
+  const TableDef def{{{"Name", FieldType::Alpha, 20},
+                      {"Due", FieldType::Date, 0},
+                      {"TaskNo", FieldType::Number, 0},
+                      {"Qty", FieldType::Short, 0},
+                      {"Done", FieldType::Logical, 0},
+                      {"Notes", FieldType::Memo, 0}},
+                     1};
+  ASSERT_TRUE(space.create("MIX.DB", def));
+  {
+    auto t = *space.open("MIX.DB");
+    ASSERT_TRUE(t->insert({Value::alpha("Dentist"), Value::date(*Date::fromYmd(1994, 8, 16)),
+                           Value::number(17), Value::shortInt(3), Value::logical(true),
+                           Value::memo("<p>Bring <b>X-rays</b></p>")}));
+    ASSERT_TRUE(t->insert({Value::alpha("Blank"), Value(), Value(), Value(), Value(), Value()}));
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2((dir.path() / "MIX.DB").c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+            SQLITE_OK);
+  sqlite3_stmt* query = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(
+                db, "SELECT r.* FROM record_order o JOIN records r ON r.rowid = o.rid ORDER BY o.k",
+                -1, &query, nullptr),
+            SQLITE_OK);
+  std::vector<std::string> columns, rows;
+  for (int i = 0; i < sqlite3_column_count(query); ++i)
+    columns.emplace_back(sqlite3_column_name(query, i));
+  while (sqlite3_step(query) == SQLITE_ROW) {
+    std::string row;
+    for (int i = 0; i < sqlite3_column_count(query); ++i) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(query, i));
+      row += (i ? "|" : "") + (text ? std::string(text) : "NULL");
+    }
+    rows.push_back(row);
+  }
+  sqlite3_finalize(query);
+  sqlite3_close(db);
+  EXPECT_EQ(columns, (std::vector<std::string>{"Name", "Due", "TaskNo", "Qty", "Done", "Notes"}));
+  EXPECT_EQ(rows,
+            (std::vector<std::string>{"Blank|NULL|NULL|NULL|NULL|NULL",
+                                      "Dentist|1994-08-16|17.0|3|1|<p>Bring <b>X-rays</b></p>"}));
+}
+
 TEST_F(TableFiles, NamesResolveWithoutCase) {
   ASSERT_TRUE(space.create("EOW.DB", kNotes));
   EXPECT_TRUE(space.exists("eow.db"));
