@@ -85,7 +85,8 @@ void FormWindow::syncWindow() {
   if (state.minimized) {
     if (!isMinimized()) showMinimized();
   } else if (state.maximized && !state.dialog) {
-    if (!isMaximized() || !isVisible()) {
+    // A minimised window keeps its maximised flag: it counts as not shown.
+    if (!isMaximized() || isMinimized() || !isVisible()) {
       showMaximized();
       // Without a window manager nobody maximises: then take the screen.
       QTimer::singleShot(kWindowManagerWait, this, [this] { takeScreenUnmanaged(); });

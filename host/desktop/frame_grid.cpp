@@ -42,8 +42,9 @@ void FrameGrid::setLit(bool lit) {
 
 bool FrameGrid::viewportEvent(QEvent* event) {
   switch (event->type()) {
+    // Qt delivers the second press of a double click as the double click
+    // alone: for the engine it is one more click.
     case QEvent::MouseButtonDblClick:
-      return true;  // the second press came as well and was the second click
     case QEvent::MouseButtonPress: {
       auto* mouse = static_cast<QMouseEvent*>(event);
       if (mouse->button() != Qt::LeftButton) return true;

@@ -58,7 +58,13 @@ QString FrameModel::cell(int row, int column) const {
 QVariant FrameModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
   if (role == Qt::DisplayRole) return cell(index.row(), index.column());
-  if (role == Qt::TextAlignmentRole) return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+  if (role == Qt::TextAlignmentRole) {
+    // Numbers stand at the right of their column: a column that lies mostly
+    // outside the frame, as the main window's TaskNo, shows none of them.
+    const auto type = columns_[static_cast<std::size_t>(index.column())]->valueType();
+    const bool number = type == FieldType::Number || type == FieldType::Short;
+    return QVariant((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+  }
   return {};
 }
 

@@ -20,9 +20,9 @@ void InputFilter::watchAlso(QWidget* part) { part->installEventFilter(this); }
 bool InputFilter::eventFilter(QObject*, QEvent* event) {
   if (!router_.attached()) return false;
   switch (event->type()) {
+    // Qt delivers the second press of a double click as the double click
+    // alone: for the engine it is one more click.
     case QEvent::MouseButtonDblClick:
-      // Qt sends the second press as well: that one was the second click.
-      return false;
     case QEvent::MouseButtonPress:
       if (!(watch_ & Clicks) || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
       // The widget sees the press only when the engine put the focus here.

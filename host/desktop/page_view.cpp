@@ -15,6 +15,12 @@ PageView::PageView(form::Form& form, InputRouter& router, QWidget* parent)
   setObjectName(QStringLiteral("Page"));
   setAutoFillBackground(true);
   makeViews(form.page(), this, router, views_);
+  // A text may reach into the object below it (the main window's day names
+  // into the day numbers): texts are drawn in front, as the user reads them.
+  for (const auto& view : views_) {
+    const form::ObjectKind kind = view->object().kind();
+    if (kind == form::ObjectKind::Text || kind == form::ObjectKind::Label) view->widget()->raise();
+  }
 }
 
 PageView::~PageView() {

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QWindow>
 
 #include "desk_fixture.h"
 #include "host/form/engine.h"
@@ -53,6 +54,20 @@ TEST_F(InputTest, TheFirstClickSelectsARowAndTheSecondGoesThrough) {
   EXPECT_EQ(widget<QLabel>("Clicked_Text")->text(), "Second click on row 2");
 }
 
+// Through the window system, where Qt turns the second press into a double
+// click: that press is the engine's second click.
+TEST_F(InputTest, ADoubleClickOnARowIsTheSecondClick) {
+  auto* list = widget<QTableView>("LIST");
+  QWindow* handle = window(*form_).windowHandle();
+  ASSERT_NE(handle, nullptr);
+  const QRect cell = list->visualRect(list->model()->index(1, 0));
+  const QPoint at = list->viewport()->mapTo(&window(*form_), cell.center());
+  QTest::mouseDClick(handle, Qt::LeftButton, {}, at);
+  settle();
+  EXPECT_EQ(form_->recNo(obj("LIST")), 2);
+  EXPECT_EQ(obj("Clicked_Text").text(), "Second click on row 2");
+}
+
 TEST_F(InputTest, KeysInAFrameMoveTheEnginesRow) {
   clickCell(0, 0);
   QTest::keyClick(widget<QTableView>("LIST"), Qt::Key_Down);
@@ -61,6 +76,16 @@ TEST_F(InputTest, KeysInAFrameMoveTheEnginesRow) {
   EXPECT_EQ(widget<QTableView>("LIST")->currentIndex().row(), 2);
   // The field shows the same shared record.
   EXPECT_EQ(entry("Title_Entry")->text(), "Item 3");
+}
+
+// Tab is the engine's key in a frame too, not Qt's way to the next widget.
+TEST_F(InputTest, TabInAFrameMovesTheEnginesFocus) {
+  clickCell(0, 0);
+  auto* list = widget<QTableView>("LIST");
+  QTest::keyClick(list, Qt::Key_Tab);
+  EXPECT_EQ(form_->focus(), &obj("LIST.ListRecord.Qty"));
+  EXPECT_EQ(window(*form_).focusWidget(), list);
+  EXPECT_EQ(list->currentIndex().column(), 1);
 }
 
 TEST_F(InputTest, CharactersTypedInAFrameGoToTheFocusedColumn) {

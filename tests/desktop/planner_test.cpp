@@ -81,6 +81,16 @@ TEST_F(PlannerTest, StartsMaximisedWithItsCompanionsHidden) {
   EXPECT_EQ(planner().focusWidget(), widget<QTableView>("TUE"));
 }
 
+// Each day name reaches into the day number below it; the name stays whole.
+TEST_F(PlannerTest, TheDayNamesLieInFrontOfTheDayNumbers) {
+  for (QLabel* label : planner().findChildren<QLabel*>()) {
+    if (label->text() != "Monday" && label->text() != "Sunday") continue;
+    const QPoint bottom(label->geometry().center().x(), label->geometry().bottom());
+    ASSERT_NE(label->parentWidget()->childAt(bottom), nullptr);
+    EXPECT_EQ(label->parentWidget()->childAt(bottom), label) << label->text().toStdString();
+  }
+}
+
 TEST_F(PlannerTest, TheWeekListOffersTheWeekEndingDates) {
   auto* week = widget<QComboBox>("WeekEndingDate");
   week->showPopup();

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTableView>
@@ -42,8 +43,9 @@ const std::vector<Appointment> kAppointments = {
     {"1994-08-19", "Board meeting", 2},
 };
 
-// Every box that comes up is answered with its first button, and noted,
-// so that an unexpected one fails the test instead of waiting for a user.
+// Every box that comes up is answered: with the answer a test asked for,
+// else with its first button and noted, so that an unexpected one fails the
+// test instead of waiting for a user.
 class BoxWatch {
  public:
   void start() {
@@ -51,15 +53,28 @@ class BoxWatch {
     QObject::connect(&timer_, &QTimer::timeout, [this] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       if (!box || box->buttons().isEmpty()) return;
-      seen_.push_back(box->windowTitle().toStdString() + ": " + box->text().toStdString());
+      const std::string seen = box->windowTitle().toStdString() + ": " + box->text().toStdString();
+      if (!answers_.empty()) {
+        const QString answer = QString::fromStdString(answers_.front());
+        answers_.erase(answers_.begin());
+        answered_.push_back(seen);
+        for (QAbstractButton* b : box->buttons())
+          if (b->text().remove('&') == answer) return b->click();
+      }
+      seen_.push_back(seen);
       box->buttons().first()->click();
     });
     timer_.start();
   }
+  // The next box is answered with its button of this text.
+  void answer(std::string button) { answers_.push_back(std::move(button)); }
+  const std::vector<std::string>& answered() const { return answered_; }
   const std::vector<std::string>& seen() const { return seen_; }
 
  private:
   QTimer timer_;
+  std::vector<std::string> answers_;
+  std::vector<std::string> answered_;
   std::vector<std::string> seen_;
 };
 
@@ -131,6 +146,13 @@ class RealFormsTest : public ::testing::Test {
                       view->visualRect(view->model()->index(row, 0)).center());
     settle();
   }
+  // The appointment form's window, shown by a second click on a day's row.
+  FormWindow* secondClickOnTheFirstRow(const char* day) {
+    clickRow(day, 0);
+    clickRow(day, 0);
+    FormWindow* calendar = windowTitled("Calendar");
+    return calendar && calendar->isVisible() ? calendar : nullptr;
+  }
   std::vector<std::string> visibleTitles() const {
     std::vector<std::string> shown;
     for (FormWindow* w : session_->windows())
@@ -143,7 +165,7 @@ class RealFormsTest : public ::testing::Test {
   FixedClock clock_;
   form::FormModules modules_;
   std::unique_ptr<DesktopSession> session_;
-  BoxWatch boxes_;  // no test here expects a box
+  BoxWatch boxes_;  // a box no test asked for fails it
 };
 
 TEST_F(RealFormsTest, StartsMaximisedWithEveryCompanionOpenAndHidden) {
@@ -159,12 +181,35 @@ TEST_F(RealFormsTest, StartsMaximisedWithEveryCompanionOpenAndHidden) {
   EXPECT_EQ(planner()->focusWidget(), widgetOf<QTableView>(planner(), "TUE"));
 }
 
+// Every named object of every form, hidden ones included, has its widget
+// under its name; every button shows an icon, its own or a picture's.
+void expectWidgets(const QWidget& window, const form::FormObject& container) {
+  for (const auto& child : container.children()) {
+    const form::ObjectKind kind = child->kind();
+    if (kind == form::ObjectKind::Record || kind == form::ObjectKind::List) continue;  // rows, items
+    const QString name = QString::fromStdString(child->name());
+    QWidget* widget = name.isEmpty() ? nullptr : window.findChild<QWidget*>(name);
+    if (!name.isEmpty()) {
+      EXPECT_NE(widget, nullptr) << window.objectName().toStdString() << " " << child->name();
+    }
+    if (kind == form::ObjectKind::Button) {
+      auto* button = qobject_cast<QToolButton*>(widget);
+      ASSERT_NE(button, nullptr) << child->name();
+      bool icon = !button->icon().isNull();
+      for (const QLabel* picture : button->findChildren<QLabel*>()) icon = icon || !picture->pixmap().isNull();
+      EXPECT_TRUE(icon) << window.objectName().toStdString() << " " << child->name() << " has no icon";
+    }
+    expectWidgets(window, *child);
+  }
+}
+
+TEST_F(RealFormsTest, EveryObjectHasItsWidgetAndEveryButtonItsIcon) {
+  for (FormWindow* w : session_->windows()) expectWidgets(*w, w->form().page());
+}
+
 TEST_F(RealFormsTest, ASecondClickOnAnAppointmentShowsItAndReturnGoesBack) {
-  clickRow("WED", 0);
-  clickRow("WED", 0);
-  FormWindow* calendar = windowTitled("Calendar");
+  FormWindow* calendar = secondClickOnTheFirstRow("WED");
   ASSERT_NE(calendar, nullptr);
-  ASSERT_TRUE(calendar->isVisible());
   EXPECT_EQ(session_->engine().active()->title(), "Calendar");
   auto* name = widgetOf<QWidget>(calendar, "Name");
   ASSERT_NE(name, nullptr);
@@ -180,6 +225,45 @@ TEST_F(RealFormsTest, ASecondClickOnAnAppointmentShowsItAndReturnGoesBack) {
   EXPECT_EQ(session_->engine().active()->title(), "Almanor");
   EXPECT_TRUE(planner()->isVisible());
   EXPECT_TRUE(planner()->isActiveWindow());
+}
+
+TEST_F(RealFormsTest, ANewAppointmentTypedInEditModeIsSavedOnTheAnswerYes) {
+  FormWindow* calendar = secondClickOnTheFirstRow("THU");
+  ASSERT_NE(calendar, nullptr);
+  ASSERT_TRUE(calendar->form().isEdit());
+  auto* name = widgetOf<QWidget>(calendar, "Name");
+  ASSERT_NE(name, nullptr);
+  auto* editor = name->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(calendar->focusWidget(), editor);
+  editor->selectAll();
+  QTest::keyClicks(editor, "Haircut");
+  EXPECT_EQ(calendar->form().obj("FieldGroup.Name").displayText(), "Haircut");
+
+  boxes_.answer("Yes");
+  click(calendar, "Close_Button");
+  EXPECT_EQ(boxes_.answered(),
+            std::vector<std::string>{"Save changes: Do you want to save your changes to this record?"});
+  EXPECT_EQ(session_->engine().active()->title(), "Almanor");
+  auto* thursday = widgetOf<QTableView>(planner(), "THU");
+  ASSERT_NE(thursday, nullptr);
+  EXPECT_EQ(thursday->model()->index(0, 0).data().toString(), "Haircut");
+}
+
+// The appointment form refuses its window's own minimise and restore
+// buttons: its window stays as it was.
+TEST_F(RealFormsTest, TheAppointmentFormsWindowStaysAsItWasWhenItRefuses) {
+  FormWindow* calendar = secondClickOnTheFirstRow("WED");
+  ASSERT_NE(calendar, nullptr);
+  ASSERT_TRUE(calendar->isMaximized());
+  calendar->showMinimized();
+  settle();
+  EXPECT_FALSE(calendar->isMinimized());
+  EXPECT_TRUE(calendar->isMaximized());
+  calendar->showNormal();
+  settle();
+  EXPECT_TRUE(calendar->isMaximized());
+  EXPECT_EQ(session_->engine().active()->title(), "Calendar");
 }
 
 TEST_F(RealFormsTest, TheCardFileButtonShowsTheCardFile) {
@@ -214,6 +298,21 @@ TEST_F(RealFormsTest, TheWeekPickerIsADialogOfItsOwn) {
   EXPECT_TRUE(picker->windowFlags() & Qt::Dialog);
   EXPECT_FALSE(picker->isMaximized());
   EXPECT_TRUE(planner()->isVisible());
+  // The week field, the paste target, is light blue while the picker is in front.
+  auto* week = widgetOf<QWidget>(planner(), "WeekEndingDate");
+  ASSERT_NE(week, nullptr);
+  EXPECT_EQ(week->palette().color(QPalette::Base), QColor(0xAD, 0xD8, 0xE6));
+}
+
+TEST_F(RealFormsTest, TheDayListsShowTheNamesButNotTheTaskNumbers) {
+  auto* wednesday = widgetOf<QTableView>(planner(), "WED");
+  ASSERT_NE(wednesday, nullptr);
+  const QModelIndex taskNo = wednesday->model()->index(0, 1);
+  ASSERT_EQ(taskNo.data().toString(), "1");
+  // The number stands at the right of its column, beyond the frame's edge.
+  const QRect cell = wednesday->visualRect(taskNo);
+  EXPECT_EQ(taskNo.data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+  EXPECT_GT(cell.right() - wednesday->fontMetrics().horizontalAdvance("1") - 4, wednesday->viewport()->width());
 }
 
 TEST_F(RealFormsTest, TheCloseButtonEndsEveryForm) {

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QTableView>
 #include <QTextEdit>
 #include <QToolButton>
@@ -104,6 +106,21 @@ TEST_F(WidgetsTest, AFrameOverThousandsOfRowsStaysQuick) {
   EXPECT_EQ(list->currentIndex().row(), 4999);
   EXPECT_EQ(list->model()->index(4999, 0).data().toString(), "Item 5000");
   EXPECT_TRUE(list->viewport()->rect().intersects(list->visualRect(list->currentIndex())));
+}
+
+TEST_F(WidgetsTest, TheWheelScrollsTheRowsAndLeavesTheRecordWhereItIs) {
+  makeItems(50);
+  open();
+  auto* list = widget<QTableView>("LIST");
+  const QPoint at = list->viewport()->rect().center();
+  QWheelEvent wheel(at, list->viewport()->mapToGlobal(at), {}, QPoint(0, -360), Qt::NoButton, {},
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(list->viewport(), &wheel);
+  EXPECT_GT(list->verticalScrollBar()->value(), 0);
+  const int scrolled = list->verticalScrollBar()->value();
+  session_->resync();  // the engine's row did not move: the view stays where the wheel put it
+  EXPECT_EQ(list->verticalScrollBar()->value(), scrolled);
+  EXPECT_EQ(form_->recNo(obj("LIST")), 1);
 }
 
 }  // namespace
