@@ -85,7 +85,7 @@ void ScriptRun::failed(const std::string& where, const std::string& line,
 bool ScriptRun::boxProblem(const std::string& where, const std::string& line) {
   auto problem = ui_.takeProblem();
   if (!problem) return false;
-  failed(where, line, {"an answer queued for every question", *problem});
+  failed(where, line, {"an answer queued for every box", *problem});
   return true;
 }
 

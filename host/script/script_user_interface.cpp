@@ -67,7 +67,7 @@ std::string ScriptUserInterface::show(ShownBox::Kind kind, std::string_view capt
   auto queued = std::find_if(answers_.begin(), answers_.end(),
                              [&](const QueuedAnswer& a) { return a.caption == caption; });
   if (queued == answers_.end()) {
-    if (question) problem(box + " found no answer");
+    problem(box + " found no answer");
   } else {
     const bool fits = question ? queued->button != "OK" : queued->button == "OK";
     if (fits) {

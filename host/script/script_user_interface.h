@@ -1,9 +1,9 @@
 #pragma once
 // The window system of a script run: message boxes answered from a queue of
 // prepared answers and recorded in the order shown, and the status line.
-// A question (Yes / No / Cancel) needs a queued answer; a stop or info box
-// takes one when its caption has one queued and is otherwise dismissed with
-// "OK". A box that finds no fitting answer is a problem that stops the run.
+// Every box needs a queued answer for its caption: a question one of Yes / No
+// / Cancel, a stop or info box "OK". A box that finds no fitting answer is a
+// problem that stops the run.
 
 #include <cstddef>
 #include <deque>

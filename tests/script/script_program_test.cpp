@@ -125,24 +125,52 @@ TEST(ScriptReport, NamesEachFailedLineAndCountsLast) {
   EXPECT_EQ(run.output, expected);
 }
 
-TEST(ScriptReport, AQuestionWithoutAnswerStopsTheRun) {
+struct UnansweredBox {
+  const char* name;
+  const char* script;  // its line 5 shows a box with no answer queued
+  const char* report;  // what the run says of line 5
+};
+
+void PrintTo(const UnansweredBox& box, std::ostream* out) { *out << box.name; }
+
+class UnansweredBoxStopsTheRun : public ::testing::TestWithParam<UnansweredBox> {};
+
+TEST_P(UnansweredBoxStopsTheRun, AtTheLineThatShowedIt) {
   almanor::testing::TempDir data;
-  const ProgramRun run = runScriptText("stop.script",
-                                "start tasks.FDL\n"
-                                "key Tasks LIST F9\n"
-                                "key Tasks LIST.TaskRecord.Name Insert\n"
-                                "type Tasks LIST.TaskRecord.Name \"Left unsaved\"\n"
-                                "command Tasks MenuControlClose\n"
-                                "expect rows CHORE.DB 7\n",
-                                data.path());
+  const ProgramRun run = runScriptText("stop.script", GetParam().script, data.path());
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_THAT(run.output, HasSubstr("stop.script:5: command Tasks MenuControlClose\n"
-                                    "  expected: an answer queued for every question\n"
-                                    "  seen:     the box \"Save changes\" saying \"Do you want to "
-                                    "save your changes to this record?\" found no answer\n"));
+  EXPECT_THAT(run.output, HasSubstr(GetParam().report));
   EXPECT_THAT(run.output, Not(HasSubstr("stop.script:6")));
-  EXPECT_THAT(run.output, HasSubstr("\n0 passed, 1 failed\n"));
+  EXPECT_THAT(run.output, HasSubstr(" passed, 1 failed\n"));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    ScriptReport, UnansweredBoxStopsTheRun,
+    ::testing::Values(
+        UnansweredBox{"question",
+                      "start tasks.FDL\n"
+                      "key Tasks LIST F9\n"
+                      "key Tasks LIST.TaskRecord.Name Insert\n"
+                      "type Tasks LIST.TaskRecord.Name \"Left unsaved\"\n"
+                      "command Tasks MenuControlClose\n"
+                      "expect rows CHORE.DB 7\n",
+                      "stop.script:5: command Tasks MenuControlClose\n"
+                      "  expected: an answer queued for every box\n"
+                      "  seen:     the box \"Save changes\" saying \"Do you want to "
+                      "save your changes to this record?\" found no answer\n"},
+        // An information box has only "OK", yet that answer must be queued too.
+        UnansweredBox{"info",
+                      "start tasks.FDL\n"
+                      "answer Delete OK\n"
+                      "click Tasks Delete_Button\n"
+                      "expect box Delete \"There is nothing to delete\"\n"
+                      "click Tasks Delete_Button\n"
+                      "expect rows CHORE.DB 7\n",
+                      "stop.script:5: click Tasks Delete_Button\n"
+                      "  expected: an answer queued for every box\n"
+                      "  seen:     the box \"Delete\" saying \"There is nothing to delete\" "
+                      "found no answer\n"}),
+    [](const ::testing::TestParamInfo<UnansweredBox>& param) { return param.param.name; });
 
 TEST(ScriptReport, TheEndClosesWindowsWithQueuedAnswersAndReportsUnusedOnes) {
   almanor::testing::TempDir data;

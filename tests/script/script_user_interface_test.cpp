@@ -30,10 +30,11 @@ TEST(ScriptUserInterface, AQuestionWithoutAnswerIsCancelledAndReported) {
   EXPECT_EQ(ui.queuedAnswers().size(), 1u);
 }
 
-TEST(ScriptUserInterface, StopAndInfoBoxesNeedNoAnswerButTakeAnOK) {
+TEST(ScriptUserInterface, StopAndInfoBoxesNeedAnOK) {
   ScriptUserInterface ui;
   ui.msgStop("Error", "Cannot open card.FDL");
-  EXPECT_FALSE(ui.takeProblem());
+  EXPECT_EQ(ui.takeProblem(),
+            "the box \"Error\" saying \"Cannot open card.FDL\" found no answer");
   ui.queueAnswer("Note", "OK");
   ui.msgInfo("Note", "Saved");
   EXPECT_TRUE(ui.queuedAnswers().empty());
