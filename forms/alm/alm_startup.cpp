@@ -1,11 +1,12 @@
 // Start-up and shut-down of the application, the single-instance test and
 // the colouring of the paste target.
 
-#include <algorithm>
 #include <string>
 
 #include "forms/alm/alm_calendar.h"
 #include "host/form/companion_links.h"
+#include "host/form/could_not_open.h"
+#include "host/form/single_instance.h"
 
 namespace almanor::alm {
 namespace {
@@ -21,8 +22,7 @@ constexpr form::Rect kPickerPlace = {2480, 1340, 7000, 3550};
 }  // namespace
 
 bool AlmCalendar::IsAlreadyOpen() const {
-  const std::vector<std::string> titles = enumFormNames();
-  return std::count(titles.begin(), titles.end(), title()) > 1;
+  return form::isAlreadyOpen(*this);
 }
 
 void AlmCalendar::open(Event& event) {
@@ -50,7 +50,7 @@ void AlmCalendar::open(Event& event) {
 
 bool AlmCalendar::reportFailedOpen(FormHandle& handle, std::string_view file) {
   if (handle.isAssigned()) return true;
-  msgStop("Error", form::CompanionLinks::couldNotOpen(file));
+  msgStop("Error", form::couldNotOpen(file));
   return false;
 }
 

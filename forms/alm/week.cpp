@@ -2,12 +2,6 @@
 
 namespace almanor::alm {
 
-Date weekEnding(Date day) {
-  // dowOrd: 1 Sunday .. 7 Saturday; Sunday stays, Monday moves on 6 days.
-  const int dow = day.dowOrd();
-  return dow == 1 ? day : day + (8 - dow);
-}
-
 const std::array<WeekDay, 7>& weekDays() {
   static const std::array<WeekDay, 7> days = {{
       {0, "Monday", "Mon_day", "MON", "MonRecord", "MON.MonRecord",

@@ -9,9 +9,6 @@
 
 namespace almanor::alm {
 
-// The Sunday on or after `day`: a Sunday is its own week's end.
-Date weekEnding(Date day);
-
 // One weekday of the displayed week, Monday (offset 0) to Sunday (offset 6).
 struct WeekDay {
   int offset;                // days after the week's Monday

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "host/form/could_not_open.h"
 #include "host/table/table_space.h"
 #include "host/table/tcursor.h"
 
@@ -13,7 +14,7 @@ using table::TCursor;
 using table::TableSpace;
 
 Status couldNotOpen(std::string_view file) {
-  return fail("Could not open file " + std::string(file));
+  return fail(form::couldNotOpen(file));
 }
 
 // The seven week tables, open together for one rebuild.

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "forms/alm/week.h"
+#include "host/form/could_not_open.h"
 #include "host/table/qbe.h"
 #include "host/table/table_space.h"
 #include "host/table/tcursor.h"
@@ -21,7 +21,7 @@ constexpr std::string_view kChoreRep = "CHOREREP.DB";
 constexpr std::string_view kSorted = "$TEMP.DB";
 
 Notice couldNotOpen(std::string_view file) {
-  return {"Error", "Could not open file " + std::string(file)};
+  return {"Error", form::couldNotOpen(file)};
 }
 
 // The fields an appointment row copies from DIARY.DB.
@@ -56,7 +56,7 @@ class DayRows {
   Status begin(Date day) {
     if (Status s = rep_.insertAfterRecord(); !s) return s;
     if (Status s = rep_.setField("Date", Value::date(day)); !s) return s;
-    return rep_.setField("WeekStart", Value::date(alm::weekEnding(day) - 6));
+    return rep_.setField("WeekStart", Value::date(weekEnding(day) - 6));
   }
 
   TCursor& rep_;
@@ -85,7 +85,7 @@ class CalendarWalk {
   // The last day, then the rest of its week.
   Status finish() {
     if (Status s = completeDay(""); !s) return s;
-    const Date sunday = alm::weekEnding(day_);
+    const Date sunday = weekEnding(day_);
     for (Date after = day_ + 1; after <= sunday; after = after + 1) {
       if (Status s = rows_.fillers(after, 2, ""); !s) return s;
     }

@@ -2,7 +2,6 @@
 // what each of them shows and sets, the quantity and week fields, and the
 // way out of the window.
 
-#include "forms/alm/week.h"
 #include "forms/almrep/report_kinds.h"
 #include "forms/almrep/reports_form.h"
 #include "forms/almrep/reports_objects.h"
@@ -28,7 +27,7 @@ bool isKind(std::string_view kind) {
 
 bool ReportsForm::IsAlreadyOpen() const { return form::isAlreadyOpen(*this); }
 
-Date ReportsForm::WeekEnding(Date theDate) const { return alm::weekEnding(theDate); }
+Date ReportsForm::WeekEnding(Date theDate) const { return weekEnding(theDate); }
 
 // A second reports form closes at once. Otherwise every choice returns to
 // its default; only the two titles carry over in VAR.DB.

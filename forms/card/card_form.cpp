@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "forms/card/card_form.h"
+#include "host/form/record_editing.h"
 #include "host/form/single_instance.h"
 
 namespace almanor::card {
@@ -14,10 +15,7 @@ using form::ErrorCode;
 using form::Event;
 using form::SaveQuestion;
 
-constexpr std::string_view kInsertCaption = "Insert record";
-constexpr std::string_view kInsertText = "Do you want to insert a new record?";
-constexpr std::string_view kDeleteCaption = "Delete record";
-constexpr std::string_view kDeleteText = "Do you want to delete this record?";
+using form::RecordEditing;
 constexpr std::string_view kReportKind = "Card File";
 
 // The typed character in upper case, followed by the wildcard for any run
@@ -86,7 +84,7 @@ void CardForm::action(Event& event) {
 void CardForm::insertRequest(Event& event) {
   if (!isEdit()) {
     event.setErrorCode(ErrorCode::CanNotDepart);
-    if (msgYesNoCancel(kInsertCaption, kInsertText) != "Yes") return;
+    if (msgYesNoCancel(RecordEditing::kInsertCaption, RecordEditing::kInsertText) != "Yes") return;
     message("");
     edit();
     action(Action::DataInsertRecord);
@@ -98,7 +96,7 @@ void CardForm::insertRequest(Event& event) {
 
 // The delete is carried out at once after "Yes", in edit mode.
 void CardForm::deleteRequest(Event& event) {
-  if (msgYesNoCancel(kDeleteCaption, kDeleteText) != "Yes") {
+  if (msgYesNoCancel(RecordEditing::kDeleteCaption, RecordEditing::kDeleteText) != "Yes") {
     event.setErrorCode(ErrorCode::CanNotDepart);
     return;
   }

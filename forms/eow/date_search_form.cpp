@@ -14,9 +14,8 @@ using form::ErrorCode;
 using form::Event;
 using form::FormObject;
 
-// By weekday number (1 Sunday .. 7 Saturday): the days to the week's Sunday,
-// and the cell of the row that shows that weekday.
-constexpr std::array<int, 7> kDaysToSunday = {0, 6, 5, 4, 3, 2, 1};
+// By weekday number (1 Sunday .. 7 Saturday): the cell of the row that shows
+// that weekday.
 constexpr std::array<std::string_view, 7> kCellOfWeekday = {
     "Eow_date", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
@@ -28,7 +27,7 @@ std::size_t weekdayIndex(Date day) { return static_cast<std::size_t>(day.dowOrd(
 }  // namespace
 
 Date DateSearchForm::WeekEnding(Date theDate) const {
-  return theDate + kDaysToSunday[weekdayIndex(theDate)];
+  return weekEnding(theDate);
 }
 
 FormObject& DateSearchForm::cellOf(Date day) const {

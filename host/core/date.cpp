@@ -13,6 +13,12 @@ int Date::year() const { return static_cast<int>(ymd().year()); }
 unsigned Date::month() const { return static_cast<unsigned>(ymd().month()); }
 unsigned Date::day() const { return static_cast<unsigned>(ymd().day()); }
 
+Date weekEnding(Date day) {
+  // dowOrd: 1 Sunday .. 7 Saturday; Sunday stays, Monday moves on 6 days.
+  const int dow = day.dowOrd();
+  return dow == 1 ? day : day + (8 - dow);
+}
+
 int Date::dowOrd() const {
   return static_cast<int>(std::chrono::weekday(days_).c_encoding()) + 1;
 }

@@ -45,4 +45,8 @@ inline constexpr Date kGuardDate = Date(std::chrono::sys_days(
 // The one test for "a date is present": set and later than the guard date.
 inline bool isPresent(std::optional<Date> date) { return date && *date > kGuardDate; }
 
+// The week rule of the whole system: a week runs Monday to Sunday and is
+// named by its Sunday. The Sunday on or after `day` (a Sunday is its own).
+Date weekEnding(Date day);
+
 }  // namespace almanor

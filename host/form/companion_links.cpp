@@ -1,20 +1,12 @@
 #include "host/form/companion_links.h"
 
-#include <algorithm>
-#include <cctype>
 #include <string>
 
+#include "host/form/could_not_open.h"
 #include "host/form/form.h"
 
 namespace almanor::form {
 CompanionLinks::CompanionLinks(Form& form) : form_(form) {}
-
-std::string CompanionLinks::couldNotOpen(std::string_view file) {
-  std::string text(file);
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return "Could not open file " + text;
-}
 
 void CompanionLinks::registerSetOtherForm() {
   form_.method({"SetOtherForm", {{"FormWindowTitle", FieldType::Alpha}}, std::nullopt,

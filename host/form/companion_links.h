@@ -25,10 +25,6 @@ class CompanionLinks {
 
   explicit CompanionLinks(Form& form);
 
-  // The stop box's text for a form file that cannot be opened:
-  // "Could not open file EOW.FDL".
-  static std::string couldNotOpen(std::string_view file);
-
   // Registers the custom method SetOtherForm(FormWindowTitle String).
   void registerSetOtherForm();
   // Attaches OtherForm to the open window with that title; no such window

@@ -6,11 +6,6 @@
 namespace almanor::form {
 namespace {
 
-constexpr std::string_view kInsertCaption = "Insert record";
-constexpr std::string_view kInsertText = "Do you want to insert a new record?";
-constexpr std::string_view kDeleteCaption = "Delete record";
-constexpr std::string_view kDeleteText = "Do you want to delete this record?";
-
 double numberOf(const Value& value) { return value.number().value_or(0); }
 
 }  // namespace

@@ -22,6 +22,11 @@ class RecordEditing {
  public:
   static constexpr std::string_view kNoTaskNo = "Error getting TaskNo from VAR.DB";
   static constexpr std::string_view kNewName = "New record";
+  // The questions before an insert and a delete (the card form asks them too).
+  static constexpr std::string_view kInsertCaption = "Insert record";
+  static constexpr std::string_view kInsertText = "Do you want to insert a new record?";
+  static constexpr std::string_view kDeleteCaption = "Delete record";
+  static constexpr std::string_view kDeleteText = "Do you want to delete this record?";
 
   struct Options {
     std::string_view group = "FieldGroup";  // the bound group: TaskNo, Name

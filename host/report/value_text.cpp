@@ -56,8 +56,8 @@ Value groupKey(const Value& value, GroupBy by) {
     case GroupBy::Value:
       return value;
     case GroupBy::Week:
-      // Monday is dowOrd 2; a Sunday belongs to the week that it ends.
-      return day ? Value::date(*day - (day->dowOrd() + 5) % 7) : value;
+      // The Monday of the week; a Sunday belongs to the week that it ends.
+      return day ? Value::date(weekEnding(*day) - 6) : value;
     case GroupBy::Month:
       return day ? Value::date(*day - (static_cast<int>(day->day()) - 1)) : value;
     case GroupBy::FirstLetter: {

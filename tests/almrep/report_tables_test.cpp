@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "forms/alm/tables/system_tables.h"
-#include "forms/alm/week.h"
 #include "forms/almrep/report_kinds.h"
 #include "forms/almrep/report_tables.h"
 #include "host/core/date_text.h"
@@ -124,7 +123,7 @@ TEST_F(ReportTables, CalendarWritesEveryDayWithFillers) {
   // Fillers hold nothing but their day and week; every row its week's Monday.
   for (const std::string& r : rows("DIARYREP.DB", {"Date", "WeekStart", "Name", "TaskNo", "Created"})) {
     const Date date = dateVal(r.substr(0, 8), kMonday).value();
-    EXPECT_EQ(r.substr(9, 8), strVal(alm::weekEnding(date) - 6)) << r;
+    EXPECT_EQ(r.substr(9, 8), strVal(weekEnding(date) - 6)) << r;
     if (r.find("|~|") != std::string::npos) {
       EXPECT_TRUE(r.ends_with("|~||")) << r;
     }
