@@ -8,7 +8,9 @@
 #include "app/program_options.h"
 #include "forms/alm/tables/system_tables.h"
 #include "host/core/clock.h"
+#include "host/core/folder_lock.h"
 #include "host/desktop/desktop.h"
+#include "host/desktop/hand_over.h"
 #include "host/form/form_modules.h"
 #include "host/script/script_runner.h"
 #include "host/table/table_space.h"
@@ -17,6 +19,26 @@ namespace {
 
 constexpr int kSetUpFailed = 1;
 constexpr int kUsage = 2;
+
+// Another process uses the folder: a second planner hands over to the
+// running one and ends; anything else stops.
+int turnAway(const almanor::FolderClaim& claim, bool planner) {
+  const std::string folder = claim.folder.string();
+  const std::string inUse = "the data folder " + folder + " is in use by another Almanor process" +
+                            (claim.holder ? " (process " + std::to_string(*claim.holder) + ")" : "");
+  if (!planner) {
+    std::cerr << "almanor: " << inUse << "; close it, or give another folder with --data\n";
+    return kSetUpFailed;
+  }
+  if (auto handed = almanor::desktop::bringRunningPlannerToFront(claim.folder); !handed) {
+    std::cerr << "almanor: " << inUse << ", which did not come to the front: " << handed.error().message
+              << "\n";
+    return kSetUpFailed;
+  }
+  std::cout << "almanor: Almanor is already running on " << folder
+            << "; its window was brought to the front\n";
+  return 0;
+}
 
 }  // namespace
 
@@ -48,9 +70,16 @@ int main(int argc, char** argv) {
     std::cerr << "almanor: " << directory.error().message << "\n";
     return kSetUpFailed;
   }
-  table::TableSpace tables(*directory);
+  // One process per data folder, for as long as this one runs.
+  auto claim = FolderClaim::take(*directory);
+  if (!claim) {
+    std::cerr << "almanor: " << claim.error().message << "\n";
+    return kSetUpFailed;
+  }
+  if (!claim->lock) return turnAway(*claim, !options->script);
+  table::TableSpace tables(claim->folder);
   if (Status set = tables::setUpDataDirectory(tables); !set) {
-    std::cerr << "almanor: the data folder " << directory->string()
+    std::cerr << "almanor: the data folder " << claim->folder.string()
               << " cannot be set up: " << set.error().message << "\n";
     return kSetUpFailed;
   }

@@ -6,6 +6,7 @@
 
 #include "host/desktop/desktop_session.h"
 #include "host/desktop/display_check.h"
+#include "host/desktop/hand_over.h"
 #include "host/desktop/screenshot_taker.h"
 
 namespace almanor::desktop {
@@ -25,6 +26,9 @@ int run(int& argc, char** argv, table::TableSpace& tables, const Clock& clock,
   QApplication::setApplicationName(QStringLiteral("Almanor"));
   QApplication::setQuitOnLastWindowClosed(false);  // the engine says when the last form closed
   DesktopSession session(tables, clock, modules);
+  HandOverServer handOver(session);
+  if (Status listening = handOver.listen(tables.directory()); !listening)
+    std::cerr << "almanor: " << listening.error().message << '\n';
   bool done = false;
   session.onLastClosed([&done] {
     done = true;

@@ -39,6 +39,26 @@ void DesktopSession::perform(const std::function<Status(form::Gestures&)>& gestu
   resync();
 }
 
+void DesktopSession::bringToFront() {
+  if (QWidget* box = QApplication::activeModalWidget()) {
+    box->raise();
+    box->activateWindow();
+    return;
+  }
+  const std::vector<form::Form*> forms = engine_.forms();
+  if (forms.empty()) return;
+  form::Form& main = *forms.front();
+  perform([&main](form::Gestures& g) {
+    const form::WindowState& state = main.window();
+    if (!state.minimized) return g.activate(main);
+    return g.command(main, state.maximized ? form::MenuControlMaximize : form::MenuControlRestore);
+  });
+  if (FormWindow* window = windowOf(main); window && window->isVisible()) {
+    window->raise();
+    window->activateWindow();
+  }
+}
+
 void DesktopSession::resync() {
   if (delayed_) return;
   ++syncing_;

@@ -39,6 +39,10 @@ class DesktopSession final : public form::UserInterface {
   Result<form::FormHandle> open(std::string_view file, const form::OpenOptions& options);
   // Runs once when the last form has closed.
   void onLastClosed(std::function<void()> done) { lastClosed_ = std::move(done); }
+  // The user started the planner again: the first open form's window comes
+  // to the front as the user would bring it (restored from an icon and
+  // activated), or the message box that waits for an answer.
+  void bringToFront();
 
   // One gesture of the user, then every window shows the engine again.
   void perform(const std::function<Status(form::Gestures&)>& gesture);
