@@ -293,6 +293,63 @@ Status Table::forEach(const std::function<Status(RecordId, const Record&)>& visi
 std::optional<RecordId> Table::seek(const Value& value) const {
   const TableDef& def = impl_->def();
   if (!def.keyed()) return std::nullopt;
+struct SortedWalk::Impl {
+  sql::Statement statement;
+  FieldDef field;
+  std::string fileName;
+  Status status;
+};
+
+SortedWalk::SortedWalk(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+SortedWalk::SortedWalk(SortedWalk&& other) noexcept = default;
+SortedWalk& SortedWalk::operator=(SortedWalk&& other) noexcept = default;
+SortedWalk::~SortedWalk() = default;
+
+const Status& SortedWalk::status() const { return impl_->status; }
+
+std::optional<std::pair<RecordId, Value>> SortedWalk::next() {
+  if (!impl_->status) return std::nullopt;
+  sql::Statement& st = impl_->statement;
+  if (!st.step()) {
+    if (st.failed()) impl_->status = fail("The table " + impl_->fileName + " cannot be read: " + st.error().message);
+    return std::nullopt;
+  }
+  auto value = readField(st, 1, impl_->field);
+  if (!value) {
+    impl_->status = fail("The table " + impl_->fileName + " is damaged: " + value.error().message);
+    return std::nullopt;
+  }
+  return std::pair{st.columnInt(0), std::move(*value)};
+}
+
+Result<SortedWalk> Table::walkSorted(std::size_t field) const {
+  const TableDef& def = impl_->def();
+  if (field >= def.fields.size()) return fail("The table " + impl_->fileName + " has no field " + std::to_string(field + 1));
+  const FieldDef& f = def.fields[field];
+  if (f.type != FieldType::Date && f.type != FieldType::Number && f.type != FieldType::Short) {
+    return fail("Field " + f.name + " of " + impl_->fileName + " has no sorted walk");
+  }
+  auto st = sql::Statement::prepare(impl_->db(), "SELECT o.rid, r." + quotedName(f.name) +
+                                                      " FROM record_order o JOIN records r"
+                                                      " ON r.rowid = o.rid ORDER BY 2, 1");
+  if (!st) return fail("The table " + impl_->fileName + " cannot be read: " + st.error().message);
+  return SortedWalk(std::make_unique<SortedWalk::Impl>(
+      SortedWalk::Impl{std::move(*st), f, impl_->fileName, Status()}));
+}
+
+Status Table::quickCheck() const {
+  auto st = sql::Statement::prepare(impl_->db(), "PRAGMA quick_check");
+  if (!st) return fail("The table " + impl_->fileName + " is damaged (" + st.error().message + ")");
+  std::string problems;
+  while (st->step()) {
+    const std::string_view line = st->columnText(0);
+    if (line != "ok") problems += (problems.empty() ? "" : "; ") + std::string(line);
+  }
+  if (st->failed()) return fail("The table " + impl_->fileName + " is damaged (" + st->error().message + ")");
+  if (!problems.empty()) return fail("The table " + impl_->fileName + " is damaged (" + problems + ")");
+  return {};
+}
+
   auto v = conform(def.fields[0], value);
   if (!v) return std::nullopt;
   const std::string prefix = fieldKey(def.fields[0].type, *v);

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/core/result.h"
@@ -20,6 +21,29 @@ namespace almanor::table {
 class TableSpace;
 
 using RecordId = std::int64_t;
+
+// One field of every record of a table, in ascending order of that field
+// (blank first), a record at a time: a sorted pass whose memory does not
+// grow with the table. Valid while its table is open.
+class SortedWalk {
+ public:
+  SortedWalk(SortedWalk&& other) noexcept;
+  SortedWalk& operator=(SortedWalk&& other) noexcept;
+  SortedWalk(const SortedWalk&) = delete;
+  SortedWalk& operator=(const SortedWalk&) = delete;
+  ~SortedWalk();
+
+  // The next record and its value; nothing after the last one or when the
+  // table cannot be read (then status() says why).
+  std::optional<std::pair<RecordId, Value>> next();
+  const Status& status() const;
+
+ private:
+  friend class Table;
+  struct Impl;
+  explicit SortedWalk(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
 
 class Table {
  public:
@@ -45,6 +69,12 @@ class Table {
   // Visits every record in table order with one read of the table; a
   // failing visit stops it with its error.
   Status forEach(const std::function<Status(RecordId, const Record&)>& visit) const;
+  // The records in order of one date, number or short field (whose stored
+  // order is their value order); an alpha, memo or logical field fails.
+  Result<SortedWalk> walkSorted(std::size_t field) const;
+  // SQLite's quick check of the file's structure; a damaged file fails with
+  // a message naming it. Reads only.
+  Status quickCheck() const;
   // Counts the changes written through this table; a cursor re-reads its
   // record when this moved.
   std::uint64_t generation() const;

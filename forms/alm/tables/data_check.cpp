@@ -1,0 +1,346 @@
+#include "forms/alm/tables/data_check.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <system_error>
+#include <utility>
+
+#include "forms/alm/tables/system_tables.h"
+#include "forms/alm/week.h"
+#include "host/core/date.h"
+#include "host/core/date_text.h"
+#include "host/table/table.h"
+
+namespace almanor::tables {
+namespace {
+
+using table::Record;
+using table::Table;
+
+// EOW.DB holds the Sundays from 52 weeks before to 104 weeks after a week.
+constexpr std::int64_t kWeekListRows = 157;
+// A table lists this many problems; the rest are counted.
+constexpr int kListedPerTable = 20;
+
+// The position of a field in a system table's definition.
+std::size_t fieldOf(std::string_view file, std::string_view name) {
+  const table::TableDef& def = definitionOf(file);
+  for (std::size_t i = 0; i < def.fields.size(); ++i) {
+    if (def.fields[i].name == name) return i;
+  }
+  std::abort();
+}
+
+// The fields (names, types, sizes) and the key that the system expects.
+bool sameLayout(const table::TableDef& stored, const table::TableDef& expected) {
+  return stored.keyFields == expected.keyFields &&
+         std::equal(stored.fields.begin(), stored.fields.end(), expected.fields.begin(), expected.fields.end(),
+                    [](const table::FieldDef& a, const table::FieldDef& b) {
+                      return a.name == b.name && a.type == b.type && a.size == b.size;
+                    });
+}
+
+std::string recordAt(std::int64_t position) { return "record " + std::to_string(position); }
+
+// "1 row", "2 rows".
+std::string counted(std::size_t n, std::string_view what) {
+  return std::to_string(n) + " " + std::string(what) + (n == 1 ? "" : "s");
+}
+
+std::string taskNoText(double taskNo) { return "TaskNo " + Value::number(taskNo).toText(); }
+
+// A week-table row, as the rebuild writes it from a DIARY.DB record.
+struct DayRow {
+  Value taskNo;
+  Value name;
+  bool operator==(const DayRow&) const = default;
+  std::string text() const { return "TaskNo " + taskNo.toText() + " \"" + name.toText() + "\""; }
+};
+
+class Checker {
+ public:
+  explicit Checker(table::TableSpace& space) : space_(space) {}
+
+  std::vector<Finding> run() {
+    std::error_code error;
+    if (!std::filesystem::is_directory(space_.directory(), error)) {
+      return {{space_.directory().string(), "", "the data folder does not exist"}};
+    }
+    for (const SystemTable& t : systemTables()) opened_[std::string(t.file)] = openChecked(t.file);
+    checkVar();
+    checkDiary();
+    checkChore();
+    checkCard();
+    checkTaskNumbers();
+    checkWeekTables();
+    checkWeekList();
+    for (const auto& [file, count] : unlisted_) {
+      add(file, "", counted(static_cast<std::size_t>(count), "more problem") + " like these");
+    }
+    return std::move(findings_);
+  }
+
+ private:
+  void add(std::string_view file, std::string record, std::string problem) {
+    findings_.push_back({std::string(file), std::move(record), std::move(problem)});
+  }
+
+  // Lists the first few problems of a table's records and counts the rest.
+  void addForRecord(std::string_view file, std::string record, std::string problem) {
+    int& listed = listed_[std::string(file)];
+    if (listed == kListedPerTable) {
+      ++unlisted_[std::string(file)];
+      return;
+    }
+    ++listed;
+    add(file, std::move(record), std::move(problem));
+  }
+
+  std::shared_ptr<Table> openChecked(std::string_view file) {
+    if (!space_.exists(file)) {
+      add(file, "", "the table is missing");
+      return nullptr;
+    }
+    auto table = space_.open(file);
+    if (!table) {
+      add(file, "", table.error().message);
+      return nullptr;
+    }
+    if (!sameLayout((*table)->definition(), definitionOf(file))) {
+      add(file, "", "the table does not have the fields and key Almanor expects");
+      return nullptr;
+    }
+    if (Status checked = (*table)->quickCheck(); !checked) {
+      add(file, "", checked.error().message);
+      return nullptr;
+    }
+    return *table;
+  }
+
+  Table* table(std::string_view file) { return opened_[std::string(file)].get(); }
+
+  // Visits every record of a table with its position; a read failure is a
+  // finding of the table.
+  bool visit(std::string_view file, const std::function<void(std::int64_t, const Record&)>& each) {
+    Table* t = table(file);
+    if (!t) return false;
+    std::int64_t position = 0;
+    Status read = t->forEach([&](table::RecordId, const Record& record) -> Status {
+      each(++position, record);
+      return {};
+    });
+    if (!read) add(file, "", read.error().message);
+    return read.ok();
+  }
+
+  void checkBlank(std::string_view file, std::int64_t position, const Record& record,
+                  std::string_view field) {
+    if (record[fieldOf(file, field)].isBlank()) {
+      addForRecord(file, recordAt(position), "the key field " + std::string(field) + " is blank");
+    }
+  }
+
+  void checkTaskNo(std::string_view file, std::int64_t position, const Record& record) {
+    const std::optional<double> n = record[fieldOf(file, "TaskNo")].number();
+    if (n && (*n < 1 || std::floor(*n) != *n)) {
+      addForRecord(file, recordAt(position), taskNoText(*n) + " is not a whole number above 0");
+    }
+  }
+
+  void checkVar() {
+    Table* var = table("VAR.DB");
+    if (!var) return;
+    if (var->count() != 1) {
+      add("VAR.DB", "", "the table holds " + counted(static_cast<std::size_t>(var->count()), "record") +
+                            " where it must hold exactly one");
+      return;
+    }
+    auto record = var->read(*var->first());
+    if (!record) {
+      add("VAR.DB", "", record.error().message);
+      return;
+    }
+    const Value& week = (*record)[fieldOf("VAR.DB", "WeekEndingDate")];
+    if (const auto sunday = week.asDate(); sunday && sunday->dowOrd() != 1) {
+      add("VAR.DB", recordAt(1), "WeekEndingDate " + week.toText() + " is not a Sunday");
+      weekKnown_ = false;
+    } else {
+      storedWeek_ = sunday;
+      weekKnown_ = true;
+    }
+    const Value& last = (*record)[fieldOf("VAR.DB", "LastTaskNo")];
+    if (last.isBlank()) add("VAR.DB", recordAt(1), "LastTaskNo is blank");
+    lastTaskNo_ = last.number();
+  }
+
+  void checkDiary() {
+    const std::size_t date = fieldOf("DIARY.DB", "Date");
+    const std::size_t name = fieldOf("DIARY.DB", "Name");
+    const std::size_t taskNo = fieldOf("DIARY.DB", "TaskNo");
+    diaryRead_ = visit("DIARY.DB", [&](std::int64_t position, const Record& record) {
+      checkBlank("DIARY.DB", position, record, "Date");
+      checkBlank("DIARY.DB", position, record, "TaskNo");
+      checkTaskNo("DIARY.DB", position, record);
+      const std::optional<Date> day = record[date].asDate();
+      if (storedWeek_ && day && alm::Week{*storedWeek_}.contains(*day)) {
+        weekRows_[day->daysSinceEpoch()].push_back({record[taskNo], record[name]});
+      }
+    });
+  }
+
+  void checkChore() {
+    visit("CHORE.DB", [&](std::int64_t position, const Record& record) {
+      checkBlank("CHORE.DB", position, record, "TaskNo");
+      checkBlank("CHORE.DB", position, record, "Created");
+      checkTaskNo("CHORE.DB", position, record);
+    });
+  }
+
+  void checkCard() {
+    visit("CARD.DB", [&](std::int64_t position, const Record& record) {
+      checkBlank("CARD.DB", position, record, "Alias");
+    });
+  }
+
+  // One sorted walk over the TaskNos of each table, merged: a number met
+  // twice is held by two records.
+  void checkTaskNumbers() {
+    struct Walk {
+      std::string_view file;
+      std::optional<table::SortedWalk> walk;
+      std::optional<std::pair<table::RecordId, Value>> current;
+      void step() { current = walk ? walk->next() : std::nullopt; }
+    };
+    Walk walks[] = {{"DIARY.DB", {}, {}}, {"CHORE.DB", {}, {}}};
+    for (Walk& w : walks) {
+      Table* t = table(w.file);
+      if (!t) continue;
+      auto sorted = t->walkSorted(fieldOf(w.file, "TaskNo"));
+      if (!sorted) {
+        add(w.file, "", sorted.error().message);
+        continue;
+      }
+      w.walk = std::move(*sorted);
+      w.step();
+    }
+    std::optional<double> previous;
+    std::optional<std::pair<double, std::string_view>> highest;
+    for (;;) {
+      Walk* lowest = nullptr;
+      for (Walk& w : walks) {
+        if (w.current && (!lowest || w.current->second < lowest->current->second)) lowest = &w;
+      }
+      if (!lowest) break;
+      const std::optional<double> n = lowest->current->second.number();
+      if (n && *n >= 1) {
+        if (previous == n) {
+          addForRecord(lowest->file, taskNoText(*n), "another record holds the same TaskNo");
+        }
+        previous = n;
+        highest = {*n, lowest->file};
+      }
+      lowest->step();
+    }
+    for (Walk& w : walks) {
+      if (w.walk && !w.walk->status()) add(w.file, "", w.walk->status().error().message);
+    }
+    if (highest && lastTaskNo_ && *lastTaskNo_ < highest->first) {
+      add("VAR.DB", recordAt(1),
+          "LastTaskNo " + Value::number(*lastTaskNo_).toText() + " is below the highest TaskNo, " +
+              Value::number(highest->first).toText() + " in " + std::string(highest->second));
+    }
+  }
+
+  void checkWeekTables() {
+    if (!weekKnown_ || !diaryRead_) return;
+    for (const alm::WeekDay& day : alm::weekDays()) {
+      std::vector<DayRow> shown;
+      if (!visit(day.table, [&](std::int64_t, const Record& record) { shown.push_back({record[0], record[1]}); })) {
+        continue;
+      }
+      if (!storedWeek_) {
+        if (!shown.empty()) {
+          add(day.table, "", "the table holds " + counted(shown.size(), "row") +
+                                 " while VAR.DB stores no week");
+        }
+        continue;
+      }
+      const Date date = alm::Week{*storedWeek_}.day(day);
+      compareDay(day.table, weekRows_[date.daysSinceEpoch()], shown, "on " + strVal(date));
+    }
+  }
+
+  // The first row where a week table differs from DIARY.DB, and a row count
+  // that differs.
+  void compareDay(std::string_view file, const std::vector<DayRow>& expected,
+                  const std::vector<DayRow>& shown, const std::string& where) {
+    const std::size_t common = std::min(expected.size(), shown.size());
+    for (std::size_t i = 0; i < common; ++i) {
+      if (shown[i] == expected[i]) continue;
+      add(file, recordAt(static_cast<std::int64_t>(i + 1)),
+          "shows " + shown[i].text() + " where DIARY.DB has " + expected[i].text() + " " + where);
+      break;
+    }
+    if (shown.size() != expected.size()) {
+      add(file, "", "the table holds " + counted(shown.size(), "row") + " where DIARY.DB has " +
+                        counted(expected.size(), "appointment") + " " + where);
+    }
+  }
+
+  void checkWeekList() {
+    Table* eow = table("EOW.DB");
+    if (!eow || eow->count() == 0) return;  // the planner has not started here yet
+    if (eow->count() != kWeekListRows) {
+      add("EOW.DB", "", "the table holds " + counted(static_cast<std::size_t>(eow->count()), "row") +
+                            " where it must hold " + std::to_string(kWeekListRows) + " Sundays");
+    }
+    std::optional<Date> previous;
+    bool broken = false;
+    visit("EOW.DB", [&](std::int64_t position, const Record& record) {
+      if (broken) return;
+      const std::optional<Date> day = record[0].asDate();
+      std::string problem;
+      if (!day) {
+        problem = "the date is blank";
+      } else if (previous && *day != *previous + 7) {
+        problem = strVal(*day) + " is not the Sunday after " + strVal(*previous);
+      } else if (!previous && day->dowOrd() != 1) {
+        problem = strVal(*day) + " is not a Sunday";
+      }
+      if (!problem.empty()) {
+        add("EOW.DB", recordAt(position), problem);
+        broken = true;
+      }
+      previous = day;
+    });
+  }
+
+  table::TableSpace& space_;
+  std::map<std::string, std::shared_ptr<Table>> opened_;
+  std::vector<Finding> findings_;
+  std::map<std::string, int> listed_;
+  std::map<std::string, int> unlisted_;
+  // The week VAR.DB stores: known (perhaps none) unless its record is wrong.
+  bool weekKnown_ = false;
+  std::optional<Date> storedWeek_;
+  std::optional<double> lastTaskNo_;
+  bool diaryRead_ = false;
+  // The appointments of the stored week, in DIARY.DB order, by day.
+  std::map<std::int64_t, std::vector<DayRow>> weekRows_;
+};
+
+}  // namespace
+
+std::string describe(const Finding& finding) {
+  return finding.file + (finding.record.empty() ? "" : ", " + finding.record) + ": " + finding.problem;
+}
+
+std::vector<Finding> checkDataFolder(table::TableSpace& tables) { return Checker(tables).run(); }
+
+}  // namespace almanor::tables

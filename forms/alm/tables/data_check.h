@@ -1,0 +1,41 @@
+#pragma once
+// The consistency check of a data folder: what must hold between the
+// system's tables whatever the user did, read without changing anything.
+
+#include <string>
+#include <vector>
+
+#include "host/table/table_space.h"
+
+namespace almanor::tables {
+
+// One problem found in a data folder: the table file, the record (e.g.
+// "TaskNo 12", "record 3", or empty for the table as a whole) and what is
+// wrong.
+struct Finding {
+  std::string file;
+  std::string record;
+  std::string problem;
+};
+
+// One line: "DIARY.DB, TaskNo 12: ...".
+std::string describe(const Finding& finding);
+
+// Reads every table of the folder; never writes. It finds:
+// - a missing folder or table, a table that does not open, has other fields
+//   or fails SQLite's quick check;
+// - a TaskNo held by two records of DIARY.DB and CHORE.DB together, or one
+//   that is not a whole number above 0; LastTaskNo below the highest TaskNo;
+// - VAR.DB without exactly one record, or a WeekEndingDate that is not a
+//   Sunday;
+// - a blank key: CARD.DB Alias, DIARY.DB Date or TaskNo, CHORE.DB TaskNo or
+//   Created (a blank Rank or Finished is allowed);
+// - a week table that differs from the appointments of its day of the stored
+//   week, in DIARY.DB order (with no week stored, a week table with rows);
+// - an EOW.DB other than empty or 157 consecutive Sundays in ascending order.
+// Each table is read in one pass, TaskNos in one sorted pass: the memory
+// does not grow with the tables. A table with many problems lists the first
+// few and counts the rest.
+std::vector<Finding> checkDataFolder(table::TableSpace& tables);
+
+}  // namespace almanor::tables

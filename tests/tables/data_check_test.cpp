@@ -1,0 +1,311 @@
+// The consistency check of a data folder: a folder as the planner leaves it
+// has no finding; each kind of damage is found, named by file and record;
+// the check changes no file.
+
+#include "forms/alm/tables/data_check.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "forms/alm/tables/system_tables.h"
+#include "forms/alm/week_tables.h"
+#include "host/core/date_text.h"
+#include "host/table/table.h"
+#include "tests/table/temp_dir.h"
+
+namespace almanor::tables {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::Eq;
+using ::testing::IsEmpty;
+using ::testing::Matcher;
+using ::testing::StartsWith;
+
+Value day(const char* iso) { return Value::date(dateVal(iso, Date()).value()); }
+
+table::Record appointment(const char* date, const char* rank, const char* name, double taskNo) {
+  return {day(date), Value::alpha(rank), Value::alpha(name), Value::number(taskNo), day("1994-08-01"), Value(),
+          Value()};
+}
+
+table::Record toDo(Value finished, const char* rank, const char* name, double taskNo) {
+  return {std::move(finished), Value::alpha(rank), day("1994-08-01"), Value::number(taskNo),
+          Value::alpha(name), Value(), Value(), Value()};
+}
+
+table::Record card(const char* alias) {
+  table::Record record(12);
+  record[0] = Value::alpha(alias);
+  return record;
+}
+
+std::vector<std::string> describedFindings(table::TableSpace& space) {
+  std::vector<std::string> lines;
+  for (const Finding& f : checkDataFolder(space)) lines.push_back(describe(f));
+  return lines;
+}
+
+// Changes one field of the record at a position (from 1) of a table.
+void setField(table::TableSpace& space, std::string_view file, std::int64_t position, std::size_t field,
+              Value value) {
+  auto table = space.open(file);
+  ASSERT_TRUE(table) << file;
+  const auto id = (*table)->atPosition(position);
+  ASSERT_TRUE(id) << file << " " << position;
+  table::Record record = (*table)->read(*id).value();
+  record[field] = std::move(value);
+  ASSERT_TRUE((*table)->update(*id, record)) << file;
+}
+
+void insert(table::TableSpace& space, std::string_view file, const table::Record& record) {
+  auto table = space.open(file);
+  ASSERT_TRUE(table) << file;
+  ASSERT_TRUE((*table)->insert(record)) << file;
+}
+
+// Runs SQL on a closed table file, as another program would.
+void runSql(const fs::path& file, const std::string& sqlText) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, sqlText.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+// Blanks a field of the record at a position (from 1), which the table
+// engine itself refuses to store.
+void blankField(const fs::path& file, const std::string& field, int position) {
+  runSql(file, "UPDATE records SET \"" + field + "\" = NULL WHERE rowid ="
+               " (SELECT rid FROM record_order ORDER BY k LIMIT 1 OFFSET " + std::to_string(position - 1) + ")");
+}
+
+// Overwrites the first byte of the page that roots the records of a table:
+// the file still opens, its structure is damaged.
+void damageRecordsPage(const fs::path& file) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  sqlite3_stmt* query = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db,
+                               "SELECT (SELECT rootpage FROM sqlite_master WHERE name = 'records'),"
+                               " (SELECT page_size FROM pragma_page_size)",
+                               -1, &query, nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(query), SQLITE_ROW);
+  const std::int64_t page = sqlite3_column_int64(query, 0);
+  const std::int64_t pageSize = sqlite3_column_int64(query, 1);
+  sqlite3_finalize(query);
+  sqlite3_close(db);
+  ASSERT_GT(page, 1);
+  std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
+  out.seekp((page - 1) * pageSize);
+  out.put('\x7f');
+}
+
+// A folder as the planner leaves it: appointments, to-do items and a card,
+// the counter at the highest TaskNo, the week ending Sunday 21 August 1994
+// stored and rebuilt, the Sundays around it listed.
+void seed(const fs::path& dir) {
+  table::TableSpace space(dir);
+  ASSERT_TRUE(setUpDataDirectory(space));
+  auto diary = space.open("DIARY.DB");
+  ASSERT_TRUE(diary);
+  ASSERT_TRUE((*diary)->insertAll({appointment("1994-08-14", "", "Sunday before", 1),
+                                   appointment("1994-08-16", "1", "Lunch", 2),
+                                   appointment("1994-08-16", "", "Call", 3),
+                                   appointment("1994-08-21", "", "Sunday", 4),
+                                   appointment("1994-08-22", "", "Monday after", 7)}));
+  auto chore = space.open("CHORE.DB");
+  ASSERT_TRUE(chore);
+  ASSERT_TRUE((*chore)->insertAll(
+      {toDo(Value(), "1", "Buy stamps", 5), toDo(day("1994-08-10"), "___ ", "Call Bob", 6)}));
+  insert(space, "CARD.DB", card("Adams"));
+  const std::size_t week = 3, lastTaskNo = 5;
+  setField(space, "VAR.DB", 1, week, day("1994-08-21"));
+  setField(space, "VAR.DB", 1, lastTaskNo, Value::number(7));
+  const Date sunday = dateVal("1994-08-21", Date()).value();
+  ASSERT_TRUE(alm::rebuildWeekTables(space, alm::Week{sunday}, alm::DiaryWalk::Seek).status);
+  ASSERT_TRUE(alm::regenerateWeekList(space, sunday - 3));
+}
+
+// Copies the clean folder, seeded once, into `dir`.
+void seedCleanFolder(const fs::path& dir) {
+  static const testing::TempDir clean;
+  static const bool seeded = [] {
+    seed(clean.path());
+    return !::testing::Test::HasFatalFailure();
+  }();
+  ASSERT_TRUE(seeded);
+  fs::copy(clean.path(), dir, fs::copy_options::recursive);
+}
+
+using Files = std::map<std::string, std::string>;  // name: content
+
+Files filesOf(const fs::path& dir) {
+  Files files;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    files[entry.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  return files;
+}
+
+// The names of the files that differ, appeared or went.
+std::vector<std::string> changedFiles(const Files& before, const Files& after) {
+  std::vector<std::string> changed;
+  for (const auto& [name, content] : before) {
+    auto it = after.find(name);
+    if (it == after.end() || it->second != content) changed.push_back(name);
+  }
+  for (const auto& [name, content] : after) {
+    if (!before.contains(name)) changed.push_back(name);
+  }
+  return changed;
+}
+
+TEST(DataCheck, AFolderAsThePlannerLeavesItHasNoFinding) {
+  testing::TempDir dir;
+  seedCleanFolder(dir.path());
+  table::TableSpace space(dir.path());
+  EXPECT_THAT(describedFindings(space), IsEmpty());
+}
+
+TEST(DataCheck, AFreshFolderHasNoFinding) {
+  testing::TempDir dir;
+  table::TableSpace space(dir.path());
+  ASSERT_TRUE(setUpDataDirectory(space));
+  EXPECT_THAT(describedFindings(space), IsEmpty());
+}
+
+struct Damage {
+  const char* name;
+  std::function<void(table::TableSpace&)> apply;  // through the table engine
+  Matcher<const std::string&> finding;
+  std::function<void(const fs::path&)> onFiles = nullptr;  // then on the closed files
+};
+
+void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
+
+const Damage kDamages[] = {
+    {"TaskNoInBothTables",
+     [](table::TableSpace& s) { insert(s, "CHORE.DB", toDo(Value(), "2", "Same number", 2)); },
+     Eq("CHORE.DB, TaskNo 2: another record holds the same TaskNo")},
+    {"TaskNoZero",
+     [](table::TableSpace& s) { setField(s, "CHORE.DB", 2, 3, Value::number(0)); },
+     Eq("CHORE.DB, record 2: TaskNo 0 is not a whole number above 0")},
+    {"CounterBelowTheHighest",
+     [](table::TableSpace& s) { setField(s, "VAR.DB", 1, 5, Value::number(6)); },
+     Eq("VAR.DB, record 1: LastTaskNo 6 is below the highest TaskNo, 7 in DIARY.DB")},
+    {"BlankAlias", [](table::TableSpace&) {}, Eq("CARD.DB, record 1: the key field Alias is blank"),
+     [](const fs::path& dir) { blankField(dir / "CARD.DB", "Alias", 1); }},
+    {"BlankCreated", [](table::TableSpace&) {}, Eq("CHORE.DB, record 1: the key field Created is blank"),
+     [](const fs::path& dir) { blankField(dir / "CHORE.DB", "Created", 1); }},
+    {"BlankTaskNoOutsideTheWeek", [](table::TableSpace&) {},
+     Eq("DIARY.DB, record 5: the key field TaskNo is blank"),
+     [](const fs::path& dir) { blankField(dir / "DIARY.DB", "TaskNo", 5); }},
+    {"WeekTableRenamed",
+     [](table::TableSpace& s) { setField(s, "TUE.DB", 1, 1, Value::alpha("Called")); },
+     Eq("TUE.DB, record 1: shows TaskNo 3 \"Called\" where DIARY.DB has TaskNo 3 \"Call\" on "
+        "08/16/94")},
+    {"AppointmentNotInTheWeekTable",
+     [](table::TableSpace& s) {
+       insert(s, "DIARY.DB", appointment("1994-08-17", "", "Dentist", 8));
+       setField(s, "VAR.DB", 1, 5, Value::number(8));
+     },
+     Eq("WED.DB: the table holds 0 rows where DIARY.DB has 1 appointment on 08/17/94")},
+    {"WeekNotASunday",
+     [](table::TableSpace& s) { setField(s, "VAR.DB", 1, 3, day("1994-08-20")); },
+     Eq("VAR.DB, record 1: WeekEndingDate 08/20/94 is not a Sunday")},
+    {"SecondVarRecord",
+     [](table::TableSpace& s) {
+       auto var = s.open("VAR.DB");
+       ASSERT_TRUE(var);
+       insert(s, "VAR.DB", (*var)->read(*(*var)->first()).value());
+     },
+     Eq("VAR.DB: the table holds 2 records where it must hold exactly one")},
+    {"WeekListNotConsecutive",
+     [](table::TableSpace& s) { setField(s, "EOW.DB", 53, 0, day("1994-08-22")); },
+     Eq("EOW.DB, record 53: 08/22/94 is not the Sunday after 08/14/94")},
+    {"DamagedFile",
+     [](table::TableSpace& s) {
+       std::vector<table::Record> cards;
+       for (int i = 0; i < 300; ++i) cards.push_back(card(("Card " + std::to_string(i)).c_str()));
+       ASSERT_TRUE((*s.open("CARD.DB"))->insertAll(cards));
+     },
+     StartsWith("CARD.DB: The table CARD.DB is damaged ("),
+     [](const fs::path& dir) { damageRecordsPage(dir / "CARD.DB"); }},
+    {"MissingTable", [](table::TableSpace& s) { ASSERT_TRUE(s.remove("WED.DB")); },
+     Eq("WED.DB: the table is missing")},
+    {"TableOfOtherFields",
+     [](table::TableSpace& s) {
+       ASSERT_TRUE(s.remove("SAT.DB"));
+       ASSERT_TRUE(s.create("SAT.DB", {{{"TaskNo", FieldType::Number, 0}}, 0}));
+     },
+     Eq("SAT.DB: the table does not have the fields and key Almanor expects")},
+};
+
+class DamagedFolder : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedFolder, HasOneFindingNamingFileAndRecord) {
+  testing::TempDir dir;
+  seedCleanFolder(dir.path());
+  {
+    table::TableSpace space(dir.path());
+    GetParam().apply(space);
+  }
+  if (GetParam().onFiles) GetParam().onFiles(dir.path());
+  table::TableSpace space(dir.path());
+  EXPECT_THAT(describedFindings(space), ElementsAre(GetParam().finding));
+}
+
+INSTANTIATE_TEST_SUITE_P(DataCheck, DamagedFolder, ::testing::ValuesIn(kDamages),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST(DataCheck, AMissingFolderIsAFindingAndStaysMissing) {
+  testing::TempDir dir;
+  table::TableSpace space(dir.path() / "gone");
+  EXPECT_THAT(describedFindings(space),
+              ElementsAre((dir.path() / "gone").string() + ": the data folder does not exist"));
+  EXPECT_FALSE(fs::exists(dir.path() / "gone"));
+}
+
+TEST(DataCheck, ManyBadRecordsListTheFirstFewAndCountTheRest) {
+  testing::TempDir dir;
+  seedCleanFolder(dir.path());
+  table::TableSpace space(dir.path());
+  for (int i = 1; i <= 25; ++i) insert(space, "CHORE.DB", toDo(Value(), "3", "Unnumbered", -i));
+  const auto lines = describedFindings(space);
+  ASSERT_EQ(lines.size(), 21u);
+  EXPECT_EQ(lines.front(), "CHORE.DB, record 2: TaskNo -25 is not a whole number above 0");
+  EXPECT_EQ(lines.back(), "CHORE.DB: 5 more problems like these");
+}
+
+TEST(DataCheck, ChangesNoFileAndWorksOnTablesInUse) {
+  testing::TempDir dir;
+  seedCleanFolder(dir.path());
+  damageRecordsPage(dir.path() / "DIARY.DB");
+  fs::remove(dir.path() / "MON.DB");
+  const auto before = filesOf(dir.path());
+  {
+    table::TableSpace space(dir.path());
+    auto chore = space.open("CHORE.DB");  // held open, as the planner holds it
+    ASSERT_TRUE(chore);
+    const auto first = describedFindings(space);
+    EXPECT_THAT(first, ElementsAre(StartsWith("DIARY.DB: The table DIARY.DB is damaged ("),
+                                   Eq("MON.DB: the table is missing")));
+    EXPECT_EQ(describedFindings(space), first);
+  }
+  EXPECT_THAT(changedFiles(before, filesOf(dir.path())), IsEmpty());
+}
+
+}  // namespace
+}  // namespace almanor::tables
