@@ -1,0 +1,394 @@
+#include "host/core/memo_html.h"
+
+#include <gumbo.h>
+
+#include <algorithm>
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+#include "host/core/memo_nesting.h"
+#include "host/core/memo_style.h"
+
+namespace almanor {
+namespace {
+
+// Open elements the parser sees at most; deeper tags lose their markup.
+constexpr std::size_t kParsedDepth = 100;
+// Kept nesting: lists within lists, and runs of formatting within runs.
+constexpr int kListLevels = 8;
+constexpr int kRunLevels = 16;
+
+// The head the memo editor writes: its paragraphs keep their spaces.
+constexpr std::string_view kEditorHead =
+    "<head><meta name=\"qrichtext\" content=\"1\" /><style type=\"text/css\">\n"
+    "p, li { white-space: pre-wrap; }\n"
+    "</style></head>";
+
+enum class Role {
+  Paragraph,  // p
+  List,       // ul, ol
+  Item,       // li
+  Run,        // span, b, i, u, font ...: formatting of the text inside
+  Break,      // br
+  Block,      // any other block: its markup goes, its text stays on a line of its own
+  Unwrapped,  // its markup goes, its text stays
+  Dropped,    // goes with everything inside (scripts, style sheets, pictures ...)
+};
+
+Role htmlRole(GumboTag tag) {
+  switch (tag) {
+    case GUMBO_TAG_P: return Role::Paragraph;
+    case GUMBO_TAG_UL:
+    case GUMBO_TAG_OL: return Role::List;
+    case GUMBO_TAG_LI: return Role::Item;
+    case GUMBO_TAG_SPAN:
+    case GUMBO_TAG_B:
+    case GUMBO_TAG_STRONG:
+    case GUMBO_TAG_I:
+    case GUMBO_TAG_EM:
+    case GUMBO_TAG_U:
+    case GUMBO_TAG_S:
+    case GUMBO_TAG_STRIKE:
+    case GUMBO_TAG_SUB:
+    case GUMBO_TAG_SUP:
+    case GUMBO_TAG_FONT: return Role::Run;
+    case GUMBO_TAG_BR: return Role::Break;
+    case GUMBO_TAG_SCRIPT:
+    case GUMBO_TAG_STYLE:
+    case GUMBO_TAG_TEMPLATE:
+    case GUMBO_TAG_TITLE:
+    case GUMBO_TAG_HEAD:
+    case GUMBO_TAG_IFRAME:
+    case GUMBO_TAG_NOEMBED:
+    case GUMBO_TAG_NOFRAMES:
+    case GUMBO_TAG_IMG:
+    case GUMBO_TAG_IMAGE:
+    case GUMBO_TAG_CANVAS: return Role::Dropped;
+    case GUMBO_TAG_ADDRESS:
+    case GUMBO_TAG_ARTICLE:
+    case GUMBO_TAG_ASIDE:
+    case GUMBO_TAG_BLOCKQUOTE:
+    case GUMBO_TAG_CAPTION:
+    case GUMBO_TAG_CENTER:
+    case GUMBO_TAG_DD:
+    case GUMBO_TAG_DETAILS:
+    case GUMBO_TAG_DIR:
+    case GUMBO_TAG_DIV:
+    case GUMBO_TAG_DL:
+    case GUMBO_TAG_DT:
+    case GUMBO_TAG_FIELDSET:
+    case GUMBO_TAG_FIGCAPTION:
+    case GUMBO_TAG_FIGURE:
+    case GUMBO_TAG_FOOTER:
+    case GUMBO_TAG_FORM:
+    case GUMBO_TAG_H1:
+    case GUMBO_TAG_H2:
+    case GUMBO_TAG_H3:
+    case GUMBO_TAG_H4:
+    case GUMBO_TAG_H5:
+    case GUMBO_TAG_H6:
+    case GUMBO_TAG_HEADER:
+    case GUMBO_TAG_HGROUP:
+    case GUMBO_TAG_HR:
+    case GUMBO_TAG_LEGEND:
+    case GUMBO_TAG_LISTING:
+    case GUMBO_TAG_MAIN:
+    case GUMBO_TAG_MENU:
+    case GUMBO_TAG_NAV:
+    case GUMBO_TAG_PLAINTEXT:
+    case GUMBO_TAG_PRE:
+    case GUMBO_TAG_SECTION:
+    case GUMBO_TAG_SUMMARY:
+    case GUMBO_TAG_TABLE:
+    case GUMBO_TAG_TBODY:
+    case GUMBO_TAG_TD:
+    case GUMBO_TAG_TFOOT:
+    case GUMBO_TAG_TH:
+    case GUMBO_TAG_THEAD:
+    case GUMBO_TAG_TR:
+    case GUMBO_TAG_XMP: return Role::Block;
+    default: return Role::Unwrapped;
+  }
+}
+
+// Inside svg or math only what goes with its contents keeps its role.
+Role roleOf(const GumboElement& e) {
+  const Role role = htmlRole(e.tag);
+  return e.tag_namespace == GUMBO_NAMESPACE_HTML || role == Role::Dropped ? role : Role::Unwrapped;
+}
+
+std::string_view attribute(const GumboElement& e, const char* name) {
+  const GumboAttribute* a = gumbo_get_attribute(&e.attributes, name);
+  return a ? std::string_view(a->value) : std::string_view();
+}
+
+void appendEscaped(std::string& out, std::string_view text, bool inAttribute) {
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"':
+        if (inAttribute) {
+          out += "&quot;";
+          break;
+        }
+        [[fallthrough]];
+      default: out.push_back(c);
+    }
+  }
+}
+
+bool isOneOf(std::string_view value, std::initializer_list<std::string_view> words) {
+  return std::find(words.begin(), words.end(), value) != words.end();
+}
+
+bool isWholeNumber(std::string_view value, bool signedNumber) {
+  if (signedNumber && !value.empty() && (value.front() == '+' || value.front() == '-')) value.remove_prefix(1);
+  return !value.empty() && value.size() <= 6 &&
+         std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Writes the kept part of one memo's tree.
+class MemoWriter {
+ public:
+  std::string write(const GumboNode& html) {
+    const GumboNode* head = child(html, GUMBO_TAG_HEAD);
+    const GumboNode* body = child(html, GUMBO_TAG_BODY);
+    if (!body) return {};
+    const bool editorText = head && fromEditor(*head);
+    const std::string bodyStyle = keptStyle(attribute(body->v.element, "style"));
+    const bool plain = !editorText && bodyStyle.empty() && !holdsElements(*body);
+    if (plain) {
+      const std::string text = textOf(*body);
+      if (text.empty()) return {};
+      out_ = "<p style=\" white-space:pre-wrap;\">";
+      appendEscaped(out_, text, false);
+      return out_ + "</p>";
+    }
+    const bool wrapped = editorText || !bodyStyle.empty();
+    if (wrapped) {
+      out_ = "<html>";
+      if (editorText) out_ += kEditorHead;
+      out_ += bodyStyle.empty() ? "<body>" : "<body style=\"";
+      if (!bodyStyle.empty()) {
+        appendEscaped(out_, bodyStyle, true);
+        out_ += "\">";
+      }
+    }
+    walk(*body);
+    if (wrapped) out_ += "</body></html>";
+    return std::move(out_);
+  }
+
+ private:
+  struct Visit {
+    const GumboNode* node;
+    unsigned next;        // the next child to visit
+    const char* closing;  // the end tag written when the node is left, or none
+    Role role;
+  };
+
+  static const GumboNode* child(const GumboNode& parent, GumboTag tag) {
+    const GumboVector& children = parent.v.element.children;
+    for (unsigned i = 0; i < children.length; ++i) {
+      const auto* c = static_cast<const GumboNode*>(children.data[i]);
+      if (c->type == GUMBO_NODE_ELEMENT && c->v.element.tag == tag) return c;
+    }
+    return nullptr;
+  }
+
+  // The memo editor marks its documents so; its paragraphs keep their spaces.
+  static bool fromEditor(const GumboNode& head) {
+    const GumboVector& children = head.v.element.children;
+    for (unsigned i = 0; i < children.length; ++i) {
+      const auto* c = static_cast<const GumboNode*>(children.data[i]);
+      if (c->type == GUMBO_NODE_ELEMENT && c->v.element.tag == GUMBO_TAG_META &&
+          attribute(c->v.element, "name") == "qrichtext" && attribute(c->v.element, "content") == "1") {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  static bool holdsElements(const GumboNode& body) {
+    const GumboVector& children = body.v.element.children;
+    for (unsigned i = 0; i < children.length; ++i) {
+      if (static_cast<const GumboNode*>(children.data[i])->type == GUMBO_NODE_ELEMENT) return true;
+    }
+    return false;
+  }
+
+  static std::string textOf(const GumboNode& body) {
+    std::string text;
+    const GumboVector& children = body.v.element.children;
+    for (unsigned i = 0; i < children.length; ++i) {
+      const auto* c = static_cast<const GumboNode*>(children.data[i]);
+      if (c->type == GUMBO_NODE_TEXT || c->type == GUMBO_NODE_WHITESPACE || c->type == GUMBO_NODE_CDATA) {
+        text += c->v.text.text;
+      }
+    }
+    return text;
+  }
+
+  // Iterative: the stack is ours, however deep the tree.
+  void walk(const GumboNode& body) {
+    std::vector<Visit> stack{{&body, 0, nullptr, Role::Unwrapped}};
+    while (!stack.empty()) {
+      Visit& top = stack.back();
+      const GumboVector& children = top.node->v.element.children;
+      if (top.next == children.length) {
+        leave(top);
+        stack.pop_back();
+        continue;
+      }
+      const auto* node = static_cast<const GumboNode*>(children.data[top.next++]);
+      switch (node->type) {
+        case GUMBO_NODE_TEXT:
+        case GUMBO_NODE_CDATA:
+        case GUMBO_NODE_WHITESPACE: text(node->v.text.text, node->type == GUMBO_NODE_WHITESPACE); break;
+        case GUMBO_NODE_ELEMENT: {
+          Visit visit = enter(*node);
+          if (visit.role != Role::Dropped && visit.role != Role::Break) stack.push_back(visit);
+          break;
+        }
+        default: break;  // comments, templates
+      }
+    }
+  }
+
+  Visit enter(const GumboNode& node) {
+    const GumboElement& e = node.v.element;
+    Role role = roleOf(e);
+    if (role == Role::Break) {
+      out_ += "<br />";
+      lineHasText_ = breakWanted_ = false;
+    }
+    if ((role == Role::Paragraph && !canOpenBlock()) || (role == Role::List && (!canOpenBlock() || lists_ >= kListLevels)) ||
+        (role == Role::Item && (open_.empty() || open_.back() != Role::List))) {
+      role = Role::Block;
+    }
+    if (role == Role::Run && runs_ >= kRunLevels) role = Role::Unwrapped;
+    Visit visit{&node, 0, nullptr, role};
+    switch (role) {
+      case Role::Paragraph:
+      case Role::List:
+      case Role::Item:
+      case Role::Run: visit.closing = open(e, role); break;
+      case Role::Block: breakWanted_ = true; break;
+      default: break;
+    }
+    return visit;
+  }
+
+  void leave(const Visit& visit) {
+    if (visit.role == Role::Block) breakWanted_ = true;
+    if (!visit.closing) return;
+    out_ += visit.closing;
+    if (visit.role == Role::List) --lists_;
+    if (visit.role == Role::Run) --runs_;
+    if (visit.role != Role::Run) lineHasText_ = breakWanted_ = false;
+    open_.pop_back();
+  }
+
+  bool canOpenBlock() const { return open_.empty() || open_.back() == Role::Item; }
+
+  const char* open(const GumboElement& e, Role role) {
+    const char* name = tagName(e.tag);
+    out_ += "<";
+    out_ += name;
+    if (e.tag == GUMBO_TAG_FONT) {
+      fontAttributes(e);
+    } else {
+      if (role == Role::Paragraph || role == Role::Item) {
+        addAttribute("align", attribute(e, "align"), isOneOf(attribute(e, "align"), {"left", "right", "center", "justify"}));
+        addAttribute("dir", attribute(e, "dir"), isOneOf(attribute(e, "dir"), {"ltr", "rtl"}));
+      }
+      if (role == Role::List) {
+        addAttribute("type", attribute(e, "type"),
+                     isOneOf(attribute(e, "type"), {"disc", "circle", "square", "1", "a", "A", "i", "I"}));
+        addAttribute("start", attribute(e, "start"), isWholeNumber(attribute(e, "start"), false));
+      }
+      const std::string style = keptStyle(attribute(e, "style"));
+      addAttribute("style", style, !style.empty());
+    }
+    out_ += ">";
+    open_.push_back(role);
+    if (role == Role::List) ++lists_;
+    if (role == Role::Run) ++runs_;
+    if (role != Role::Run) lineHasText_ = breakWanted_ = false;
+    return closingTag(e.tag);
+  }
+
+  void fontAttributes(const GumboElement& e) {
+    addAttribute("face", attribute(e, "face"), isPlainValue(attribute(e, "face")));
+    addAttribute("size", attribute(e, "size"), isWholeNumber(attribute(e, "size"), true));
+    addAttribute("color", attribute(e, "color"), isPlainValue(attribute(e, "color")));
+  }
+
+  void addAttribute(std::string_view name, std::string_view value, bool kept) {
+    if (!kept) return;
+    out_ += " ";
+    out_ += name;
+    out_ += "=\"";
+    appendEscaped(out_, value, true);
+    out_ += "\"";
+  }
+
+  void text(std::string_view t, bool whiteSpace) {
+    if (!whiteSpace) {
+      if (breakWanted_ && lineHasText_) {
+        out_ += "<br />";
+      }
+      breakWanted_ = false;
+      lineHasText_ = true;
+    }
+    appendEscaped(out_, t, false);
+  }
+
+  static const char* tagName(GumboTag tag) { return gumbo_normalized_tagname(tag); }
+
+  static const char* closingTag(GumboTag tag) {
+    switch (tag) {
+      case GUMBO_TAG_P: return "</p>";
+      case GUMBO_TAG_UL: return "</ul>";
+      case GUMBO_TAG_OL: return "</ol>";
+      case GUMBO_TAG_LI: return "</li>";
+      case GUMBO_TAG_SPAN: return "</span>";
+      case GUMBO_TAG_B: return "</b>";
+      case GUMBO_TAG_STRONG: return "</strong>";
+      case GUMBO_TAG_I: return "</i>";
+      case GUMBO_TAG_EM: return "</em>";
+      case GUMBO_TAG_U: return "</u>";
+      case GUMBO_TAG_S: return "</s>";
+      case GUMBO_TAG_STRIKE: return "</strike>";
+      case GUMBO_TAG_SUB: return "</sub>";
+      case GUMBO_TAG_SUP: return "</sup>";
+      default: return "</font>";
+    }
+  }
+
+  std::string out_;
+  std::vector<Role> open_;  // the kept elements open in `out_`
+  int lists_ = 0;
+  int runs_ = 0;
+  bool lineHasText_ = false;  // text written since the last paragraph or break
+  bool breakWanted_ = false;  // a dropped block ended or began since
+};
+
+}  // namespace
+
+std::string sanitizeMemoHtml(std::string_view html) {
+  if (html.find('<') == std::string_view::npos) return std::string(html);
+  const std::string bounded = boundNesting(html, kParsedDepth);
+  GumboOptions options = kGumboDefaultOptions;
+  options.max_errors = 0;  // a broken memo would otherwise record an error per tag
+  const auto destroy = [&options](GumboOutput* output) { gumbo_destroy_output(&options, output); };
+  const std::unique_ptr<GumboOutput, decltype(destroy)> parsed(
+      gumbo_parse_with_options(&options, bounded.data(), bounded.size()), destroy);
+  if (!parsed) return {};
+  return MemoWriter().write(*parsed->root);
+}
+
+}  // namespace almanor
