@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "host/core/date_text.h"
+#include "host/core/memo_html.h"
 #include "host/table/sql_statement.h"
 
 namespace almanor::table {
@@ -59,8 +60,9 @@ Result<Value> conform(const FieldDef& field, const Value& value) {
       }
       return value;
     case FieldType::Memo:
-      if (type == FieldType::Alpha) return Value::memo(std::string(*value.text()));
-      return type == FieldType::Memo ? Result<Value>(value) : Result<Value>(wrongType(field, value));
+      // Every memo is stored as the sanitizer leaves it.
+      if (type != FieldType::Alpha && type != FieldType::Memo) return wrongType(field, value);
+      return Value::memo(sanitizeMemoHtml(*value.text()));
     case FieldType::Number:
       if (type == FieldType::Short) return Value::number(*value.number());
       return type == FieldType::Number ? Result<Value>(value) : Result<Value>(wrongType(field, value));
