@@ -28,6 +28,11 @@ class ScriptRun {
   // Prints "N passed, M failed"; the exit status: 0 when nothing failed.
   int summary();
 
+  // The live engine and its window system, for a caller that runs the lines
+  // in steps and looks at the windows and the boxes between them.
+  form::Engine& engine() { return engine_; }
+  const ScriptUserInterface& userInterface() const { return ui_; }
+
  private:
   void runLine(const std::string& line);
   // Reports a failure at a place of the script ("12", "end").

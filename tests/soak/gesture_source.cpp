@@ -1,0 +1,188 @@
+#include "tests/soak/gesture_source.h"
+
+#include "host/form/display_format.h"
+#include "host/form/engine.h"
+#include "host/form/form.h"
+#include "host/form/form_object.h"
+#include "host/script/script_user_interface.h"
+#include "tests/soak/typed_values.h"
+
+namespace almanor::soak {
+namespace {
+
+using form::ObjectKind;
+
+const std::vector<std::string> kFiles = {"alm.FDL",  "diary.FDL",   "chore.FDL",
+                                         "card.FDL", "almrep.FDL", "EOW.FDL"};
+
+// The keys of the key map and a typed character, the record keys most often.
+const std::vector<std::string> kKeys = {
+    "Enter", "Enter", "Tab", "Tab", "Shift+Tab", "Escape", "Escape", "F9",   "F9",
+    "Insert", "Insert", "Delete", "Delete", "Up", "Down", "Down", "PageUp", "PageDown",
+    "Home", "End", "F2", "F10", "Backspace", "Left", "Right", "x", "7", "/",
+};
+
+const std::vector<std::string> kCommands = {
+    "MenuControlClose",     "MenuControlClose",       "MenuControlClose",
+    "MenuFolderOpen",       "MenuControlRestore",     "MenuControlMinimize",
+    "MenuControlMaximize",  "MenuControlNextWindow",  "MenuControlPrevWindow",
+    "MenuWindowArrangeIcons", "MenuWindowCascade",    "MenuWindowTile",
+};
+
+bool isTarget(const form::FormObject& o) {
+  return o.kind() == ObjectKind::Field || o.kind() == ObjectKind::Button ||
+         o.kind() == ObjectKind::Radio;
+}
+
+// The objects of a window the user can reach: shown fields, buttons and
+// radio fields, a field of a table frame counting thrice (it has rows).
+void collect(const form::FormObject& container, std::vector<form::FormObject*>& out,
+             std::vector<unsigned>& weights) {
+  for (const auto& child : container.children()) {
+    if (!child->shown()) continue;
+    if (isTarget(*child)) {
+      out.push_back(child.get());
+      weights.push_back(child->tableFrame() ? 3u : child->kind() == ObjectKind::Radio ? 1u : 2u);
+    }
+    if (child->kind() != ObjectKind::Radio) collect(*child, out, weights);
+  }
+}
+
+std::string target(form::Form& window, const form::FormObject& object) {
+  return quoted(window.title()) + " " + quoted(object.path());
+}
+
+}  // namespace
+
+std::string quoted(const std::string& word) {
+  std::string out = "\"";
+  for (char c : word) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+GestureSource::GestureSource(std::uint64_t seed) : random_(seed) {
+  for (const char* caption : {"Save changes", "Insert record", "Delete record"})
+    questions_[caption] = true;
+  for (const char* caption : {"Error", "Warning", "Illegal Attempt to Escape"})
+    questions_[caption] = false;
+}
+
+std::vector<std::string> GestureSource::answers(const script::ScriptUserInterface& ui) {
+  std::vector<std::string> lines;
+  for (const auto& [caption, question] : questions_) {
+    bool queued = false;
+    for (const auto& answer : ui.queuedAnswers()) queued = queued || answer.caption == caption;
+    if (queued) continue;
+    std::string button = "OK";
+    if (question) button = random_.pick(std::vector<std::string>{"Yes", "Yes", "No", "Cancel"});
+    lines.push_back("answer " + quoted(caption) + " " + button);
+  }
+  return lines;
+}
+
+void GestureSource::learn(const script::ShownBox& box) {
+  questions_.emplace(box.caption, box.kind == script::ShownBox::Kind::Question);
+}
+
+std::string GestureSource::gesture(form::Engine& engine) {
+  std::vector<form::Form*> shown;
+  for (form::Form* f : engine.forms())
+    if (f->window().visible) shown.push_back(f);
+  if (shown.empty() || random_.chance(1)) return start();
+
+  // A typed value is mostly committed at once, as users do.
+  if (!typedInto_.empty() && random_.chance(60)) {
+    const std::string line = "key " + typedInto_ + " " + (random_.chance(60) ? "Tab" : "Enter");
+    typedInto_.clear();
+    return line;
+  }
+  typedInto_.clear();
+  if (!lastClick_.empty() && random_.chance(15)) return lastClick_;  // the second click
+
+  form::Form* window = engine.active();
+  if (window == nullptr || !window->window().visible || random_.chance(15))
+    window = shown[random_.below(shown.size())];
+  return onWindow(*window, engine);
+}
+
+std::string GestureSource::onWindow(form::Form& window, form::Engine& engine) {
+  std::vector<form::FormObject*> objects;
+  std::vector<unsigned> weights;
+  collect(window.page(), objects, weights);
+  const std::size_t kind = random_.weighted({32, 22, 20, 6, 6, 3, 3});
+  if (objects.empty() || kind == 4) return command(window, engine);
+  form::FormObject& object = *objects[random_.weighted(weights)];
+  const bool field = object.kind() == ObjectKind::Field;
+  switch (kind) {
+    case 1:
+      if (field) return key(window, object);
+      break;
+    case 2:
+      if (field) {
+        typedInto_ = target(window, object);
+        return "type " + typedInto_ + " " + quoted(typedValue(random_, object));
+      }
+      break;
+    case 3:
+      return choose(window, object);
+    case 5:
+      return (random_.chance(50) ? "hover " : "unhover ") + target(window, object);
+    case 6: {
+      std::vector<form::Form*> shown;
+      for (form::Form* f : engine.forms())
+        if (f->window().visible) shown.push_back(f);
+      return "activate " + quoted(shown[random_.below(shown.size())]->title());
+    }
+    default:
+      break;
+  }
+  return click(window, object);
+}
+
+std::string GestureSource::click(form::Form& window, form::FormObject& object) {
+  std::string line = "click " + target(window, object);
+  if (const form::FormObject* frame = object.tableFrame()) {
+    const std::int64_t rows = std::max<std::int64_t>(1, window.nRecords(*frame));
+    // Now and then the current row, as a click that names no row.
+    if (random_.chance(85)) line += " " + std::to_string(1 + random_.below(static_cast<std::size_t>(rows)));
+  }
+  lastClick_ = line;
+  return line;
+}
+
+std::string GestureSource::key(form::Form& window, form::FormObject& field) {
+  return "key " + target(window, field) + " " + quoted(random_.pick(kKeys));
+}
+
+std::string GestureSource::choose(form::Form& window, form::FormObject& object) {
+  std::vector<std::string> items;
+  if (object.kind() == ObjectKind::Radio) {
+    for (const auto& option : object.children())
+      if (option->kind() == ObjectKind::RadioOption) items.push_back(option->text());
+  } else if (const form::FormObject* list = object.list()) {
+    for (const Value& value : list->items()) items.push_back(form::formatValue(value, object.format()));
+  }
+  if (items.empty()) return click(window, object);
+  return "choose " + target(window, object) + " " + quoted(random_.pick(items));
+}
+
+std::string GestureSource::command(form::Form& window, form::Engine& engine) {
+  if (random_.chance(15)) {
+    const auto open = engine.forms();
+    return "command " + quoted(window.title()) + " " +
+           quoted("Window " + open[random_.below(open.size())]->title());
+  }
+  return "command " + quoted(window.title()) + " " + random_.pick(kCommands);
+}
+
+std::string GestureSource::start() {
+  lastClick_.clear();
+  typedInto_.clear();
+  if (random_.chance(50)) return "start alm.FDL";
+  return "start " + random_.pick(kFiles);
+}
+
+}  // namespace almanor::soak

@@ -1,0 +1,54 @@
+#include "tests/soak/live_run.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "forms/alm/tables/system_tables.h"
+#include "host/core/date_text.h"
+
+namespace almanor::soak {
+namespace {
+
+// Memory-backed when the machine has it: the tables write with fsync.
+std::filesystem::path scratchBase() {
+  std::error_code error;
+  const std::filesystem::path shm = "/dev/shm";
+  if (std::filesystem::is_directory(shm, error) && ::access(shm.c_str(), W_OK) == 0) return shm;
+  return std::filesystem::temp_directory_path();
+}
+
+}  // namespace
+
+ScratchFolder::ScratchFolder() {
+  std::string pattern = (scratchBase() / "almanor-soak-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    pattern = (std::filesystem::temp_directory_path() / "almanor-soak-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();  // no folder to run in at all
+  }
+  path_ = pattern;
+}
+
+ScratchFolder::~ScratchFolder() {
+  std::error_code error;
+  std::filesystem::remove_all(path_, error);
+}
+
+LiveRun::LiveRun(const std::filesystem::path& formDirectory, const std::filesystem::path& layouts)
+    : tables_(folder_.path()),
+      setUp_(tables::setUpDataDirectory(tables_)),
+      clock_(dateVal(kToday, Date()).value()),
+      modules_(formDirectory) {
+  if (setUp_) setUp_ = tables::addMissingLayouts(tables_, layouts);
+  script_ = std::make_unique<script::ScriptRun>("soak", tables_, clock_, modules_, report_);
+}
+
+bool LiveRun::run(const std::string& line) { return script_->runLines({line}); }
+
+std::string LiveRun::takeReport() {
+  std::string text = report_.str();
+  report_.str({});
+  return text;
+}
+
+}  // namespace almanor::soak

@@ -1,0 +1,63 @@
+#pragma once
+// One run of the soak: a fresh data folder, the real forms and the script
+// driver's engine, driven a line at a time so that the windows and the
+// tables can be looked at between the lines.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "host/core/clock.h"
+#include "host/form/form_modules.h"
+#include "host/script/script_run.h"
+#include "host/table/table_space.h"
+
+namespace almanor::soak {
+
+// The day every soak run takes for today, as ALMANOR_TODAY=1994-08-16 does.
+inline constexpr std::string_view kToday = "1994-08-16";
+
+// A data folder of its own, removed with the object.
+class ScratchFolder {
+ public:
+  ScratchFolder();
+  ~ScratchFolder();
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+class LiveRun {
+ public:
+  // The forms come from `formDirectory`, the report layouts from `layouts`.
+  LiveRun(const std::filesystem::path& formDirectory, const std::filesystem::path& layouts);
+
+  // Runs one line of the script language. False when a box found no fitting
+  // answer: the driver stops a script there.
+  bool run(const std::string& line);
+
+  form::Engine& engine() { return script_->engine(); }
+  const script::ScriptUserInterface& ui() const { return script_->userInterface(); }
+  table::TableSpace& tables() { return tables_; }
+  // What the driver reported since the last call (failed checks, lines that
+  // could not run), emptied by the call.
+  std::string takeReport();
+  // Whether the folder could be set up.
+  const Status& setUp() const { return setUp_; }
+
+ private:
+  ScratchFolder folder_;
+  table::TableSpace tables_;
+  Status setUp_;
+  FixedClock clock_;
+  form::FormModules modules_;
+  std::ostringstream report_;
+  std::unique_ptr<script::ScriptRun> script_;
+};
+
+}  // namespace almanor::soak

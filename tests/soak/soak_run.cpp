@@ -1,0 +1,287 @@
+#include "tests/soak/soak_run.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <fstream>
+#include <map>
+#include <ostream>
+
+#include "host/form/engine.h"
+#include "host/script/line_tokenizer.h"
+#include "host/script/script_user_interface.h"
+#include "tests/soak/gesture_source.h"
+#include "tests/soak/live_run.h"
+#include "tests/soak/seed_script.h"
+#include "tests/soak/shrink.h"
+#include "tests/soak/window_check.h"
+
+namespace almanor::soak {
+namespace {
+
+using tables::Finding;
+using Clock = std::chrono::steady_clock;
+
+std::vector<std::string> wordsOf(const std::string& line) {
+  auto words = script::tokenizeLine(line);
+  return words ? *words : std::vector<std::string>{};
+}
+
+bool isGesture(const std::vector<std::string>& words) {
+  return !words.empty() && !sameName(words[0], "answer") && !sameName(words[0], "expect");
+}
+
+std::optional<Finding> firstWanted(const std::vector<Finding>& findings, const Wanted& wanted) {
+  for (const Finding& finding : findings)
+    if (wanted(finding)) return finding;
+  return std::nullopt;
+}
+
+std::optional<Finding> windowsAfter(LiveRun& run, const std::vector<std::string>& words,
+                                    const Wanted& wanted) {
+  if (!isGesture(words)) return std::nullopt;
+  return firstWanted(checkWindows(run.engine(), run.tables(), words), wanted);
+}
+
+// The week tables follow DIARY.DB once the appointment form is left: while
+// it is shown, or runs without the main window, they may lag behind.
+bool weekTablesDue(form::Engine& engine) {
+  bool planner = false;
+  for (const form::Form* f : engine.forms()) {
+    if (f->title() == "Calendar" && f->window().visible) return false;
+    planner = planner || f->title() == "Almanor";
+  }
+  return planner;
+}
+
+bool isWeekTable(const std::string& file) {
+  static constexpr std::array<std::string_view, 7> kWeekTables = {
+      "MON.DB", "TUE.DB", "WED.DB", "THU.DB", "FRI.DB", "SAT.DB", "SUN.DB"};
+  return std::find(kWeekTables.begin(), kWeekTables.end(), file) != kWeekTables.end();
+}
+
+std::optional<Finding> dataAfter(LiveRun& run, const Wanted& wanted) {
+  const bool due = weekTablesDue(run.engine());
+  return firstWanted(tables::checkDataFolder(run.tables()),
+                     [&](const Finding& f) { return (due || !isWeekTable(f.file)) && wanted(f); });
+}
+
+// What makes two findings the same fault: the table and the problem, with
+// the numbers and the quoted texts left out (a shorter run holds other ones).
+std::string faultOf(const Finding& finding) {
+  std::string kind = finding.file + ":";
+  bool inQuotes = false;
+  for (char c : finding.problem) {
+    if (c == '"') {
+      inQuotes = !inQuotes;
+      kind += c;
+    } else if (!inQuotes && !std::isdigit(static_cast<unsigned char>(c))) {
+      kind += c;
+    }
+  }
+  return kind;
+}
+
+// Boxes of the last gesture that found no answer (a caption never seen, or
+// more boxes of one caption than answers queued) took the driver's safe
+// answer; the answers are written before the gesture, so that the script
+// replays the same. Returns the lines to insert, learning the captions.
+std::vector<std::string> unansweredBoxes(GestureSource& source,
+                                         const script::ScriptUserInterface& ui,
+                                         std::size_t boxesBefore,
+                                         const std::map<std::string, std::size_t>& queued) {
+  std::vector<std::string> lines;
+  std::map<std::string, std::size_t> seen;
+  const auto& boxes = ui.boxes();
+  for (std::size_t i = boxesBefore; i < boxes.size(); ++i) {
+    const script::ShownBox& box = boxes[i];
+    source.learn(box);
+    const auto had = queued.find(box.caption);
+    if (++seen[box.caption] > (had == queued.end() ? 0 : had->second))
+      lines.push_back("answer " + quoted(box.caption) + " " + box.answer);
+  }
+  return lines;
+}
+
+std::map<std::string, std::size_t> queuedByCaption(const script::ScriptUserInterface& ui) {
+  std::map<std::string, std::size_t> counts;
+  for (const auto& answer : ui.queuedAnswers()) ++counts[answer.caption];
+  return counts;
+}
+
+// Where a run stands: its lines so far and what it found last.
+struct Progress {
+  std::vector<std::string> lines;
+  std::size_t gestures = 0;
+  std::size_t checkedLines = 0;  // lines up to the last check that passed
+  std::optional<Finding> finding;
+};
+
+// The generated run: the live engine, the lines so far and the user.
+class Generator {
+ public:
+  Generator(const Setup& setup, const Settings& settings)
+      : run_(setup.forms, setup.layouts), source_(settings.seed), settings_(settings) {}
+
+  // Enters the seed; a finding when it cannot be entered.
+  std::optional<Finding> seed() {
+    if (!run_.setUp())
+      return Finding{"", "", "the data folder cannot be set up: " + run_.setUp().error().message};
+    for (const std::string& line : seedScript()) {
+      run_.run(line);
+      progress_.lines.push_back(line);
+    }
+    if (std::string report = run_.takeReport(); !report.empty())
+      return Finding{"", "", "the seed could not be entered:\n" + report};
+    progress_.checkedLines = progress_.lines.size();
+    return std::nullopt;
+  }
+
+  // Runs gestures until the count is reached or a wanted finding shows.
+  const Progress& runUntilFinding(const Wanted& wanted, std::ostream& out);
+  const Progress& progress() const { return progress_; }
+
+ private:
+  std::optional<Finding> step(const Wanted& wanted);
+
+  LiveRun run_;
+  GestureSource source_;
+  const Settings& settings_;
+  Progress progress_;
+  Clock::time_point began_ = Clock::now();
+};
+
+std::optional<Finding> Generator::step(const Wanted& wanted) {
+  for (const std::string& answer : source_.answers(run_.ui())) {
+    run_.run(answer);
+    progress_.lines.push_back(answer);
+  }
+  const auto queued = queuedByCaption(run_.ui());
+  const std::size_t boxesBefore = run_.ui().boxes().size();
+  const std::string line = source_.gesture(run_.engine());
+  const bool answered = run_.run(line);
+  const auto missing = unansweredBoxes(source_, run_.ui(), boxesBefore, queued);
+  progress_.lines.insert(progress_.lines.end(), missing.begin(), missing.end());
+  progress_.lines.push_back(line);
+  ++progress_.gestures;
+  run_.takeReport();  // a line that could not run is no fault of the planner
+  if (!answered && missing.empty())
+    return Finding{"", "", "a box took an answer that does not fit it, after: " + line};
+  if (auto finding = windowsAfter(run_, wordsOf(line), wanted)) return finding;
+  const std::size_t done = progress_.gestures;
+  if (done % settings_.batch != 0 && done != settings_.gestures) return std::nullopt;
+  if (auto finding = dataAfter(run_, wanted)) return finding;
+  progress_.checkedLines = progress_.lines.size();
+  return std::nullopt;
+}
+
+const Progress& Generator::runUntilFinding(const Wanted& wanted, std::ostream& out) {
+  progress_.finding.reset();
+  while (progress_.gestures < settings_.gestures) {
+    if ((progress_.finding = step(wanted))) break;
+    if (progress_.gestures % 10000 == 0) {
+      const double seconds = std::chrono::duration<double>(Clock::now() - began_).count();
+      out << "  " << progress_.gestures << " gestures, " << static_cast<long>(seconds) << " s"
+          << std::endl;
+    }
+  }
+  return progress_;
+}
+
+void writeScript(const std::filesystem::path& file, const Settings& settings, std::size_t gestures,
+                 const Finding& finding, const std::vector<std::string>& lines) {
+  std::ofstream script(file);
+  script << "# Found by the soak test with seed " << settings.seed << " after " << gestures
+         << " gestures, shrunk to the lines below.\n"
+         << "# " << tables::describe(finding) << "\n"
+         << "# Replay: almanor-soak --replay " << file.filename().string()
+         << " (prints the finding), or\n"
+         << "# ALMANOR_TODAY=1994-08-16 almanor --data EMPTY_FOLDER --script "
+         << file.filename().string() << ", then almanor --check --data EMPTY_FOLDER.\n";
+  for (const std::string& line : lines) script << line << "\n";
+}
+
+}  // namespace
+
+std::optional<Finding> replay(const Setup& setup, const std::vector<std::string>& lines,
+                              const Wanted& wanted) {
+  LiveRun run(setup.forms, setup.layouts);
+  if (!run.setUp()) return Finding{"", "", "the data folder cannot be set up"};
+  for (const std::string& line : lines) {
+    const bool answered = run.run(line);
+    if (auto finding = windowsAfter(run, wordsOf(line), wanted)) return finding;
+    if (!answered) break;  // the driver stops the script here
+  }
+  return dataAfter(run, wanted);
+}
+
+namespace {
+
+// Shrinks the run to the fault of `found` and writes it out; the file.
+std::filesystem::path shrinkAndWrite(const Setup& setup, const Settings& settings,
+                                     const Progress& progress, const Finding& found,
+                                     std::ostream& out) {
+  const std::string fault = faultOf(found);
+  const Wanted same = [&](const Finding& f) { return faultOf(f) == fault; };
+  std::size_t replays = 0;
+  const StillFails fails = [&](const Lines& lines) {
+    ++replays;
+    return replay(setup, lines, same).has_value();
+  };
+  Lines lines = progress.lines;
+  if (!fails(lines)) {
+    out << "soak: the run does not fail again when replayed; the whole run is written out"
+        << std::endl;
+  } else {
+    lines.resize(shortestFailingPrefix(lines, progress.checkedLines, fails));
+    out << "soak: the shortest failing prefix has " << lines.size() << " lines" << std::endl;
+    lines = dropWhileFailing(lines, fails, Clock::now() + settings.shrinkTime);
+    out << "soak: shrunk to " << lines.size() << " lines in " << replays << " replays"
+        << std::endl;
+  }
+  std::filesystem::create_directories(settings.found);
+  const auto file = settings.found / ("seed-" + std::to_string(settings.seed) + "-" +
+                                      std::to_string(progress.gestures) + ".script");
+  const auto last = replay(setup, lines, same);
+  writeScript(file, settings, progress.gestures, last ? *last : found, lines);
+  return file;
+}
+
+}  // namespace
+
+int soak(const Setup& setup, const Settings& settings, std::ostream& out) {
+  out << "soak: seed " << settings.seed << ", " << settings.gestures << " gestures in batches of "
+      << settings.batch << std::endl;
+  const auto began = Clock::now();
+  Generator generator(setup, settings);
+  if (auto failed = generator.seed()) {
+    out << "soak: " << failed->problem << std::endl;
+    return 1;
+  }
+  std::vector<std::string> reported;  // the kinds of fault found so far
+  const Wanted fresh = [&](const Finding& f) {
+    return std::find(reported.begin(), reported.end(), faultOf(f)) == reported.end();
+  };
+  for (;;) {
+    const Progress& progress = generator.runUntilFinding(fresh, out);
+    if (!progress.finding) break;
+    const Finding& found = *progress.finding;
+    out << "soak: seed " << settings.seed << ": a finding after " << progress.gestures
+        << " gestures (" << progress.lines.size() << " lines):\n  " << tables::describe(found)
+        << std::endl;
+    if (found.file.empty()) break;  // the run itself went wrong: nothing to shrink
+    reported.push_back(faultOf(found));
+    const auto file = shrinkAndWrite(setup, settings, progress, found, out);
+    out << "soak: written to " << file.string() << "; the run goes on" << std::endl;
+  }
+  const Progress& progress = generator.progress();
+  const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
+  const bool stopped = progress.finding && progress.finding->file.empty();
+  out << "soak: seed " << settings.seed << ": " << progress.gestures << " gestures, "
+      << reported.size() << (reported.size() == 1 ? " finding" : " findings")
+      << (stopped ? ", stopped early" : "") << " (" << static_cast<long>(seconds) << " s)"
+      << std::endl;
+  return reported.empty() && !stopped ? 0 : 1;
+}
+
+}  // namespace almanor::soak

@@ -1,0 +1,139 @@
+#include "tests/soak/window_check.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "host/form/display_format.h"
+#include "host/form/engine.h"
+#include "host/form/form.h"
+#include "host/form/form_object.h"
+#include "host/table/table.h"
+#include "host/table/table_space.h"
+
+namespace almanor::soak {
+namespace {
+
+using tables::Finding;
+
+// The main window's lists and the companion that each of them follows.
+struct List {
+  std::string_view frame;
+  std::string_view companion;
+};
+constexpr std::array<List, 8> kLists = {{{"MON", "Calendar"},
+                                         {"TUE", "Calendar"},
+                                         {"WED", "Calendar"},
+                                         {"THU", "Calendar"},
+                                         {"FRI", "Calendar"},
+                                         {"SAT", "Calendar"},
+                                         {"SUN", "Calendar"},
+                                         {"CHORE", "To Do"}}};
+
+// The keys that move a list to another row or bring its companion up.
+constexpr std::array<std::string_view, 7> kRecordKeys = {"Up",  "Down", "PageUp", "PageDown",
+                                                         "Home", "End", "Enter"};
+
+form::Form* window(form::Engine& engine, std::string_view title) {
+  for (form::Form* f : engine.forms())
+    if (f->title() == title) return f;
+  return nullptr;
+}
+
+std::string rowText(std::int64_t row) { return "row " + std::to_string(row); }
+
+// Row by row, the Name column of the list against its table.
+void compareList(const form::Form& planner, const form::FormObject& frame,
+                 table::TableSpace& tables, std::vector<Finding>& findings) {
+  const form::FormObject* name = frame.find("Name");
+  if (name == nullptr) return;
+  const std::string& file = frame.table();
+  auto table = tables.open(file);
+  if (!table) {
+    findings.push_back({file, "", "the list's table does not open: " + table.error().message});
+    return;
+  }
+  const table::Table& t = **table;
+  const std::int64_t rows = t.count();
+  const std::int64_t shown = planner.nRecords(frame);
+  if (shown != rows) {
+    findings.push_back({file, "", "the list " + std::string(frame.name()) + " counts " +
+                                      std::to_string(shown) + " rows, the table holds " +
+                                      std::to_string(rows)});
+    return;
+  }
+  const auto& fields = t.definition().fields;
+  std::size_t index = 0;
+  while (index < fields.size() && !sameName(fields[index].name, "Name")) ++index;
+  for (std::int64_t row = 1; row <= rows; ++row) {
+    auto id = t.atPosition(row);
+    if (!id) continue;
+    auto record = t.read(*id);
+    if (!record || index >= record->size()) continue;
+    const std::string stored = form::formatValue((*record)[index], name->format());
+    const std::string seen = name->displayTextAt(row);
+    if (seen != stored) {
+      findings.push_back({file, rowText(row),
+                          "the list " + std::string(frame.name()) + " shows \"" + seen +
+                              "\" where the table holds \"" + stored + "\""});
+    }
+  }
+}
+
+double taskNo(const form::FormObject* field) {
+  if (field == nullptr) return 0;
+  return field->value().number().value_or(0);
+}
+
+// After a click or a record key in a list: the companion, hidden behind the
+// main window or just brought up by it, stands on the list's record. A
+// companion holding a change (a new record, an edit) is left out.
+void compareCompanion(form::Engine& engine, form::Form& planner,
+                      const std::vector<std::string>& gesture, std::vector<Finding>& findings) {
+  if (gesture.size() < 3 || gesture[1] != planner.title()) return;
+  const bool click = sameName(gesture[0], "click");
+  const bool key = sameName(gesture[0], "key") && gesture.size() == 4 &&
+                   std::find(kRecordKeys.begin(), kRecordKeys.end(), gesture[3]) != kRecordKeys.end();
+  if (!click && !key) return;
+  const form::FormObject* object = planner.object(gesture[2]);
+  const form::FormObject* frame = object ? object->tableFrame() : nullptr;
+  if (frame == nullptr) return;
+  const auto list = std::find_if(kLists.begin(), kLists.end(),
+                                 [&](const List& l) { return sameName(l.frame, frame->name()); });
+  if (list == kLists.end()) return;
+  const form::FormObject* focus = planner.focus();
+  if (focus == nullptr || !frame->contains(*focus)) return;
+  const double rowTask = taskNo(frame->find("TaskNo"));
+  if (rowTask <= 0) return;
+  form::Form* companion = window(engine, list->companion);
+  if (companion == nullptr || companion->locked()) return;
+  const bool behind = !companion->window().visible && engine.active() == &planner;
+  const bool brought = engine.active() == companion;
+  if (!behind && !brought) return;
+  const double standing = taskNo(companion->object("TaskNo"));
+  if (standing == rowTask) return;
+  const std::string file = list->companion == "Calendar" ? "DIARY.DB" : "CHORE.DB";
+  findings.push_back({file,
+                      "TaskNo " + Value::number(rowTask).toText() + " (the list " +
+                          std::string(frame->name()) + ")",
+                      std::string("the main window's list stands on this record, the ") +
+                          (brought ? "shown \"" : "hidden \"") + std::string(list->companion) +
+                          "\" form on TaskNo " + Value::number(standing).toText()});
+}
+
+}  // namespace
+
+std::vector<Finding> checkWindows(form::Engine& engine, table::TableSpace& tables,
+                                  const std::vector<std::string>& gesture) {
+  std::vector<Finding> findings;
+  form::Form* planner = window(engine, "Almanor");
+  if (planner == nullptr) return findings;
+  for (const List& list : kLists) {
+    if (const form::FormObject* frame = planner->object(list.frame))
+      compareList(*planner, *frame, tables, findings);
+  }
+  compareCompanion(engine, *planner, gesture, findings);
+  return findings;
+}
+
+}  // namespace almanor::soak
