@@ -43,7 +43,7 @@ std::function<bool()> ActionDefaults::menu(Form& form, int id) {
 }
 
 bool ActionDefaults::nextField(Form& form, FormObject* from, bool forward) {
-  if (from) FieldInput::commit(*from);
+  if (from && !FieldInput::commit(*from)) return false;
   std::vector<FormObject*> order;
   tabOrder(form.page(), order);
   if (order.empty()) return true;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "host/core/utf8.h"
+
 namespace almanor::form {
 
 Status BoundTable::open(table::TableSpace& space, std::function<void()> changed) {
@@ -76,12 +78,14 @@ Result<Value> BoundTable::fit(std::size_t field, const Value& value) const {
   switch (def.type) {
     case FieldType::Alpha: {
       std::string text = value.text() ? std::string(*value.text()) : value.toText();
-      if (def.size > 0 && text.size() > static_cast<std::size_t>(def.size))
+      if (!isValidUtf8(text)) return fail(std::string(kNotText));
+      if (def.size > 0 && characterCount(text) > static_cast<std::size_t>(def.size))
         return fail("Value is too long for field " + def.name);
       return Value::alpha(std::move(text));
     }
     case FieldType::Memo: {
       if (!value.text()) return wrong();
+      if (!isValidUtf8(*value.text())) return fail(std::string(kNotText));
       return Value::memo(std::string(*value.text()));
     }
     case FieldType::Number: {
@@ -109,9 +113,11 @@ Result<Value> BoundTable::fit(std::size_t field, const Value& value) const {
 
 Status BoundTable::setField(std::size_t field, const Value& value) {
   if (!table_) return fail("Table " + file_ + " is not open");
+  // The blank row of an empty table is no record: a record comes only from
+  // an insert, which gives it what identifies it.
+  if (!current_ && !isNew_) return fail(std::string(kNoRecord));
   auto fitted = fit(field, value);
   if (!fitted) return fitted.error();
-  if (!current_ && !isNew_) beginNew(true);  // the blank row of an empty table becomes a record
   buffer_.at(field) = std::move(fitted).value();
   refusedIn_ = 0;
   locked_ = true;

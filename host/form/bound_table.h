@@ -19,6 +19,11 @@
 
 namespace almanor::form {
 
+// Why a value is refused: text that is not UTF-8; a change with no record
+// to take it (the blank row of an empty table).
+inline constexpr std::string_view kNotText = "Value is not valid UTF-8 text";
+inline constexpr std::string_view kNoRecord = "There is no record here: insert one first";
+
 class BoundTable {
  public:
   explicit BoundTable(std::string file) : file_(std::move(file)) {}
@@ -52,7 +57,8 @@ class BoundTable {
   std::optional<std::int64_t> rowOverride() const { return override_; }
 
   // Changes the current record's buffer (converted to the field's type) and
-  // locks the record. Fails for a value that does not fit.
+  // locks the record. Fails for a value that does not fit, and when there is
+  // no record (the blank row of an empty table).
   Status setField(std::size_t field, const Value& value);
   // The value converted to the field's type, or why it does not fit.
   Result<Value> fit(std::size_t field, const Value& value) const;

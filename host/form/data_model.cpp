@@ -58,13 +58,14 @@ FormObject* DataModel::requestTarget(const FormObject* bound) const {
   return const_cast<FormObject*>(bound);
 }
 
-void DataModel::commitFocus(const BoundTable& table) {
+bool DataModel::commitFocus(const BoundTable& table) {
   FormObject* focus = form_.focus();
-  if (focus && focus->pendingText() && tableOf(*focus) == &table) FieldInput::commit(*focus);
+  return !focus || !focus->pendingText() || tableOf(*focus) != &table || FieldInput::commit(*focus);
 }
 
 bool DataModel::release(const FormObject* bound, BoundTable& table) {
-  commitFocus(table);
+  // Text the field refuses keeps the user on the record.
+  if (!commitFocus(table)) return false;
   if (!table.locked()) return true;
   Event event(EventType::Action, requestTarget(bound));
   event.setAction(Action::DataUnlockRecord);
@@ -76,7 +77,7 @@ bool DataModel::release(const FormObject* bound, BoundTable& table) {
 }
 
 bool DataModel::post(BoundTable& table) {
-  commitFocus(table);
+  if (!commitFocus(table)) return false;
   if (!table.locked()) return true;
   // The same refused change posted again within one gesture (a handler's
   // postRecord, then the unlock default) is reported once.
@@ -109,7 +110,7 @@ void DataModel::arrive(const FormObject* bound) {
 
 bool DataModel::move(const FormObject* bound, BoundTable& table,
                      const std::function<std::optional<table::RecordId>()>& target) {
-  commitFocus(table);
+  if (!commitFocus(table)) return false;
   auto id = target();
   if (!id) return false;
   if (id == table.current() && !table.isNew()) return true;

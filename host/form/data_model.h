@@ -60,7 +60,8 @@ class DataModel {
   void arrive(const FormObject* bound);
 
  private:
-  void commitFocus(const BoundTable& table);
+  // Commits what the focus holds typed for the table; false when refused.
+  bool commitFocus(const BoundTable& table);
   void collect(const FormObject& object, std::vector<std::string>& files) const;
 
   Form& form_;

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "host/core/date_text.h"
+#include "host/core/utf8.h"
 #include "host/form/bound_table.h"
 #include "host/form/data_model.h"
 #include "host/form/engine.h"
@@ -35,6 +36,7 @@ FormObject& owner(FormObject& object) {
 }  // namespace
 
 Result<Value> FieldInput::read(const FormObject& field, std::string_view typed) {
+  if (!isValidUtf8(typed)) return fail(std::string(kNotText));
   const std::string_view text = trim(typed);
   const FieldType type = field.valueType().value_or(FieldType::Alpha);
   if (text.empty()) return Value();
@@ -66,7 +68,7 @@ Result<Value> FieldInput::read(const FormObject& field, std::string_view typed) 
       if (const BoundTable* t = field.form().data().tableOf(field); t && t->isOpen() && field.isBound()) {
         if (const auto index = t->fieldIndex(field.field())) {
           const int size = t->definition().fields[*index].size;
-          if (size > 0 && typed.size() > static_cast<std::size_t>(size))
+          if (size > 0 && characterCount(typed) > static_cast<std::size_t>(size))
             return fail("Value is too long for the field");
         }
       }
@@ -88,6 +90,11 @@ bool FieldInput::mayType(FormObject& object) {
     form.message(kNotInEditMode);
     return false;
   }
+  if (const BoundTable* t = form.data().tableOf(field);
+      field.isBound() && t && t->isOpen() && !t->current() && !t->isNew()) {
+    form.message(kNoRecord);
+    return false;
+  }
   return true;
 }
 
@@ -102,17 +109,21 @@ void FieldInput::reportError(FormObject& field, const std::string& text) {
   form.engine().raise(form, event);
 }
 
+// A refused text stays in the field as typed, for the user to correct; the
+// stored value is left as it was.
 bool FieldInput::commit(FormObject& object) {
   FormObject& field = owner(object);
   if (!field.pendingText()) return true;
   const std::string text = *field.pendingText();
-  field.setPendingText(std::nullopt);
   auto value = read(field, text);
   if (!value) {
     reportError(field, value.error().message);
     return false;
   }
-  return change(field, *value);
+  field.setPendingText(std::nullopt);
+  if (change(field, *value)) return true;
+  field.setPendingText(text);
+  return false;
 }
 
 bool FieldInput::change(FormObject& object, const Value& value) {

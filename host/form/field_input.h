@@ -23,10 +23,12 @@ class FieldInput {
   // The typed text as a value of the field's type; the error carries the
   // text that the error event reports ("Value is not a valid date" ...).
   static Result<Value> read(const FormObject& field, std::string_view text);
-  // Whether the user may type into the field now; if not, the status line
-  // tells why.
+  // Whether the user may type into the field now (not into a read-only
+  // field, a bound field outside edit mode, nor the blank row of an empty
+  // table); if not, the status line tells why.
   static bool mayType(FormObject& field);
-  // Commits the field's pending text; false when it did not fit or was refused.
+  // Commits the field's pending text; false when it did not fit or was
+  // refused, and the text then stays pending in the field.
   static bool commit(FormObject& field);
   // A change made by the user: changeValue, whose default stores the value.
   static bool change(FormObject& field, const Value& value);

@@ -36,8 +36,9 @@ std::vector<FormObject*> entering(const FormObject* from, FormObject& to) {
 bool FocusChange::move(Form& form, FormObject& to, std::int64_t row) {
   Engine& engine = form.engine();
   FormObject* from = form.focus();
+  // Text the field refuses keeps the focus there, for the user to correct.
+  if (from && !FieldInput::commit(*from)) return false;
   if (from && from != &to) {
-    FieldInput::commit(*from);
     const auto left = leaving(from, to);
     for (FormObject* o : left) {
       Event event(EventType::CanDepart, o);
@@ -49,8 +50,6 @@ bool FocusChange::move(Form& form, FormObject& to, std::int64_t row) {
       event.setDestination(&to);
       engine.raise(form, event);
     }
-  } else if (from) {
-    FieldInput::commit(*from);
   }
   if (from != &to) {
     if (form.fieldView() != &to) form.setFieldView(nullptr, false);

@@ -1,6 +1,7 @@
 #pragma once
 // Moving the focus inside a form: the typed text of the field being left is
-// committed; canDepart goes to that field and to each container being left
+// committed (text the field refuses keeps the focus, and the text, there);
+// canDepart goes to that field and to each container being left
 // (a refusal keeps the focus where it is); removeFocus to the same objects;
 // setFocus to each container being entered, outermost first, and to the new
 // focus. A row of a table frame given with the move is reached last, with

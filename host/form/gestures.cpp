@@ -1,5 +1,6 @@
 #include "host/form/gestures.h"
 
+#include "host/core/utf8.h"
 #include "host/form/bound_table.h"
 #include "host/form/data_model.h"
 #include "host/form/engine.h"
@@ -76,12 +77,7 @@ bool selectOption(FormObject& option) {
 }
 
 // One UTF-8 character.
-bool oneCharacter(std::string_view key) {
-  if (key.empty()) return false;
-  const auto lead = static_cast<unsigned char>(key[0]);
-  const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-  return key.size() == length;
-}
+bool oneCharacter(std::string_view key) { return isValidUtf8(key) && characterCount(key) == 1; }
 
 }  // namespace
 

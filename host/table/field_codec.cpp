@@ -7,6 +7,7 @@
 
 #include "host/core/date_text.h"
 #include "host/core/memo_html.h"
+#include "host/core/utf8.h"
 #include "host/table/sql_statement.h"
 
 namespace almanor::table {
@@ -40,17 +41,12 @@ Result<Value> isoDate(std::string_view text, const FieldDef& field) {
 
 }  // namespace
 
-std::size_t characterCount(std::string_view text) {
-  std::size_t n = 0;
-  for (char c : text) {
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
-  }
-  return n;
-}
-
 Result<Value> conform(const FieldDef& field, const Value& value) {
   if (value.isBlank()) return value;
   const FieldType type = *value.type();
+  if (value.text() && !isValidUtf8(*value.text())) {
+    return fail("The text for field " + field.name + " is not valid UTF-8");
+  }
   switch (field.type) {
     case FieldType::Alpha:
       if (type != FieldType::Alpha) return wrongType(field, value);

@@ -15,13 +15,10 @@ namespace sql {
 class Statement;
 }
 
-// The value as the field holds it, or why it does not fit: another type, an
-// alpha longer than the field, a short out of range. A short or number
-// converts to the other when the value fits.
+// The value as the field holds it, or why it does not fit: another type,
+// text that is not UTF-8, an alpha longer than the field, a short out of
+// range. A short or number converts to the other when the value fits.
 Result<Value> conform(const FieldDef& field, const Value& value);
-
-// Number of characters (UTF-8 code points) of a text.
-std::size_t characterCount(std::string_view text);
 
 std::string_view sqlColumnType(FieldType type);  // "TEXT", "REAL", "INTEGER"
 // "name" quoted for SQL.

@@ -25,6 +25,7 @@ Status executeQBE(TableSpace& space, const Query& query, std::string_view answer
     if (!i) return i.error();
     marked.push_back(*i);
     answer.fields.push_back(def.fields[*i]);
+    answer.fields.back().required = false;  // a scratch table, filled only from the source
   }
   std::vector<std::pair<std::size_t, bool>> conditions;  // field, must be blank
   for (const QueryCondition& c : query.conditions) {

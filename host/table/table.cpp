@@ -113,6 +113,9 @@ struct Table::Impl {
     Record out;
     out.reserve(record.size());
     for (std::size_t i = 0; i < record.size(); ++i) {
+      if (d.fields[i].required && record[i].isBlank()) {
+        return fail("A record of " + fileName + " needs a value in field " + d.fields[i].name);
+      }
       auto v = conform(d.fields[i], record[i]);
       if (!v) return v.error();
       out.push_back(std::move(*v));
@@ -447,6 +450,34 @@ Status Table::update(RecordId id, const Record& record) {
   st.bindInt(static_cast<int>(checked->size() + 1), id);
   if (Status s = st.run(); !s) return impl_->writeFailure(s.error().message);
   return impl_->committed(*tx);
+}
+
+Status Table::adoptRequired(const TableDef& wanted) {
+  TableDef& def = impl_->file.definition;
+  bool same = wanted.keyFields == def.keyFields && wanted.fields.size() == def.fields.size();
+  for (std::size_t i = 0; same && i < def.fields.size(); ++i) {
+    FieldDef field = wanted.fields[i];
+    field.required = def.fields[i].required;
+    same = field == def.fields[i];
+  }
+  if (!same) return fail("The table " + impl_->fileName + " has other fields");
+  auto tx = sql::Transaction::begin(impl_->db());
+  if (!tx) return impl_->writeFailure(tx.error().message);
+  if (!hasRequiredColumn(impl_->db())) {
+    if (Status s = impl_->db().exec("ALTER TABLE almanor_fields ADD COLUMN required INTEGER NOT NULL DEFAULT 0");
+        !s) {
+      return impl_->writeFailure(s.error().message);
+    }
+  }
+  auto mark = sql::Statement::prepare(impl_->db(), "UPDATE almanor_fields SET required = ? WHERE position = ?");
+  if (!mark) return impl_->writeFailure(mark.error().message);
+  for (std::size_t i = 0; i < wanted.fields.size(); ++i) {
+    mark->reset().bindInt(1, wanted.fields[i].required ? 1 : 0).bindInt(2, static_cast<std::int64_t>(i + 1));
+    if (Status s = mark->run(); !s) return impl_->writeFailure(s.error().message);
+  }
+  if (Status s = tx->commit(); !s) return impl_->writeFailure(s.error().message);
+  for (std::size_t i = 0; i < wanted.fields.size(); ++i) def.fields[i].required = wanted.fields[i].required;
+  return {};
 }
 
 Status Table::remove(RecordId id) {

@@ -90,10 +90,12 @@ class Table {
   std::optional<RecordId> findPattern(std::size_t field, std::string_view pattern,
                                       std::optional<RecordId> after = std::nullopt) const;
 
-  // Checks a record against the definition (types, alpha sizes) without writing.
+  // Checks a record against the definition (types, alpha sizes, UTF-8 text,
+  // required fields) without writing.
   Status validate(const Record& record) const;
-  // Writes. A keyed table places the record by its key and refuses a key that
-  // another record holds ("Key violation"); an unkeyed table places a new
+  // Writes. A record with a required field blank is refused. A keyed table
+  // places the record by its key and refuses a key that another record holds
+  // ("Key violation"); an unkeyed table places a new
   // record after `after` (at the end when not given; at the start when
   // `after` is 0). Nothing changes on failure.
   Result<RecordId> insert(const Record& record, std::optional<RecordId> after = std::nullopt);
@@ -101,6 +103,10 @@ class Table {
   // without `after`); on failure none is written.
   Status insertAll(const std::vector<Record>& records);
   Status update(RecordId id, const Record& record);
+  // Takes over which fields are required from a definition that is this
+  // table's in every other respect (a file written before fields could be
+  // required); fails, changing nothing, for any other definition.
+  Status adoptRequired(const TableDef& definition);
   Status remove(RecordId id);
   Status clear();
 

@@ -78,6 +78,15 @@ std::optional<FieldType> typeNamed(std::string_view name) {
   return std::nullopt;
 }
 
+}  // namespace
+
+bool hasRequiredColumn(const sql::Connection& db) {
+  auto st = sql::Statement::prepare(db, "SELECT 1 FROM pragma_table_info('almanor_fields') WHERE name = 'required'");
+  return st && st->step();
+}
+
+namespace {
+
 Result<TableDef> readDefinition(const fs::path& path, const sql::Connection& db) {
   TableDef def;
   {
@@ -89,12 +98,16 @@ Result<TableDef> readDefinition(const fs::path& path, const sql::Connection& db)
       return fail("The table " + nameOf(path) + " was written by a newer version of Almanor");
     }
   }
-  auto st = sql::Statement::prepare(db, "SELECT name, type, size FROM almanor_fields ORDER BY position");
+  // A file written before fields could be required has no column for it.
+  const std::string required = hasRequiredColumn(db) ? "required" : "0";
+  auto st = sql::Statement::prepare(
+      db, "SELECT name, type, size, " + required + " FROM almanor_fields ORDER BY position");
   if (!st) return sqlFailure(path, db);
   while (st->step()) {
     const auto type = typeNamed(st->columnText(1));
     if (!type) return notATable(path);
-    def.fields.push_back({std::string(st->columnText(0)), *type, static_cast<int>(st->columnInt(2))});
+    def.fields.push_back({std::string(st->columnText(0)), *type, static_cast<int>(st->columnInt(2)),
+                          st->columnInt(3) != 0});
   }
   if (st->failed()) return sqlFailure(path, db);
   if (!checkDefinition(def)) return notATable(path);
@@ -130,7 +143,7 @@ Status writeSchema(sql::Connection& db, const TableDef& def) {
   if (Status s = db.exec(
           "CREATE TABLE almanor_table (key_fields INTEGER NOT NULL, version INTEGER NOT NULL);"
           "CREATE TABLE almanor_fields (position INTEGER PRIMARY KEY, name TEXT NOT NULL,"
-          " type TEXT NOT NULL, size INTEGER NOT NULL);"
+          " type TEXT NOT NULL, size INTEGER NOT NULL, required INTEGER NOT NULL DEFAULT 0);"
           "CREATE TABLE record_order (k BLOB PRIMARY KEY, rid INTEGER NOT NULL UNIQUE) WITHOUT ROWID;");
       !s) {
     return s;
@@ -139,12 +152,12 @@ Status writeSchema(sql::Connection& db, const TableDef& def) {
   auto table = sql::Statement::prepare(db, "INSERT INTO almanor_table VALUES (?, ?)");
   if (!table) return table.error();
   if (Status s = table->bindInt(1, def.keyFields).bindInt(2, kFormatVersion).run(); !s) return s;
-  auto field = sql::Statement::prepare(db, "INSERT INTO almanor_fields VALUES (?, ?, ?, ?)");
+  auto field = sql::Statement::prepare(db, "INSERT INTO almanor_fields VALUES (?, ?, ?, ?, ?)");
   if (!field) return field.error();
   for (std::size_t i = 0; i < def.fields.size(); ++i) {
     const FieldDef& f = def.fields[i];
     field->reset().bindInt(1, static_cast<std::int64_t>(i + 1)).bindText(2, f.name);
-    field->bindText(3, fieldTypeName(f.type)).bindInt(4, f.size);
+    field->bindText(3, fieldTypeName(f.type)).bindInt(4, f.size).bindInt(5, f.required ? 1 : 0);
     if (Status s = field->run(); !s) return s;
   }
   return tx->commit();

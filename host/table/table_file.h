@@ -30,6 +30,10 @@ Status createTableFile(const std::filesystem::path& path, const TableDef& defini
 // sizes that fit, a key of leading fields that can be ordered.
 Status checkDefinition(const TableDef& definition);
 
+// Whether the file's definition has the column that marks required fields
+// (files written before fields could be required lack it).
+bool hasRequiredColumn(const sql::Connection& db);
+
 // Makes a creation, rename or deletion in `directory` durable.
 void syncDirectory(const std::filesystem::path& directory);
 

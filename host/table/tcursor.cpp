@@ -335,6 +335,7 @@ Status TCursor::sortTo(std::string_view destFile, const std::vector<SortField>& 
   });
   TableDef sorted = s_->def();
   sorted.keyFields = 0;
+  for (FieldDef& field : sorted.fields) field.required = false;  // a scratch copy
   return writeNewTable(*s_->space, destFile, sorted, records);
 }
 

@@ -166,8 +166,16 @@ TEST_F(RecordsTest, AnEmptyTableShowsOneBlankRow) {
   EXPECT_FALSE(form_->action(Action::DataDeleteRecord));
   EXPECT_TRUE(ui_.boxes.empty());
 
-  // The first change of the blank row makes it a new record.
+  // The blank row is no record: a change of it is refused, typing into it
+  // too; a record comes from an insert.
   ASSERT_TRUE(form_->edit());
+  EXPECT_FALSE(at(*form_, "FieldGroup.TaskNo").setValue(Value::number(5)));
+  ASSERT_TRUE(gestures_->type(at(*form_, "FieldGroup.Name"), "Typed"));
+  EXPECT_EQ(ui_.status, "There is no record here: insert one first");
+  EXPECT_FALSE(at(*form_, "FieldGroup.Name").pendingText());
+  EXPECT_FALSE(items.locked());
+  EXPECT_EQ(rows(), 0);
+  ASSERT_TRUE(form_->action(Action::DataInsertRecord));
   ASSERT_TRUE(at(*form_, "FieldGroup.TaskNo").setValue(Value::number(5)));
   ASSERT_TRUE(at(*form_, "FieldGroup.Name").setValue(Value::alpha("First")));
   EXPECT_TRUE(form_->postRecord());

@@ -36,7 +36,9 @@ TEST_F(TypingTest, ABoundFieldTakesTypingOnlyInEditMode) {
   EXPECT_EQ(form_->focus(), &at(*form_, "FieldGroup.TaskNo"));
 }
 
-TEST_F(TypingTest, AValueThatDoesNotFitRaisesErrorAndChangesNothing) {
+// The refused text stays in the field as typed and the focus with it, so
+// that the user can correct it; the stored value is untouched.
+TEST_F(TypingTest, AValueThatDoesNotFitRaisesErrorAndStaysAsTyped) {
   ASSERT_TRUE(form_->edit());
   struct Case {
     std::string field;
@@ -53,9 +55,18 @@ TEST_F(TypingTest, AValueThatDoesNotFitRaisesErrorAndChangesNothing) {
     const Value before = field.value();
     ui_.status.clear();
     ASSERT_TRUE(gestures_->type(field, c.typed));
-    ASSERT_TRUE(form_->moveTo("Note"));
+    EXPECT_FALSE(form_->moveTo("Note")) << c.field;
     EXPECT_EQ(ui_.status, c.status) << c.field;
+    EXPECT_EQ(form_->focus(), &field) << c.field;
+    EXPECT_EQ(field.displayText(), c.typed) << c.field;
     EXPECT_EQ(field.value(), before) << c.field;
+    // Neither Tab nor a move to another record carries it away.
+    ASSERT_TRUE(gestures_->key(field, "Tab"));
+    ASSERT_TRUE(gestures_->key(field, "Down"));
+    EXPECT_EQ(form_->focus(), &field) << c.field;
+    EXPECT_EQ(form_->recNo(field), 1) << c.field;
+    EXPECT_EQ(field.displayText(), c.typed) << c.field;
+    ASSERT_TRUE(gestures_->key(field, "Escape"));
     EXPECT_FALSE(field.pendingText()) << c.field;
   }
   EXPECT_FALSE(form_->locked());
@@ -66,7 +77,7 @@ TEST_F(TypingTest, AValueThatDoesNotFitRaisesErrorAndChangesNothing) {
     e.disableDefault();
   });
   ASSERT_TRUE(gestures_->type(at(*form_, "FieldGroup.Due"), "nonsense"));
-  ASSERT_TRUE(form_->moveTo("Note"));
+  EXPECT_FALSE(form_->moveTo("Note"));
   EXPECT_EQ(ui_.status, "Mine: Value is not a valid date");
 
   ASSERT_TRUE(gestures_->type(at(*form_, "FieldGroup.Due"), "8/21/94"));

@@ -47,9 +47,7 @@ TEST_F(KeyedTable, AppointmentsByDateRankNameTaskNo) {
   add(16, "B", "alpha", 3);
   add(16, "", "no rank", 5);
   add(16, "a", "lower a", 6);
-  Record blankDate{Value(), Value(), Value::alpha("undated"), Value::number(7), Value(), Value(), Value()};
-  ASSERT_TRUE(t->insert(blankDate).ok());
-  EXPECT_EQ(column("DIARY.DB", "TaskNo"), (std::vector<std::string>{"7", "5", "6", "3", "4", "2", "1"}));
+  EXPECT_EQ(column("DIARY.DB", "TaskNo"), (std::vector<std::string>{"5", "6", "3", "4", "2", "1"}));
 }
 
 TEST_F(KeyedTable, OpenToDosBeforeFinishedOnes) {

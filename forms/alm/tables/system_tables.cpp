@@ -18,36 +18,47 @@ FieldDef memo(std::string name, int size) { return {std::move(name), FieldType::
 FieldDef date(std::string name) { return {std::move(name), FieldType::Date, 0}; }
 FieldDef number(std::string name) { return {std::move(name), FieldType::Number, 0}; }
 FieldDef shortInt(std::string name) { return {std::move(name), FieldType::Short, 0}; }
+// A field that identifies a record: never stored blank.
+FieldDef required(FieldDef field) {
+  field.required = true;
+  return field;
+}
 
 TableDef diary() {
-  return {{date("Date"), alpha("Rank", 4), alpha("Name", 55), number("TaskNo"), date("Created"),
-           memo("Desc", 40), memo("Notes", 40)},
+  return {{required(date("Date")), alpha("Rank", 4), alpha("Name", 55), required(number("TaskNo")),
+           date("Created"), memo("Desc", 40), memo("Notes", 40)},
           4};
 }
 
-TableDef chore(int keyFields) {
-  return {{date("Finished"), alpha("Rank", 4), date("Created"), number("TaskNo"), alpha("Name", 55),
+TableDef chore() {
+  return {{date("Finished"), alpha("Rank", 4), date("Created"), required(number("TaskNo")), alpha("Name", 55),
            memo("Desc", 40), memo("Notes", 40), date("Started")},
-          keyFields};
+          4};
 }
 
-TableDef card(int keyFields) {
-  return {{alpha("Alias", 20), alpha("Last", 15), alpha("First", 15), alpha("Firm", 30),
+TableDef card() {
+  return {{required(alpha("Alias", 20)), alpha("Last", 15), alpha("First", 15), alpha("Firm", 30),
            alpha("Phone", 14), alpha("Ext", 4), alpha("Address1", 32), alpha("Address2", 32),
            alpha("City", 15), alpha("State", 11), alpha("Zip", 10), memo("Notes", 0)},
-          keyFields};
+          1};
+}
+
+// A report table: the same fields, unkeyed, none required.
+TableDef reportCopy(TableDef def) {
+  def.keyFields = 0;
+  for (FieldDef& field : def.fields) field.required = false;
+  return def;
 }
 
 TableDef weekDay() { return {{number("TaskNo"), alpha("Name", 55)}, 0}; }
 
 std::vector<SystemTable> build() {
-  TableDef diaryRep = diary();
-  diaryRep.keyFields = 0;
+  TableDef diaryRep = reportCopy(diary());
   diaryRep.fields.push_back(date("WeekStart"));
   return {
       {"DIARY.DB", diary()},
-      {"CHORE.DB", chore(4)},
-      {"CARD.DB", card(1)},
+      {"CHORE.DB", chore()},
+      {"CARD.DB", card()},
       {"VAR.DB",
        {{shortInt("Id"), alpha("Title1", 40), alpha("Title3", 40), date("WeekEndingDate"),
          shortInt("Qty"), number("LastTaskNo")},
@@ -61,14 +72,20 @@ std::vector<SystemTable> build() {
       {"SAT.DB", weekDay()},
       {"SUN.DB", weekDay()},
       {"DIARYREP.DB", diaryRep},
-      {"CHOREREP.DB", chore(0)},
-      {"CARDREP.DB", card(0)},
+      {"CHOREREP.DB", reportCopy(chore())},
+      {"CARDREP.DB", reportCopy(card())},
   };
 }
 
 // VAR.DB's one record: no report titles yet, one week, no TaskNo handed out.
 table::Record firstVarRecord() {
   return {Value::shortInt(1), Value(), Value(), Value(), Value::shortInt(1), Value::number(0)};
+}
+
+// A table written before fields could be required takes the marks over.
+bool adoptRequired(table::TableSpace& space, const SystemTable& t) {
+  auto opened = space.open(t.file);
+  return opened && (*opened)->adoptRequired(t.definition);
 }
 
 Status createTable(table::TableSpace& space, const SystemTable& t) {
@@ -106,7 +123,7 @@ Status setUpDataDirectory(table::TableSpace& space) {
     auto stored = space.definition(t.file);
     if (!stored) {
       report(stored.error().message);
-    } else if (!(*stored == t.definition)) {
+    } else if (!(*stored == t.definition) && !adoptRequired(space, t)) {
       report("The table " + space.pathOf(t.file)->filename().string() +
              " does not have the fields and key Almanor expects");
     }

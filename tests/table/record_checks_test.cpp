@@ -1,0 +1,135 @@
+// What every write of a record is checked for, whoever writes it: the
+// fields that identify a record are never blank, and text is UTF-8. A file
+// written before fields could be required still opens and takes the marks.
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "forms/alm/tables/system_tables.h"
+#include "host/table/table.h"
+#include "host/table/table_space.h"
+#include "host/table/tcursor.h"
+#include "tests/table/temp_dir.h"
+
+namespace almanor::table {
+namespace {
+
+Value day(unsigned d) { return Value::date(*Date::fromYmd(1994, 8, d)); }
+
+Record diary(Value date, Value rank, Value taskNo) {
+  return {std::move(date), std::move(rank), Value::alpha("Dentist"), std::move(taskNo), Value(), Value(), Value()};
+}
+
+Record chore(Value finished, Value created, Value taskNo) {
+  Record r(8);
+  r[0] = std::move(finished);
+  r[2] = std::move(created);
+  r[3] = std::move(taskNo);
+  return r;
+}
+
+Record card(Value alias) {
+  Record r(12);
+  r[0] = std::move(alias);
+  r[1] = Value::alpha("Smith");
+  return r;
+}
+
+class RecordChecks : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(tables::setUpDataDirectory(space)); }
+  std::shared_ptr<Table> open(const char* file) { return *space.open(file); }
+
+  almanor::testing::TempDir dir;
+  TableSpace space{dir.path()};
+};
+
+TEST_F(RecordChecks, ABlankIdentifyingFieldIsRefusedOnEveryWrite) {
+  struct Case {
+    const char* file;
+    Record record;
+    const char* missing;  // nullptr: the record is stored
+  };
+  const std::vector<Case> cases = {
+      {"DIARY.DB", diary(Value(), Value(), Value::number(1)), "Date"},
+      {"DIARY.DB", diary(day(16), Value(), Value()), "TaskNo"},
+      {"DIARY.DB", diary(day(16), Value(), Value::number(2)), nullptr},  // a blank Rank
+      {"CHORE.DB", chore(Value(), Value(), Value()), "TaskNo"},
+      {"CHORE.DB", chore(Value(), Value(), Value::number(3)), nullptr},  // open, Created blank
+      {"CARD.DB", card(Value()), "Alias"},
+      {"CARD.DB", card(Value::alpha("Smith")), nullptr},
+  };
+  for (const Case& c : cases) {
+    auto t = open(c.file);
+    const auto before = t->count();
+    auto inserted = t->insert(c.record);
+    if (!c.missing) {
+      EXPECT_TRUE(inserted) << c.file;
+      continue;
+    }
+    ASSERT_FALSE(inserted) << c.file << " " << c.missing;
+    EXPECT_EQ(inserted.error().message,
+              std::string("A record of ") + c.file + " needs a value in field " + c.missing);
+    EXPECT_EQ(t->count(), before);
+    EXPECT_FALSE(t->validate(c.record));
+    EXPECT_FALSE(t->insertAll({c.record}));
+  }
+  // An update that blanks the key is refused; the record keeps its value.
+  auto cards = open("CARD.DB");
+  const RecordId smith = *cards->first();
+  EXPECT_FALSE(cards->update(smith, card(Value())));
+  EXPECT_EQ((*cards->read(smith))[0], Value::alpha("Smith"));
+  // So is a cursor's write.
+  TCursor cursor;
+  ASSERT_TRUE(cursor.open(space, "CARD.DB"));
+  ASSERT_TRUE(cursor.edit());
+  ASSERT_TRUE(cursor.setField("Alias", Value()));
+  EXPECT_FALSE(cursor.endEdit());
+  EXPECT_EQ((*cards->read(smith))[0], Value::alpha("Smith"));
+}
+
+TEST_F(RecordChecks, TextThatIsNotUtf8IsNeverStored) {
+  auto cards = open("CARD.DB");
+  for (const char* bad : {"Sm\xFFth", "\xC3\x28", "\xED\xA0\x80", "\xF4\x90\x80\x80", "caf\xC3"}) {
+    Record r = card(Value::alpha("Jones"));
+    r[1] = Value::alpha(bad);
+    auto inserted = cards->insert(r);
+    ASSERT_FALSE(inserted) << bad;
+    EXPECT_EQ(inserted.error().message, "The text for field Last is not valid UTF-8");
+    Record memo = card(Value::alpha("Jones"));
+    memo[11] = Value::memo(std::string("<p>") + bad + "</p>");
+    EXPECT_FALSE(cards->insert(memo)) << bad;
+  }
+  EXPECT_EQ(cards->count(), 0);
+  // Characters, not bytes: 20 of them fit the Alias.
+  EXPECT_TRUE(cards->insert(card(Value::alpha("Zahnärztin Müller AG"))));
+  EXPECT_FALSE(cards->insert(card(Value::alpha("Zahnärztin Müller AGs"))));
+}
+
+// A table file written before fields could be required: no column for the
+// marks. It opens as it is, and the set-up of the data folder adds them.
+TEST_F(RecordChecks, AnOlderFileOpensAndTakesTheMarks) {
+  const auto path = dir.path() / "CARD.DB";
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "ALTER TABLE almanor_fields DROP COLUMN required", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  {
+    auto old = space.open("CARD.DB");
+    ASSERT_TRUE(old) << old.error().message;
+    EXPECT_FALSE((*old)->definition().fields[0].required);
+    EXPECT_TRUE((*old)->insert(card(Value())));  // as an older program stored it
+  }
+  ASSERT_TRUE(tables::setUpDataDirectory(space));
+  auto cards = open("CARD.DB");
+  EXPECT_TRUE(cards->definition() == tables::definitionOf("CARD.DB"));
+  EXPECT_EQ(cards->count(), 1);
+  EXPECT_FALSE(cards->insert(card(Value())));
+  EXPECT_TRUE(cards->insert(card(Value::alpha("Adams"))));
+}
+
+}  // namespace
+}  // namespace almanor::table
