@@ -73,6 +73,7 @@ class AlmCalendar : public form::Form {
   bool reach(const ListSide& side);
   void showRowRecord(const ListSide& side);
   void addRecord(const ListSide& side);
+  void selectRow(const ListSide& side, form::FormObject& field, std::int64_t row);
   bool locateRow(const ListSide& side, const Value& keyValue);
   bool syncList(const ListSide& side, const Value& keyValue);
 
@@ -92,10 +93,17 @@ class AlmCalendar : public form::Form {
   void Reports_Button_pushButton(form::Event& event);
   void Exit_Button_pushButton(form::Event& event);
 
-  // The displayed week, and the steps that change it.
+  // The week the lists show (the one last rebuilt), the week VAR.DB holds,
+  // and the steps that change them.
   Week displayedWeek() const;
+  Week storedWeek() const;
+  // The Sunday ending the week of `day`, when there is a day and a table
+  // can hold that Sunday; else "Value is not a valid date" in the status
+  // line, and nothing.
+  std::optional<Date> storableWeekEnding(std::optional<Date> day);
   void storeWeek(Date sunday);  // edit, set WeekEndingDate, post, unlock
-  void weekSwitch(Date day);    // storeWeek, end edit, DiaryUpdate
+  void postWeek();              // post and release the VAR.DB record
+  bool weekSwitch(Date day);    // storeWeek, end edit, DiaryUpdate
   void rebuild(DiaryWalk walk);
   bool reportFailedOpen(form::FormHandle& handle, std::string_view file);
 
@@ -106,6 +114,9 @@ class AlmCalendar : public form::Form {
   form::FormHandle SearchForm;
   bool DiaryUpdating = false;
   std::optional<std::string> CurrentDate;  // the paste target, once chosen
+  // The week of the last rebuild. VAR.DB's record is shared: the reports
+  // form may have stored another week there already.
+  std::optional<Week> shownWeek_;
 };
 
 }  // namespace almanor::alm

@@ -15,7 +15,8 @@ using form::EventType;
 using form::ObjectKind;
 using form::ObjectSpec;
 
-// The top row and the to-do column.
+// The top row and the to-do column. The lists are views of their tables:
+// their fields take no typing.
 const std::vector<ObjectSpec>& fixedObjects() {
   static const std::vector<ObjectSpec> rows = {
       {.kind = ObjectKind::Text, .rect = {135, 45, 1335, 285}, .text = "Week ending"},
@@ -49,11 +50,12 @@ const std::vector<ObjectSpec>& fixedObjects() {
       {.kind = ObjectKind::Record, .name = "ChoreRecord", .parent = "CHORE",
        .rect = {0, 75, 4380, 240}},
       {.kind = ObjectKind::Field, .name = "Name", .parent = "CHORE.ChoreRecord",
-       .rect = {105, 0, 3390, 225}, .field = "Name"},
+       .rect = {105, 0, 3390, 225}, .field = "Name", .flags = form::ReadOnly},
       {.kind = ObjectKind::Field, .name = "Rank", .parent = "CHORE.ChoreRecord",
-       .rect = {3600, 0, 525, 195}, .field = "Rank"},
+       .rect = {3600, 0, 525, 195}, .field = "Rank", .flags = form::ReadOnly},
       {.kind = ObjectKind::Field, .name = "TaskNo", .parent = "CHORE.ChoreRecord",
-       .rect = {4230, 0, 615, 195}, .field = "TaskNo", .format = DisplayFormat::Integer},
+       .rect = {4230, 0, 615, 195}, .field = "TaskNo", .format = DisplayFormat::Integer,
+       .flags = form::ReadOnly},
   };
   return rows;
 }
@@ -90,10 +92,10 @@ std::vector<ObjectSpec> dayObjects() {
     rows.push_back({.kind = ObjectKind::Record, .name = day.record, .parent = day.frame,
                     .rect = {0, 75, c.frameW, 210}});
     rows.push_back({.kind = ObjectKind::Field, .name = "Name", .parent = day.recordPath,
-                    .rect = {105, 0, c.nameW, 195}, .field = "Name"});
+                    .rect = {105, 0, c.nameW, 195}, .field = "Name", .flags = form::ReadOnly});
     rows.push_back({.kind = ObjectKind::Field, .name = "TaskNo", .parent = day.recordPath,
                     .rect = {c.taskNoX, 0, 615, 195}, .field = "TaskNo",
-                    .format = DisplayFormat::Integer});
+                    .format = DisplayFormat::Integer, .flags = form::ReadOnly});
   }
   return rows;
 }

@@ -100,9 +100,10 @@ void AlmCalendar::list_action(const ListSide& side, Event& event) {
       if (reach(side)) addRecord(side);
       return;
     case Action::DataBeginEdit:
-      // The begin-edit that the week field queues after a change finds the
-      // list when that change came from leaving the field for it: the
-      // window stays out of edit mode, as it is in every list.
+    case Action::DataToggleEdit:
+      // The window stays out of edit mode in every list: that includes the
+      // begin-edit that the week field queues after a change made by
+      // leaving the field for a list.
       event.setErrorCode(ErrorCode::CanNotDepart);
       return;
     default:
@@ -110,17 +111,24 @@ void AlmCalendar::list_action(const ListSide& side, Event& event) {
   }
 }
 
-// The Name column (and a to-do item's Rank) hands its first click on here:
-// the default then moves the focus to it, on the clicked row. Every other
-// click in the list, on the TaskNo column or beside the rows, goes to the
-// Name column of the clicked row.
+// A click in the list that its Name column (or a to-do item's Rank) did not
+// take, on the TaskNo column or beside the rows, goes to the Name column of
+// the clicked row.
 void AlmCalendar::list_mouseClick(const ListSide& side, Event& event) {
-  form::FormObject& name = obj(std::string(side.record) + ".Name");
-  const form::FormObject* field = event.target();
-  while (field && field->kind() != form::ObjectKind::Field) field = field->container();
-  if (field == &name || (!side.day && field == &obj("CHORE.ChoreRecord.Rank"))) return;
   event.disableDefault();
-  moveTo(name, event.row());
+  selectRow(side, obj(std::string(side.record) + ".Name"), event.row());
+}
+
+// A first click: the focus moves to the field on the row. Arriving at
+// another row tells the companion through DataArriveRecord; on the row the
+// list already stood on there is no arrival, so it is told here.
+void AlmCalendar::selectRow(const ListSide& side, form::FormObject& field, std::int64_t row) {
+  const form::FormObject& frame = obj(side.frame);
+  const std::int64_t before = recNo(frame);
+  if (!moveTo(field, row) || recNo(frame) != before) return;
+  if (listHasFocus(side) && companionOf(side).handle.isAssigned() && rowHoldsRecord(side)) {
+    showRowRecord(side);
+  }
 }
 
 void AlmCalendar::Name_mouseClick(const ListSide& side, Event& event) {
@@ -129,7 +137,8 @@ void AlmCalendar::Name_mouseClick(const ListSide& side, Event& event) {
   const std::int64_t currentRow = std::max<std::int64_t>(recNo(obj(side.frame)), 1);
   const bool onCurrentRow = event.row() == 0 || event.row() == currentRow;
   if (focus() != field || !onCurrentRow) {
-    event.passEvent();  // the first click only selects the row
+    event.disableDefault();  // the first click only selects the row
+    selectRow(side, *field, event.row());
     return;
   }
   event.disableDefault();
@@ -159,7 +168,7 @@ bool AlmCalendar::syncList(const ListSide& side, const Value& keyValue) {
 
 void AlmCalendar::MoveToDay(std::optional<Date> theDate, const Value& keyValue) {
   if (!isPresent(theDate)) return;
-  if (!displayedWeek().contains(*theDate)) weekSwitch(*theDate);
+  if (!displayedWeek().contains(*theDate) && !weekSwitch(*theDate)) return;
   const ListSide side = dayList(weekDayOf(*theDate));
   moveTo(std::string(side.record) + ".Name");
   if (keyOf(keyValue) > 0) locateRow(side, keyValue);
@@ -173,7 +182,7 @@ void AlmCalendar::MoveToChore(const Value& keyValue) {
 
 bool AlmCalendar::DiarySyncToRec(const Value& keyValue, std::optional<Date> theDate) {
   if (!isPresent(theDate)) return false;
-  if (!displayedWeek().contains(*theDate)) weekSwitch(*theDate);
+  if (!displayedWeek().contains(*theDate) && !weekSwitch(*theDate)) return false;
   return syncList(dayList(weekDayOf(*theDate)), keyValue);
 }
 

@@ -90,9 +90,12 @@ void AlmCalendar::close(Event& event) {
 }
 
 void AlmCalendar::setFocus(Event& event) {
-  if (event.isFormEvent() && CurrentDate) {
-    obj("WeekEndingDate").setColor(form::Color::white());
-  }
+  if (!event.isFormEvent()) return;
+  form::FormObject& week = obj("WeekEndingDate");
+  if (CurrentDate) week.setColor(form::Color::white());
+  // Back in front with the focus in the week field (the date picker's paste
+  // ended edit mode): the window is in edit mode while the field has it.
+  if (focus() == &week) edit();
 }
 
 void AlmCalendar::removeFocus(Event& event) {

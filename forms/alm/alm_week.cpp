@@ -7,23 +7,34 @@ namespace almanor::alm {
 
 Date AlmCalendar::WeekEnding(Date theDate) const { return weekEnding(theDate); }
 
-Week AlmCalendar::displayedWeek() const {
+Week AlmCalendar::displayedWeek() const { return shownWeek_ ? *shownWeek_ : storedWeek(); }
+
+Week AlmCalendar::storedWeek() const {
   const std::optional<Date> stored = obj("WeekEndingDate").value().asDate();
   return Week{stored ? *stored : weekEnding(today())};
 }
 
 void AlmCalendar::storeWeek(Date sunday) {
   edit();
-  // The one VAR.DB record is shared: post and release it at once.
   (void)obj("WeekEndingDate").setValue(Value::date(sunday));
-  postRecord();
-  unlockRecord();
+  postWeek();
 }
 
-void AlmCalendar::weekSwitch(Date day) {
-  storeWeek(WeekEnding(day));
+// The one VAR.DB record is shared with the reports form and the task
+// counter: it is posted and released at once, wherever the focus is.
+void AlmCalendar::postWeek() {
+  const form::FormObject& field = obj("WeekEndingDate");
+  postRecord(field);
+  unlockRecord(field);
+}
+
+bool AlmCalendar::weekSwitch(Date day) {
+  const std::optional<Date> sunday = storableWeekEnding(day);
+  if (!sunday) return false;
+  storeWeek(*sunday);
   endEdit();
   DiaryUpdate();
+  return true;
 }
 
 void AlmCalendar::DiaryUpdate() { rebuild(DiaryWalk::Seek); }
@@ -34,10 +45,12 @@ void AlmCalendar::rebuild(DiaryWalk walk) {
   DiaryUpdating = true;
   delayScreenUpdates(true);
   edit();
-  const Rebuilt rebuilt = rebuildWeekTables(tables(), displayedWeek(), walk);
+  const Week week = storedWeek();
+  const Rebuilt rebuilt = rebuildWeekTables(tables(), week, walk);
   if (!rebuilt.status) msgInfo("Error", rebuilt.status.error().message);
   // A week table that did not open left every list as it was.
   if (rebuilt.rewritten) {
+    shownWeek_ = week;
     for (const WeekDay& day : weekDays()) home(obj(day.frame));
   }
   delayScreenUpdates(false);

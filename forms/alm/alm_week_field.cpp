@@ -16,22 +16,27 @@ constexpr std::string_view kNotADate = "Value is not a valid date";
 
 }  // namespace
 
+std::optional<Date> AlmCalendar::storableWeekEnding(std::optional<Date> day) {
+  if (day && WeekEnding(*day) <= kLastDate) return WeekEnding(*day);
+  message(kNotADate);
+  return std::nullopt;
+}
+
 void AlmCalendar::WeekEndingDate_setFocus(Event&) { edit(); }
 
 void AlmCalendar::WeekEndingDate_removeFocus(Event&) { endEdit(); }
 
 // The user typed a date and left the field, or chose a Sunday of the list.
+// A cleared field names no week, and a week past the last day a table holds
+// cannot be stored: the week shown stays, in VAR.DB as well.
 void AlmCalendar::WeekEndingDate_changeValue(Event& event) {
-  // A cleared field names no week: the one shown stays, in VAR.DB as well.
-  if (event.newValue().isBlank()) {
+  const std::optional<Date> sunday = storableWeekEnding(event.newValue().asDate());
+  if (!sunday) {
     event.disableDefault();
-    message(kNotADate);
     return;
   }
   if (!event.doDefault()) return;
-  const std::optional<Date> chosen = obj(kWeekField).value().asDate();
-  if (!chosen) return;
-  storeWeek(WeekEnding(*chosen));
+  storeWeek(*sunday);
   DiaryUpdate();
   // The rebuild ended edit mode; the focus is still in the field.
   postAction(Action::DataBeginEdit);
@@ -46,9 +51,9 @@ void AlmCalendar::WeekEndingDate_keyPhysical(Event& event) {
     message(kNotADate);
     return;
   }
-  const std::optional<Date> typedDate = field.value().asDate();
-  if (!typedDate) return;
-  storeWeek(WeekEnding(*typedDate));
+  const std::optional<Date> sunday = storableWeekEnding(field.value().asDate());
+  if (!sunday) return;
+  storeWeek(*sunday);
   DiaryUpdate();
   // The focus stays in the field, and with it the edit mode the rebuild
   // ended, so that the user can type on.
@@ -56,10 +61,7 @@ void AlmCalendar::WeekEndingDate_keyPhysical(Event& event) {
   edit();
 }
 
-void AlmCalendar::WeekEndingDate_newValue(Event&) {
-  postRecord();
-  unlockRecord();
-}
+void AlmCalendar::WeekEndingDate_newValue(Event&) { postWeek(); }
 
 void AlmCalendar::WeekEndingDate_error(Event& event) {
   message(kNotADate);
@@ -106,7 +108,7 @@ void AlmCalendar::DiarySyncToEOW(std::optional<Date> theDate) {
 
 void AlmCalendar::Today_Button_pushButton(Event&) {
   const Date day = today();
-  if (!displayedWeek().contains(day)) weekSwitch(day);
+  if (!displayedWeek().contains(day) && !weekSwitch(day)) return;
   moveTo(std::string(weekDayOf(day).recordPath) + ".Name");
 }
 

@@ -42,6 +42,11 @@ class Date {
 inline constexpr Date kGuardDate = Date(std::chrono::sys_days(
     std::chrono::year(1962) / std::chrono::October / std::chrono::day(3)));
 
+// 31 December 9999, the last day a table stores (its dates are written with
+// four-digit years).
+inline constexpr Date kLastDate = Date(std::chrono::sys_days(
+    std::chrono::year(9999) / std::chrono::December / std::chrono::day(31)));
+
 // The one test for "a date is present": set and later than the guard date.
 inline bool isPresent(std::optional<Date> date) { return date && *date > kGuardDate; }
 
