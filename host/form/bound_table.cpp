@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "host/core/utf8.h"
+#include "host/table/record_changes.h"
 
 namespace almanor::form {
 
@@ -138,7 +139,8 @@ Status BoundTable::post() {
     return {};
   }
   if (!current_) return fail("There is no record to post in " + file_);
-  if (auto written = table_->update(*current_, buffer_); !written) return written;
+  auto written = table::writeChanges(*table_, *current_, read_, buffer_);
+  if (!written) return written.error();
   locked_ = false;
   load();
   return {};
@@ -185,7 +187,11 @@ Status BoundTable::removeCurrent() {
 }
 
 void BoundTable::refresh() {
-  if (!table_ || locked_) return;
+  if (!table_) return;
+  if (locked_) {
+    rebase();
+    return;
+  }
   if (current_ && !table_->contains(*current_)) {
     const std::int64_t n = table_->count();
     current_ = n == 0 ? std::nullopt : table_->atPosition(std::min(lastPosition_, n));
@@ -198,10 +204,22 @@ void BoundTable::refresh() {
 void BoundTable::load() {
   refusedIn_ = 0;
   buffer_.assign(table_->definition().fields.size(), Value());
-  if (!current_) return;
-  lastPosition_ = table_->positionOf(*current_);
-  if (auto record = table_->read(*current_)) buffer_ = std::move(record).value();
-  buffer_.resize(table_->definition().fields.size());
+  if (current_) {
+    lastPosition_ = table_->positionOf(*current_);
+    if (auto record = table_->read(*current_)) buffer_ = std::move(record).value();
+    buffer_.resize(table_->definition().fields.size());
+  }
+  read_ = buffer_;
+}
+
+// A locked record that another view wrote shows what it wrote in the fields
+// this view left alone; this view's changes stay, still counted as changes.
+void BoundTable::rebase() {
+  if (isNew_ || !current_ || !table_->contains(*current_)) return;
+  auto stored = table_->read(*current_);
+  if (!stored) return;
+  buffer_ = table::mergeChanges(read_, buffer_, *stored);
+  read_ = std::move(stored).value();
 }
 
 }  // namespace almanor::form

@@ -63,7 +63,9 @@ class BoundTable {
   // The value converted to the field's type, or why it does not fit.
   Result<Value> fit(std::size_t field, const Value& value) const;
   // Writes a locked record and releases it; the record stays locked with its
-  // change when the table refuses it.
+  // change when the table refuses it. Only the fields changed since the
+  // record was read are written, into the record as stored now: what another
+  // view posted meanwhile in the other fields stays.
   Status post();
   // Discards the change; a new record disappears.
   void cancel();
@@ -74,7 +76,8 @@ class BoundTable {
   void beginNew(bool after);
   // Deletes the current record (a new one is discarded); the next becomes current.
   Status removeCurrent();
-  // Follows a change of the table made elsewhere.
+  // Follows a change of the table made elsewhere; a locked record takes the
+  // new values of the fields this view has not changed.
   void refresh();
   // The engine entry in which the table last refused this very change; 0
   // once the change or the record is another.
@@ -83,6 +86,7 @@ class BoundTable {
 
  private:
   void load();
+  void rebase();
   std::int64_t newRow() const;
 
   std::string file_;
@@ -90,6 +94,7 @@ class BoundTable {
   table::Subscription subscription_;
   std::optional<table::RecordId> current_;
   table::Record buffer_;
+  table::Record read_;  // the current record as this view last read it
   bool locked_ = false;
   bool isNew_ = false;
   bool newAfter_ = true;

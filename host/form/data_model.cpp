@@ -66,8 +66,12 @@ bool DataModel::commitFocus(const BoundTable& table) {
 bool DataModel::release(const FormObject* bound, BoundTable& table) {
   // Text the field refuses keeps the user on the record.
   if (!commitFocus(table)) return false;
+  return requestUnlock(requestTarget(bound), table);
+}
+
+bool DataModel::requestUnlock(FormObject* target, BoundTable& table) {
   if (!table.locked()) return true;
-  Event event(EventType::Action, requestTarget(bound));
+  Event event(EventType::Action, target);
   event.setAction(Action::DataUnlockRecord);
   event.setDefault([this, &table] { return unlock(table); });
   const bool carried = form_.engine().raise(form_, event);
@@ -189,6 +193,15 @@ bool DataModel::remove(const FormObject* bound, BoundTable& table) {
 bool DataModel::releaseAll() {
   for (const auto& t : tables_)
     if (!release(nullptr, *t)) return false;
+  return true;
+}
+
+bool DataModel::releaseForClose() {
+  for (const auto& t : tables_) {
+    if (!commitFocus(*t)) return false;
+    FormObject* focus = form_.activeObject();
+    if (!requestUnlock(focus && tableOf(*focus) == t.get() ? focus : nullptr, *t)) return false;
+  }
   return true;
 }
 

@@ -57,12 +57,20 @@ class DataModel {
   // Releases every locked record (the unlock request for each); false when
   // one of them stays locked.
   bool releaseAll();
+  // The same as the form closes: each request goes to the focused object
+  // when it shows that table, else to the form itself, so that a focused
+  // button refusing record requests does not keep the form from closing
+  // (and from writing its changed records).
+  bool releaseForClose();
   void arrive(const FormObject* bound);
 
  private:
   // Commits what the focus holds typed for the table; false when refused.
   bool commitFocus(const BoundTable& table);
   void collect(const FormObject& object, std::vector<std::string>& files) const;
+  // The unlock request for a locked record, raised at `target` (nothing:
+  // the form); false when the record stays locked.
+  bool requestUnlock(FormObject* target, BoundTable& table);
 
   Form& form_;
   std::vector<std::unique_ptr<BoundTable>> tables_;

@@ -199,7 +199,7 @@ bool Engine::close(Form& form) {
   Busy busy(*this);
   if (!isOpen(form)) return false;
   if (std::find(closing_.begin(), closing_.end(), form.id()) != closing_.end()) return false;
-  if (!form.data().releaseAll()) return false;
+  if (!form.data().releaseForClose()) return false;
   closing_.push_back(form.id());
   Event event(EventType::Close, nullptr);
   const bool carried = raise(form, event);

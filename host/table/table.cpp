@@ -402,6 +402,34 @@ std::optional<RecordId> Table::findPattern(std::size_t field, std::string_view p
                    [&](const Value& v) { return matchesPattern(v.toText(), pattern); });
 }
 
+Result<Value> Table::highest(std::size_t field) const {
+  const TableDef& def = impl_->def();
+  if (field >= def.fields.size()) return fail("The table " + impl_->fileName + " has no such field");
+  const FieldDef& f = def.fields[field];
+  // Columns of these types order as their values do (NULL, the blank, lowest).
+  if (f.type != FieldType::Date && f.type != FieldType::Number && f.type != FieldType::Short) {
+    return fail("Field " + f.name + " of " + impl_->fileName + " has no highest value");
+  }
+  auto st = sql::Statement::prepare(impl_->db(), "SELECT max(" + quotedName(f.name) + ") FROM records");
+  if (!st || !st->step()) {
+    return fail("The table " + impl_->fileName + " cannot be read: " +
+                (st ? st->error().message : st.error().message));
+  }
+  auto value = readField(*st, 0, f);
+  if (!value) return fail("The table " + impl_->fileName + " is damaged: " + value.error().message);
+  return value;
+}
+
+Status Table::addIndex(std::size_t field) {
+  const TableDef& def = impl_->def();
+  if (field >= def.fields.size()) return fail("The table " + impl_->fileName + " has no such field");
+  const FieldDef& f = def.fields[field];
+  const std::string sqlText = "CREATE INDEX IF NOT EXISTS " + quotedName("records_by_" + f.name) +
+                              " ON records (" + quotedName(f.name) + ")";
+  if (Status s = impl_->db().exec(sqlText.c_str()); !s) return impl_->writeFailure(s.error().message);
+  return {};
+}
+
 Status Table::validate(const Record& record) const {
   auto checked = impl_->conformed(record);
   if (!checked) return checked.error();

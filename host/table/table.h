@@ -89,6 +89,13 @@ class Table {
                                std::optional<RecordId> after = std::nullopt) const;
   std::optional<RecordId> findPattern(std::size_t field, std::string_view pattern,
                                       std::optional<RecordId> after = std::nullopt) const;
+  // The highest value of a date, number or short field among all records;
+  // blank when no record holds one. One index search when the field has an
+  // index of its own (addIndex), else a pass over the table.
+  Result<Value> highest(std::size_t field) const;
+  // Gives a field an index of its own, which SQLite keeps up to date on every
+  // write; nothing when the field has one. Adding it writes no record.
+  Status addIndex(std::size_t field);
 
   // Checks a record against the definition (types, alpha sizes, UTF-8 text,
   // required fields) without writing.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/table/field_codec.h"
+#include "host/table/record_changes.h"
 #include "host/table/table_space.h"
 #include "host/table/table_writer.h"
 
@@ -20,10 +21,15 @@ struct TCursor::State {
   std::optional<Record> pending;
   bool pendingNew = false;
   std::optional<RecordId> newAfter;
-  // The last record read, valid while the table's generation stays.
+  // A pending change of a stored record: the record as it was read when the
+  // change began. Only the fields changed since then are written.
+  Record readBefore;
+  // The last record read, valid while the table's generation stays; and the
+  // record as the cursor shows it while a change is pending.
   mutable std::optional<Record> cached;
   mutable RecordId cachedId = 0;
   mutable std::uint64_t cachedGeneration = 0;
+  mutable Record shown;
 
   const TableDef& def() const { return table->definition(); }
 
@@ -34,17 +40,15 @@ struct TCursor::State {
       if (!id) return id.error();
       current = *id;
     } else {
-      if (Status s = table->update(*current, *pending); !s) return s;
+      if (auto s = writeChanges(*table, *current, readBefore, *pending); !s) return s.error();
     }
     pending.reset();
     pendingNew = false;
     return {};
   }
 
-  // The current record as it stands, pending changes included; stays valid
-  // until the next change of the cursor or the table.
-  Result<const Record*> record() const {
-    if (pending) return &*pending;
+  // The current record as stored, read again only after a change.
+  Result<const Record*> stored() const {
     if (!current) {
       cached = Record(def().fields.size());
       cachedId = 0;
@@ -58,6 +62,18 @@ struct TCursor::State {
       cachedGeneration = table->generation();
     }
     return &*cached;
+  }
+
+  // The current record as it stands, pending changes included (laid over
+  // what others wrote since the change began); stays valid until the next
+  // change of the cursor or the table.
+  Result<const Record*> record() const {
+    if (pending && pendingNew) return &*pending;
+    auto now = stored();
+    if (!pending) return now;
+    if (!now) return &*pending;  // gone meanwhile: writing it will say so
+    shown = mergeChanges(readBefore, *pending, **now);
+    return &shown;
   }
 
   void placeAt(std::optional<RecordId> id) {
@@ -175,6 +191,7 @@ Status TCursor::setField(std::string_view name, Value value) {
     auto record = s_->record();
     if (!record) return record.error();
     s_->pending = **record;
+    s_->readBefore = **record;
     s_->pendingNew = !s_->current;  // typing into an empty table makes a record
     s_->newAfter.reset();
   }

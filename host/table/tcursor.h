@@ -1,7 +1,9 @@
 #pragma once
 // A table cursor: a position in one table and, in edit mode, a pending change
 // of the current record that is written when the cursor leaves the record,
-// on endEdit, post or close.
+// on endEdit, post or close. The write takes only the fields the cursor
+// changed into the record as stored at that moment, so what another cursor
+// or form posted meanwhile in the other fields stays (record_changes.h).
 
 #include <functional>
 #include <memory>

@@ -2,9 +2,11 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 
+#include "host/form/task_counter.h"
 #include "host/table/table.h"
 
 namespace almanor::tables {
@@ -56,8 +58,8 @@ std::vector<SystemTable> build() {
   TableDef diaryRep = reportCopy(diary());
   diaryRep.fields.push_back(date("WeekStart"));
   return {
-      {"DIARY.DB", diary()},
-      {"CHORE.DB", chore()},
+      {"DIARY.DB", diary(), {form::TaskCounter::kNumber}},
+      {"CHORE.DB", chore(), {form::TaskCounter::kNumber}},
       {"CARD.DB", card()},
       {"VAR.DB",
        {{shortInt("Id"), alpha("Title1", 40), alpha("Title3", 40), date("WeekEndingDate"),
@@ -82,20 +84,44 @@ table::Record firstVarRecord() {
   return {Value::shortInt(1), Value(), Value(), Value(), Value::shortInt(1), Value::number(0)};
 }
 
+Status addIndexes(table::TableSpace& space, const SystemTable& t) {
+  if (t.indexed.empty()) return {};
+  auto opened = space.open(t.file);
+  if (!opened) return opened.error();
+  for (std::string_view name : t.indexed) {
+    if (Status added = (*opened)->addIndex(*t.definition.fieldIndex(name)); !added) return added;
+  }
+  return {};
+}
+
+// VAR.DB holds its one record, and LastTaskNo is no lower than any TaskNo in
+// use: a VAR.DB made anew, emptied or set back starts from the data.
+Status mendCounter(table::TableSpace& space) {
+  auto inUse = form::TaskCounter::highestInUse(space);
+  if (!inUse) return inUse.error();
+  auto var = space.open(form::TaskCounter::kTable);
+  if (!var) return var.error();
+  const std::size_t field = *(*var)->definition().fieldIndex(form::TaskCounter::kField);
+  const auto id = (*var)->first();
+  if (!id) {
+    table::Record record = firstVarRecord();
+    record[field] = Value::number(*inUse);
+    auto inserted = (*var)->insert(record);
+    if (!inserted) return inserted.error();
+    return {};
+  }
+  auto record = (*var)->read(*id);
+  if (!record) return record.error();
+  const std::optional<double> last = (*record)[field].number();
+  if (last && *last >= *inUse) return {};
+  (*record)[field] = Value::number(*inUse);
+  return (*var)->update(*id, *record);
+}
+
 // A table written before fields could be required takes the marks over.
 bool adoptRequired(table::TableSpace& space, const SystemTable& t) {
   auto opened = space.open(t.file);
   return opened && (*opened)->adoptRequired(t.definition);
-}
-
-Status createTable(table::TableSpace& space, const SystemTable& t) {
-  if (Status made = space.create(t.file, t.definition); !made) return made;
-  if (t.file != "VAR.DB") return {};
-  auto var = space.open(t.file);
-  if (!var) return var.error();
-  auto inserted = (*var)->insert(firstVarRecord());
-  if (!inserted) return inserted.error();
-  return {};
 }
 
 }  // namespace
@@ -117,7 +143,7 @@ Status setUpDataDirectory(table::TableSpace& space) {
   auto report = [&](const std::string& problem) { problems += (problems.empty() ? "" : "; ") + problem; };
   for (const SystemTable& t : systemTables()) {
     if (!space.exists(t.file)) {
-      if (Status made = createTable(space, t); !made) report(made.error().message);
+      if (Status made = space.create(t.file, t.definition); !made) report(made.error().message);
       continue;
     }
     auto stored = space.definition(t.file);
@@ -128,6 +154,11 @@ Status setUpDataDirectory(table::TableSpace& space) {
              " does not have the fields and key Almanor expects");
     }
   }
+  if (!problems.empty()) return fail(problems);
+  for (const SystemTable& t : systemTables()) {
+    if (Status added = addIndexes(space, t); !added) report(added.error().message);
+  }
+  if (Status mended = mendCounter(space); !mended) report(mended.error().message);
   if (!problems.empty()) return fail(problems);
   return {};
 }

@@ -15,15 +15,22 @@ namespace almanor::tables {
 struct SystemTable {
   std::string_view file;  // "DIARY.DB"
   table::TableDef definition;
+  // Fields with an index of their own besides the key (the TaskNo of DIARY.DB
+  // and CHORE.DB, whose highest value the TaskNo counter reads).
+  std::vector<std::string_view> indexed = {};
 };
 
 // DIARY, CHORE, CARD, VAR, EOW, MON .. SUN, DIARYREP, CHOREREP, CARDREP.
 const std::vector<SystemTable>& systemTables();
 const table::TableDef& definitionOf(std::string_view file);  // aborts if unknown
 
-// Creates every missing table (empty; VAR.DB with its one record, LastTaskNo
-// 0) and touches no table that exists. A table that exists with another
-// definition is reported (the error names it), never rewritten.
+// Creates every missing table (empty, VAR.DB with its one record) and
+// rewrites no table that exists. A table that exists with another definition
+// is reported (the error names it), never rewritten. Then the set-up holds
+// the TaskNo invariants by mending in place: each indexed field gets its
+// index when it lacks one (no record is rewritten), an empty VAR.DB gets its
+// record, and a LastTaskNo that is blank or below the highest TaskNo in
+// DIARY.DB and CHORE.DB is raised to it.
 Status setUpDataDirectory(table::TableSpace& tables);
 
 // Copies into the data directory each report layout (NAME.layout) of the
