@@ -6,6 +6,7 @@
 
 #include "app/data_directory.h"
 #include "app/program_options.h"
+#include "forms/alm/tables/data_check.h"
 #include "forms/alm/tables/system_tables.h"
 #include "host/core/clock.h"
 #include "host/core/folder_lock.h"
@@ -18,7 +19,23 @@
 namespace {
 
 constexpr int kSetUpFailed = 1;
+constexpr int kProblemsFound = 1;
 constexpr int kUsage = 2;
+
+// Prints what is wrong in the data folder. It reads only, and takes no lock:
+// a missing folder or table is a finding, never set up.
+int checkFolder(const std::filesystem::path& folder) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(folder, error);
+  almanor::table::TableSpace tables(error ? folder : absolute);
+  const std::vector<almanor::tables::Finding> findings = almanor::tables::checkDataFolder(tables);
+  for (const almanor::tables::Finding& finding : findings) {
+    std::cout << almanor::tables::describe(finding) << "\n";
+  }
+  if (!findings.empty()) return kProblemsFound;
+  std::cout << "No problems found.\n";
+  return 0;
+}
 
 // Another process uses the folder: a second planner hands over to the
 // running one and ends; anything else stops.
@@ -65,6 +82,7 @@ int main(int argc, char** argv) {
 
   auto chosen = options->dataDirectory ? Result<std::filesystem::path>(*options->dataDirectory)
                                        : app::defaultDataDirectory();
+  if (chosen && options->check) return checkFolder(*chosen);
   auto directory = chosen ? app::makeDataDirectory(*chosen) : chosen;
   if (!directory) {
     std::cerr << "almanor: " << directory.error().message << "\n";

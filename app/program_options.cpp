@@ -10,6 +10,8 @@ Result<ProgramOptions> parseProgramOptions(const std::vector<std::string>& args)
       options.help = true;
     } else if (arg == "--version") {
       options.version = true;
+    } else if (arg == "--check") {
+      options.check = true;
     } else if (arg == "--data" || arg == "--script") {
       if (i + 1 == args.size() || args[i + 1].empty()) return fail(arg + " needs a value");
       const std::filesystem::path value = args[++i];
@@ -26,12 +28,16 @@ Result<ProgramOptions> parseProgramOptions(const std::vector<std::string>& args)
   if (options.script && options.formFileGiven) {
     return fail("a script starts its own forms (with start FILE); give no form file with --script");
   }
+  if (options.check && (options.script || options.formFileGiven)) {
+    return fail("--check only reads the data folder; give no script or form file with it");
+  }
   return options;
 }
 
 std::string usageText() {
   return "Usage: almanor [--data DIR] [FORMFILE]\n"
          "       almanor [--data DIR] --script FILE\n"
+         "       almanor --check [--data DIR]\n"
          "       almanor --help | --version\n"
          "\n"
          "Starts the planner with FORMFILE (alm.FDL when not given) on the desktop,\n"
@@ -43,6 +49,8 @@ std::string usageText() {
          "  --script FILE  replay FILE headless; exits 0 when every check passed\n"
          "  --help         this text\n"
          "  --version      the program's version\n"
+         "  --check        check the tables of the data folder, changing nothing;\n"
+         "                 prints each problem and exits 1, else \"No problems found.\"\n"
          "\n"
          "Settings: ALMANOR_TODAY=YYYY-MM-DD fixes today (tests and demos);\n"
          "ALMANOR_FORM_DIR names the folder of the form modules (tests).\n";

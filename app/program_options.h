@@ -1,6 +1,7 @@
 #pragma once
 // The command line of the almanor program:
 //   almanor [--data DIR] [--script FILE] [FORMFILE]
+//   almanor --check [--data DIR]
 //   almanor --help | --version
 
 #include <filesystem>
@@ -17,6 +18,7 @@ struct ProgramOptions {
   bool formFileGiven = false;
   std::optional<std::filesystem::path> dataDirectory;
   std::optional<std::filesystem::path> script;
+  bool check = false;  // check the data folder, changing nothing
   bool help = false;
   bool version = false;
 };

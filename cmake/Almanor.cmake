@@ -54,10 +54,11 @@ endfunction()
 
 # almanor_script_test(NAME SCRIPT FORMS): runs `almanor --script SCRIPT` on a
 # fresh data folder of its own (so parallel runs never share one), with
-# today fixed at 16 August 1994 and the forms taken from FORMS.
+# today fixed at 16 August 1994 and the forms taken from FORMS; then
+# `almanor --check` on that folder, whose findings fail the test.
 function(almanor_script_test name script forms)
   add_test(NAME ${name}
-    COMMAND sh -c "d=$(mktemp -d) && '$<TARGET_FILE:almanor>' --script '${script}' --data \"$d\"; r=$?; rm -rf \"$d\"; exit $r")
+    COMMAND sh -c "d=$(mktemp -d) && '$<TARGET_FILE:almanor>' --script '${script}' --data \"$d\"; r=$?; '$<TARGET_FILE:almanor>' --check --data \"$d\" || r=1; rm -rf \"$d\"; exit $r")
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "ALMANOR_TODAY=1994-08-16;ALMANOR_FORM_DIR=${forms}")
 endfunction()

@@ -18,6 +18,7 @@
 #include "host/form/form_modules.h"
 #include "host/script/script_runner.h"
 #include "host/table/table.h"
+#include "tests/support/checked_run.h"
 #include "host/table/table_space.h"
 
 namespace almanor {
@@ -102,15 +103,15 @@ class PlannerScenario : public ::testing::TestWithParam<Scenario> {
                                         Value(), Value(), Value()}));
         }
       }
-      if (s.lastWeek) {
-        auto var = space.open("VAR.DB");
-        ASSERT_TRUE(var);
-        const auto id = (*var)->first();
-        ASSERT_TRUE(id);
-        table::Record record = (*var)->read(*id).value();
-        record[3] = Value::date(isoDate(*s.lastWeek));
-        ASSERT_TRUE((*var)->update(*id, record));
-      }
+      // The counter has handed out every number seeded.
+      auto var = space.open("VAR.DB");
+      ASSERT_TRUE(var);
+      const auto id = (*var)->first();
+      ASSERT_TRUE(id);
+      table::Record record = (*var)->read(*id).value();
+      if (s.lastWeek) record[3] = Value::date(isoDate(*s.lastWeek));
+      record[5] = Value::number(s.withChores ? 21 : 9);  // LastTaskNo
+      ASSERT_TRUE((*var)->update(*id, record));
     }
     for (const char* file : s.removed) ASSERT_TRUE(space.remove(file)) << file;
   }
@@ -127,7 +128,8 @@ TEST_P(PlannerScenario, Runs) {
   std::ostringstream out;
   const std::filesystem::path script =
       std::filesystem::path(ALM_SCRIPT_DIR) / (std::string(s.script) + ".alm");
-  const int status = script::runScript(script, space, clock, modules, out);
+  const int status = testing::runCheckedScript(script, space, clock, modules, out,
+                                               {s.removed.begin(), s.removed.end()});
   if (!s.startFails) {
     EXPECT_EQ(status, 0) << out.str();
     return;

@@ -14,9 +14,9 @@
 #include "host/core/clock.h"
 #include "host/core/date_text.h"
 #include "host/form/form_modules.h"
-#include "host/script/script_runner.h"
 #include "host/table/table.h"
 #include "host/table/table_space.h"
+#include "tests/support/checked_run.h"
 
 namespace almanor {
 namespace {
@@ -46,6 +46,11 @@ class ReportsScenario : public ::testing::TestWithParam<const char*> {
     ASSERT_TRUE((*chore)->insert({day("1994-08-10"), Value::alpha("2"), day("1994-08-01"),
                                   Value::number(3), Value::alpha("Call Bob"), Value(), Value(),
                                   Value()}));
+    auto var = space.open("VAR.DB");
+    ASSERT_TRUE(var);
+    table::Record counter = (*var)->read(*(*var)->first()).value();
+    counter[5] = Value::number(3);  // LastTaskNo: every number seeded is handed out
+    ASSERT_TRUE((*var)->update(*(*var)->first(), counter));
     auto card = space.open("CARD.DB");
     ASSERT_TRUE(card);
     for (const auto& [alias, firm] : {std::pair{"Adams", "Acme"}, {"Baker", ""}}) {
@@ -67,7 +72,7 @@ TEST_P(ReportsScenario, Runs) {
   std::ostringstream out;
   const std::filesystem::path script =
       std::filesystem::path(ALMREP_SCRIPT_DIR) / (std::string(GetParam()) + ".script");
-  EXPECT_EQ(script::runScript(script, space, clock, modules, out), 0) << out.str();
+  EXPECT_EQ(testing::runCheckedScript(script, space, clock, modules, out), 0) << out.str();
 }
 
 INSTANTIATE_TEST_SUITE_P(Reports, ReportsScenario,

@@ -18,6 +18,7 @@
 #include "host/script/script_runner.h"
 #include "host/table/table.h"
 #include "host/table/table_space.h"
+#include "tests/support/checked_run.h"
 
 namespace almanor {
 namespace {
@@ -86,7 +87,7 @@ TEST_P(CardScenario, Runs) {
   std::ostringstream out;
   const std::filesystem::path script =
       std::filesystem::path(CARD_SCRIPT_DIR) / (std::string(s.script) + ".script");
-  const int status = script::runScript(script, space, clock, modules, out);
+  const int status = testing::runCheckedScript(script, space, clock, modules, out);
   if (!s.startFails) {
     EXPECT_EQ(status, 0) << out.str();
     return;

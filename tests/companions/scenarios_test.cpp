@@ -15,6 +15,7 @@
 #include "host/form/form_modules.h"
 #include "host/script/script_runner.h"
 #include "tests/companions/data_set.h"
+#include "tests/support/checked_run.h"
 
 namespace almanor::companions {
 namespace {
@@ -53,7 +54,7 @@ TEST_P(CompanionScenario, Runs) {
   form::FormModules modules(s.formDir);
   std::ostringstream out;
   const auto script = std::filesystem::path(COMPANION_SCRIPT_DIR) / (std::string(s.script) + ".alm");
-  const int status = script::runScript(script, space, clock, modules, out);
+  const int status = testing::runCheckedScript(script, space, clock, modules, out, s.removed);
   if (s.failedStarts == 0) {
     EXPECT_EQ(status, 0) << out.str();
     return;

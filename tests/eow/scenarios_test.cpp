@@ -15,8 +15,8 @@
 #include "host/core/clock.h"
 #include "host/core/date_text.h"
 #include "host/form/form_modules.h"
-#include "host/script/script_runner.h"
 #include "host/table/table_space.h"
+#include "tests/support/checked_run.h"
 
 namespace almanor {
 namespace {
@@ -64,7 +64,7 @@ TEST_P(PickerScenario, Runs) {
   std::ostringstream out;
   const std::filesystem::path script =
       std::filesystem::path(EOW_SCRIPT_DIR) / (std::string(GetParam().script) + ".script");
-  EXPECT_EQ(script::runScript(script, space, clock, modules, out), 0) << out.str();
+  EXPECT_EQ(testing::runCheckedScript(script, space, clock, modules, out), 0) << out.str();
 }
 
 INSTANTIATE_TEST_SUITE_P(Picker, PickerScenario, ::testing::ValuesIn(kScenarios),

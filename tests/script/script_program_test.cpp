@@ -63,8 +63,18 @@ ProgramRun runProgram(const std::vector<std::string>& args, const std::string& t
   return run;
 }
 
+// The program's check of a data folder: no finding.
+void expectConsistentFolder(const std::filesystem::path& data) {
+  const ProgramRun check = runProgram({"--check", "--data", data.string()});
+  EXPECT_EQ(check.output, "No problems found.\n");
+  EXPECT_EQ(check.exitCode, 0);
+}
+
+// Runs the script over `data`, then checks the folder.
 ProgramRun runScriptFile(const std::string& script, const std::filesystem::path& data) {
-  return runProgram({"--data", data.string(), "--script", script});
+  ProgramRun run = runProgram({"--data", data.string(), "--script", script});
+  expectConsistentFolder(data);
+  return run;
 }
 
 ProgramRun runScriptFile(const std::string& script) {
@@ -247,6 +257,28 @@ TEST(Program, DefaultDataFolderFollowsXdgThenHome) {
     EXPECT_EQ(run.output, "1 passed, 0 failed\n") << c.xdgDataHome;
     EXPECT_TRUE(std::filesystem::exists(c.folder / "VAR.DB")) << c.xdgDataHome;
   }
+}
+
+TEST(Program, CheckPrintsEachFindingAndSetsNothingUp) {
+  almanor::testing::TempDir base;
+  const std::filesystem::path data = base.path() / "data";
+  const std::string dir = data.string();
+  const ProgramRun missing = runProgram({"--check", "--data", dir});
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_EQ(missing.output, dir + ": the data folder does not exist\n");
+  EXPECT_FALSE(std::filesystem::exists(data));
+
+  runScriptText("set_up.script", "expect rows VAR.DB 1\n", data);  // checked: no finding
+  std::filesystem::remove(data / "EOW.DB");
+  std::filesystem::remove(data / "CARD.DB");
+  const ProgramRun found = runProgram({"--check", "--data", dir});
+  EXPECT_EQ(found.exitCode, 1);
+  EXPECT_EQ(found.output, "CARD.DB: the table is missing\nEOW.DB: the table is missing\n");
+  EXPECT_FALSE(std::filesystem::exists(data / "EOW.DB"));
+
+  const ProgramRun withScript = runProgram({"--check", "--data", dir, "--script", "x.script"});
+  EXPECT_EQ(withScript.exitCode, 2);
+  EXPECT_THAT(withScript.output, HasSubstr("give no script or form file with it"));
 }
 
 TEST(Program, RefusesADataFolderWhoseTablesDoNotFit) {

@@ -32,16 +32,29 @@ using ::testing::IsEmpty;
 using ::testing::Matcher;
 using ::testing::StartsWith;
 
-Value day(const char* iso) { return Value::date(dateVal(iso, Date()).value()); }
+Value day(const char* iso) {
+  return Value::date(dateVal(iso, Date()).value());
+}
 
 table::Record appointment(const char* date, const char* rank, const char* name, double taskNo) {
-  return {day(date), Value::alpha(rank), Value::alpha(name), Value::number(taskNo), day("1994-08-01"), Value(),
+  return {day(date),
+          Value::alpha(rank),
+          Value::alpha(name),
+          Value::number(taskNo),
+          day("1994-08-01"),
+          Value(),
           Value()};
 }
 
 table::Record toDo(Value finished, const char* rank, const char* name, double taskNo) {
-  return {std::move(finished), Value::alpha(rank), day("1994-08-01"), Value::number(taskNo),
-          Value::alpha(name), Value(), Value(), Value()};
+  return {std::move(finished),
+          Value::alpha(rank),
+          day("1994-08-01"),
+          Value::number(taskNo),
+          Value::alpha(name),
+          Value(),
+          Value(),
+          Value()};
 }
 
 table::Record card(const char* alias) {
@@ -57,8 +70,8 @@ std::vector<std::string> describedFindings(table::TableSpace& space) {
 }
 
 // Changes one field of the record at a position (from 1) of a table.
-void setField(table::TableSpace& space, std::string_view file, std::int64_t position, std::size_t field,
-              Value value) {
+void setField(table::TableSpace& space, std::string_view file, std::int64_t position,
+              std::size_t field, Value value) {
   auto table = space.open(file);
   ASSERT_TRUE(table) << file;
   const auto id = (*table)->atPosition(position);
@@ -78,15 +91,18 @@ void insert(table::TableSpace& space, std::string_view file, const table::Record
 void runSql(const fs::path& file, const std::string& sqlText) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-  EXPECT_EQ(sqlite3_exec(db, sqlText.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  EXPECT_EQ(sqlite3_exec(db, sqlText.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+      << sqlite3_errmsg(db);
   sqlite3_close(db);
 }
 
 // Blanks a field of the record at a position (from 1), which the table
 // engine itself refuses to store.
 void blankField(const fs::path& file, const std::string& field, int position) {
-  runSql(file, "UPDATE records SET \"" + field + "\" = NULL WHERE rowid ="
-               " (SELECT rid FROM record_order ORDER BY k LIMIT 1 OFFSET " + std::to_string(position - 1) + ")");
+  runSql(file, "UPDATE records SET \"" + field +
+                   "\" = NULL WHERE rowid ="
+                   " (SELECT rid FROM record_order ORDER BY k LIMIT 1 OFFSET " +
+                   std::to_string(position - 1) + ")");
 }
 
 // Overwrites the first byte of the page that roots the records of a table:
@@ -111,7 +127,8 @@ void damageRecordsPage(const fs::path& file) {
   out.put('\x7f');
 }
 
-// A folder as the planner leaves it: appointments, to-do items and a card,
+// A folder as the planner leaves it: appointments, to-do items (one new,
+// without dates) and a card,
 // the counter at the highest TaskNo, the week ending Sunday 21 August 1994
 // stored and rebuilt, the Sundays around it listed.
 void seed(const fs::path& dir) {
@@ -126,12 +143,14 @@ void seed(const fs::path& dir) {
                                    appointment("1994-08-22", "", "Monday after", 7)}));
   auto chore = space.open("CHORE.DB");
   ASSERT_TRUE(chore);
-  ASSERT_TRUE((*chore)->insertAll(
-      {toDo(Value(), "1", "Buy stamps", 5), toDo(day("1994-08-10"), "___ ", "Call Bob", 6)}));
+  table::Record noDates = toDo(Value(), "", "New record", 8);  // as the to-do form adds one
+  noDates[2] = Value();
+  ASSERT_TRUE((*chore)->insertAll({toDo(Value(), "1", "Buy stamps", 5),
+                                   toDo(day("1994-08-10"), "___ ", "Call Bob", 6), noDates}));
   insert(space, "CARD.DB", card("Adams"));
   const std::size_t week = 3, lastTaskNo = 5;
   setField(space, "VAR.DB", 1, week, day("1994-08-21"));
-  setField(space, "VAR.DB", 1, lastTaskNo, Value::number(7));
+  setField(space, "VAR.DB", 1, lastTaskNo, Value::number(8));
   const Date sunday = dateVal("1994-08-21", Date()).value();
   ASSERT_TRUE(alm::rebuildWeekTables(space, alm::Week{sunday}, alm::DiaryWalk::Seek).status);
   ASSERT_TRUE(alm::regenerateWeekList(space, sunday - 3));
@@ -193,22 +212,21 @@ struct Damage {
   std::function<void(const fs::path&)> onFiles = nullptr;  // then on the closed files
 };
 
-void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
+void PrintTo(const Damage& d, std::ostream* os) {
+  *os << d.name;
+}
 
 const Damage kDamages[] = {
     {"TaskNoInBothTables",
      [](table::TableSpace& s) { insert(s, "CHORE.DB", toDo(Value(), "2", "Same number", 2)); },
      Eq("CHORE.DB, TaskNo 2: another record holds the same TaskNo")},
-    {"TaskNoZero",
-     [](table::TableSpace& s) { setField(s, "CHORE.DB", 2, 3, Value::number(0)); },
+    {"TaskNoZero", [](table::TableSpace& s) { setField(s, "CHORE.DB", 2, 3, Value::number(0)); },
      Eq("CHORE.DB, record 2: TaskNo 0 is not a whole number above 0")},
     {"CounterBelowTheHighest",
-     [](table::TableSpace& s) { setField(s, "VAR.DB", 1, 5, Value::number(6)); },
-     Eq("VAR.DB, record 1: LastTaskNo 6 is below the highest TaskNo, 7 in DIARY.DB")},
+     [](table::TableSpace& s) { setField(s, "VAR.DB", 1, 5, Value::number(7)); },
+     Eq("VAR.DB, record 1: LastTaskNo 7 is below the highest TaskNo, 8 in CHORE.DB")},
     {"BlankAlias", [](table::TableSpace&) {}, Eq("CARD.DB, record 1: the key field Alias is blank"),
      [](const fs::path& dir) { blankField(dir / "CARD.DB", "Alias", 1); }},
-    {"BlankCreated", [](table::TableSpace&) {}, Eq("CHORE.DB, record 1: the key field Created is blank"),
-     [](const fs::path& dir) { blankField(dir / "CHORE.DB", "Created", 1); }},
     {"BlankTaskNoOutsideTheWeek", [](table::TableSpace&) {},
      Eq("DIARY.DB, record 5: the key field TaskNo is blank"),
      [](const fs::path& dir) { blankField(dir / "DIARY.DB", "TaskNo", 5); }},
@@ -218,12 +236,11 @@ const Damage kDamages[] = {
         "08/16/94")},
     {"AppointmentNotInTheWeekTable",
      [](table::TableSpace& s) {
-       insert(s, "DIARY.DB", appointment("1994-08-17", "", "Dentist", 8));
-       setField(s, "VAR.DB", 1, 5, Value::number(8));
+       insert(s, "DIARY.DB", appointment("1994-08-17", "", "Dentist", 9));
+       setField(s, "VAR.DB", 1, 5, Value::number(9));
      },
      Eq("WED.DB: the table holds 0 rows where DIARY.DB has 1 appointment on 08/17/94")},
-    {"WeekNotASunday",
-     [](table::TableSpace& s) { setField(s, "VAR.DB", 1, 3, day("1994-08-20")); },
+    {"WeekNotASunday", [](table::TableSpace& s) { setField(s, "VAR.DB", 1, 3, day("1994-08-20")); },
      Eq("VAR.DB, record 1: WeekEndingDate 08/20/94 is not a Sunday")},
     {"SecondVarRecord",
      [](table::TableSpace& s) {
@@ -285,7 +302,7 @@ TEST(DataCheck, ManyBadRecordsListTheFirstFewAndCountTheRest) {
   for (int i = 1; i <= 25; ++i) insert(space, "CHORE.DB", toDo(Value(), "3", "Unnumbered", -i));
   const auto lines = describedFindings(space);
   ASSERT_EQ(lines.size(), 21u);
-  EXPECT_EQ(lines.front(), "CHORE.DB, record 2: TaskNo -25 is not a whole number above 0");
+  EXPECT_EQ(lines.front(), "CHORE.DB, record 3: TaskNo -25 is not a whole number above 0");
   EXPECT_EQ(lines.back(), "CHORE.DB: 5 more problems like these");
 }
 

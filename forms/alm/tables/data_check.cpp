@@ -40,20 +40,24 @@ std::size_t fieldOf(std::string_view file, std::string_view name) {
 // The fields (names, types, sizes) and the key that the system expects.
 bool sameLayout(const table::TableDef& stored, const table::TableDef& expected) {
   return stored.keyFields == expected.keyFields &&
-         std::equal(stored.fields.begin(), stored.fields.end(), expected.fields.begin(), expected.fields.end(),
-                    [](const table::FieldDef& a, const table::FieldDef& b) {
+         std::equal(stored.fields.begin(), stored.fields.end(), expected.fields.begin(),
+                    expected.fields.end(), [](const table::FieldDef& a, const table::FieldDef& b) {
                       return a.name == b.name && a.type == b.type && a.size == b.size;
                     });
 }
 
-std::string recordAt(std::int64_t position) { return "record " + std::to_string(position); }
+std::string recordAt(std::int64_t position) {
+  return "record " + std::to_string(position);
+}
 
 // "1 row", "2 rows".
 std::string counted(std::size_t n, std::string_view what) {
   return std::to_string(n) + " " + std::string(what) + (n == 1 ? "" : "s");
 }
 
-std::string taskNoText(double taskNo) { return "TaskNo " + Value::number(taskNo).toText(); }
+std::string taskNoText(double taskNo) {
+  return "TaskNo " + Value::number(taskNo).toText();
+}
 
 // A week-table row, as the rebuild writes it from a DIARY.DB record.
 struct DayRow {
@@ -157,8 +161,9 @@ class Checker {
     Table* var = table("VAR.DB");
     if (!var) return;
     if (var->count() != 1) {
-      add("VAR.DB", "", "the table holds " + counted(static_cast<std::size_t>(var->count()), "record") +
-                            " where it must hold exactly one");
+      add("VAR.DB", "",
+          "the table holds " + counted(static_cast<std::size_t>(var->count()), "record") +
+              " where it must hold exactly one");
       return;
     }
     auto record = var->read(*var->first());
@@ -197,7 +202,6 @@ class Checker {
   void checkChore() {
     visit("CHORE.DB", [&](std::int64_t position, const Record& record) {
       checkBlank("CHORE.DB", position, record, "TaskNo");
-      checkBlank("CHORE.DB", position, record, "Created");
       checkTaskNo("CHORE.DB", position, record);
     });
   }
@@ -261,13 +265,15 @@ class Checker {
     if (!weekKnown_ || !diaryRead_) return;
     for (const alm::WeekDay& day : alm::weekDays()) {
       std::vector<DayRow> shown;
-      if (!visit(day.table, [&](std::int64_t, const Record& record) { shown.push_back({record[0], record[1]}); })) {
+      if (!visit(day.table, [&](std::int64_t, const Record& record) {
+            shown.push_back({record[0], record[1]});
+          })) {
         continue;
       }
       if (!storedWeek_) {
         if (!shown.empty()) {
-          add(day.table, "", "the table holds " + counted(shown.size(), "row") +
-                                 " while VAR.DB stores no week");
+          add(day.table, "",
+              "the table holds " + counted(shown.size(), "row") + " while VAR.DB stores no week");
         }
         continue;
       }
@@ -288,8 +294,9 @@ class Checker {
       break;
     }
     if (shown.size() != expected.size()) {
-      add(file, "", "the table holds " + counted(shown.size(), "row") + " where DIARY.DB has " +
-                        counted(expected.size(), "appointment") + " " + where);
+      add(file, "",
+          "the table holds " + counted(shown.size(), "row") + " where DIARY.DB has " +
+              counted(expected.size(), "appointment") + " " + where);
     }
   }
 
@@ -297,8 +304,9 @@ class Checker {
     Table* eow = table("EOW.DB");
     if (!eow || eow->count() == 0) return;  // the planner has not started here yet
     if (eow->count() != kWeekListRows) {
-      add("EOW.DB", "", "the table holds " + counted(static_cast<std::size_t>(eow->count()), "row") +
-                            " where it must hold " + std::to_string(kWeekListRows) + " Sundays");
+      add("EOW.DB", "",
+          "the table holds " + counted(static_cast<std::size_t>(eow->count()), "row") +
+              " where it must hold " + std::to_string(kWeekListRows) + " Sundays");
     }
     std::optional<Date> previous;
     bool broken = false;
@@ -338,9 +346,12 @@ class Checker {
 }  // namespace
 
 std::string describe(const Finding& finding) {
-  return finding.file + (finding.record.empty() ? "" : ", " + finding.record) + ": " + finding.problem;
+  return finding.file + (finding.record.empty() ? "" : ", " + finding.record) + ": " +
+         finding.problem;
 }
 
-std::vector<Finding> checkDataFolder(table::TableSpace& tables) { return Checker(tables).run(); }
+std::vector<Finding> checkDataFolder(table::TableSpace& tables) {
+  return Checker(tables).run();
+}
 
 }  // namespace almanor::tables

@@ -28,8 +28,9 @@ std::string describe(const Finding& finding);
 //   that is not a whole number above 0; LastTaskNo below the highest TaskNo;
 // - VAR.DB without exactly one record, or a WeekEndingDate that is not a
 //   Sunday;
-// - a blank key: CARD.DB Alias, DIARY.DB Date or TaskNo, CHORE.DB TaskNo or
-//   Created (a blank Rank or Finished is allowed);
+// - a blank key field that identifies a record: CARD.DB Alias, DIARY.DB
+//   Date or TaskNo, CHORE.DB TaskNo (a blank Rank, and a to-do item's blank
+//   dates, are allowed: a new item gets no date);
 // - a week table that differs from the appointments of its day of the stored
 //   week, in DIARY.DB order (with no week stored, a week table with rows);
 // - an EOW.DB other than empty or 157 consecutive Sundays in ascending order.
