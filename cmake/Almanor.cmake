@@ -1,5 +1,52 @@
 # Helpers shared by the project's targets.
 
+# almanor_checked_build(): the build's checks. ALMANOR_WERROR turns the
+# project's own warnings into errors. ALMANOR_SANITIZE builds every target,
+# form modules included, with AddressSanitizer and UndefinedBehaviorSanitizer;
+# the programs link the sanitizer runtime, so a module they load finds it,
+# and carry its options (cmake/sanitizer_options.cpp): undefined behaviour
+# stops the program, so a finding fails its test.
+macro(almanor_checked_build)
+  if(ALMANOR_WERROR)
+    list(APPEND ALMANOR_WARNINGS -Werror)
+  endif()
+  if(ALMANOR_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
+      -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+    # GCC's flow analysis sees the instrumentation and warns of uninitialised
+    # values that are not; the normal build keeps that warning.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      list(APPEND ALMANOR_WARNINGS -Wno-maybe-uninitialized)
+    endif()
+  endif()
+endmacro()
+
+# almanor_sanitized_programs(): with ALMANOR_SANITIZE, every program of the
+# build gets the sanitizer runtime's options. Called once all targets exist.
+function(almanor_sanitized_programs)
+  if(NOT ALMANOR_SANITIZE)
+    return()
+  endif()
+  set(options ${PROJECT_SOURCE_DIR}/cmake/sanitizer_options.cpp)
+  set(suppressions "ALMANOR_LSAN_SUPPRESSIONS=\"${PROJECT_SOURCE_DIR}/cmake/lsan.supp\"")
+  set(folders ${PROJECT_SOURCE_DIR})
+  while(folders)
+    list(POP_FRONT folders folder)
+    get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+      get_target_property(type ${target} TYPE)
+      if(type STREQUAL "EXECUTABLE")
+        target_sources(${target} PRIVATE ${options})
+        set_source_files_properties(${options} TARGET_DIRECTORY ${target}
+          PROPERTIES COMPILE_DEFINITIONS ${suppressions})
+      endif()
+    endforeach()
+    get_property(children DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+    list(APPEND folders ${children})
+  endwhile()
+endfunction()
+
 # almanor_warnings(target): the project's own code builds without warnings.
 function(almanor_warnings target)
   target_compile_options(${target} PRIVATE ${ALMANOR_WARNINGS})

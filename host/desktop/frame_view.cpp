@@ -36,8 +36,6 @@ FrameView::FrameView(form::FormObject& frame, QWidget* parent, InputRouter& rout
   }
 }
 
-FrameView::~FrameView() { model_->detach(); }
-
 void FrameView::place(const PageScale& scale) {
   ObjectView::place(scale);
   const form::FormObject* record = model_->record();

@@ -17,7 +17,6 @@ class InputRouter;
 class FrameView : public ObjectView {
  public:
   FrameView(form::FormObject& frame, QWidget* parent, InputRouter& router);
-  ~FrameView() override;
   void place(const PageScale& scale) override;
   void sync() override;
   bool shows(const form::FormObject& object) const override;
@@ -37,7 +36,7 @@ class FrameView : public ObjectView {
   int columnOf(const form::FormObject& object) const;
 
   InputRouter& router_;
-  FrameModel* model_;
+  FrameModel* model_;  // the grid's
   FrameGrid* grid_;
   std::vector<Heading> headings_;
   int hovered_ = -1;
