@@ -10,8 +10,10 @@
 namespace almanor::desktop {
 
 // Starts the window system, opens `formFile` (maximised, as the user starts
-// it) and runs until the last form has closed. Returns the exit code; with
-// no display it says so, naming --script and xvfb-run, and returns 2.
+// it) and runs until the last form has closed, bringing its first window to
+// the front when the planner is started again on the same data folder
+// (hand_over.h). Returns the exit code; with no display it says so, naming
+// --script and xvfb-run, and returns 2.
 int run(int& argc, char** argv, table::TableSpace& tables, const Clock& clock,
         form::FormModules& modules, std::string_view formFile);
 

@@ -1,0 +1,179 @@
+// The almanor program on a data folder another process uses: a script run
+// stops, naming the folder, and writes nothing; a second planner brings the
+// running one to the front and ends; the lock goes with a killed planner.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/core/folder_lock.h"
+#include "tests/table/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+std::string contentOf(const fs::path& file) {
+  std::ifstream in(file);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The program started with `args` on the offscreen platform, its output
+// (stdout and stderr) going to a file; killed when the object goes.
+class Program {
+ public:
+  explicit Program(const std::vector<std::string>& args) {
+    pid_ = fork();
+    if (pid_ != 0) return;
+    const int out = ::open(output_.path().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(out, STDOUT_FILENO);
+    dup2(out, STDERR_FILENO);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("ALMANOR_TODAY", "1994-08-16", 1);
+    std::vector<char*> argv{const_cast<char*>(ALMANOR_PROGRAM)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(ALMANOR_PROGRAM, argv.data());
+    _exit(127);
+  }
+  ~Program() {
+    if (!exited_) kill(SIGKILL);
+  }
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  pid_t pid() const { return pid_; }
+  // The exit status once it has ended within `limit`; -1 when it had not
+  // (it is killed then) or ended by a signal.
+  int wait(std::chrono::milliseconds limit = 20s) {
+    for (auto end = std::chrono::steady_clock::now() + limit; !exited_;) {
+      if (waitpid(pid_, &status_, WNOHANG) == pid_) exited_ = true;
+      else if (std::chrono::steady_clock::now() > end) kill(SIGKILL);
+      else std::this_thread::sleep_for(20ms);
+    }
+    return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
+  }
+  bool running() {
+    if (!exited_ && waitpid(pid_, &status_, WNOHANG) == pid_) exited_ = true;
+    return !exited_;
+  }
+  void kill(int signal) {
+    ::kill(pid_, signal);
+    waitpid(pid_, &status_, 0);
+    exited_ = true;
+  }
+  std::string output() const { return contentOf(output_.path()); }
+
+ private:
+  class OutputFile {
+   public:
+    const fs::path& path() const { return path_; }
+   private:
+    almanor::testing::TempDir dir_;
+    fs::path path_ = dir_.path() / "output";
+  };
+  OutputFile output_;
+  pid_t pid_ = -1;
+  int status_ = 0;
+  bool exited_ = false;
+};
+
+// A planner running on `data`, once it holds the folder.
+class RunningPlanner : public Program {
+ public:
+  explicit RunningPlanner(const fs::path& data) : Program({"--data", data.string()}) {
+    const fs::path lock = data / almanor::FolderLock::kFileName;
+    const std::string self = std::to_string(pid()) + "\n";
+    for (auto end = std::chrono::steady_clock::now() + 20s;
+         contentOf(lock) != self && running() && std::chrono::steady_clock::now() < end;)
+      std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(contentOf(lock), self) << output();
+  }
+};
+
+class ScriptFile {
+ public:
+  explicit ScriptFile(const std::string& text) { std::ofstream(path_) << text; }
+  std::string path() const { return path_.string(); }
+
+ private:
+  almanor::testing::TempDir dir_;
+  fs::path path_ = dir_.path() / "run.script";
+};
+
+std::vector<std::string> namesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+  return names;
+}
+
+TEST(SecondProcess, AScriptRunStopsNamingTheFolderAndWritesNoTable) {
+  almanor::testing::TempDir base;
+  const fs::path data = base.path() / "data";
+  fs::create_directory(data);
+  fs::create_directory_symlink(data, base.path() / "link");
+  auto held = almanor::FolderClaim::take(data);
+  ASSERT_TRUE(held && held->lock);
+  const ScriptFile script("expect rows VAR.DB 1\n");
+
+  Program run({"--data", (base.path() / "link").string(), "--script", script.path()});
+  EXPECT_EQ(run.wait(), 1);
+  EXPECT_EQ(run.output(), "almanor: the data folder " + fs::canonical(data).string() +
+                              " is in use by another Almanor process (process " +
+                              std::to_string(getpid()) +
+                              "); close it, or give another folder with --data\n");
+  EXPECT_EQ(namesIn(data), std::vector<std::string>{almanor::FolderLock::kFileName});
+}
+
+TEST(SecondProcess, ASecondPlannerBringsTheRunningOneToTheFrontAndEnds) {
+  almanor::testing::TempDir data;
+  RunningPlanner first(data.path());
+  // Another spelling of the folder reaches the same planner.
+  Program second({"--data", (data.path() / ".").string()});
+  EXPECT_EQ(second.wait(), 0) << second.output();
+  EXPECT_THAT(second.output(), HasSubstr("almanor: Almanor is already running on " +
+                                         fs::canonical(data.path()).string() +
+                                         "; its window was brought to the front\n"));
+  EXPECT_TRUE(first.running()) << first.output();
+}
+
+TEST(SecondProcess, APlannerThatCannotHandOverStopsNamingTheFolder) {
+  almanor::testing::TempDir data;
+  auto held = almanor::FolderClaim::take(data.path());  // held by no planner
+  ASSERT_TRUE(held && held->lock);
+  Program second({"--data", data.path().string()});
+  EXPECT_EQ(second.wait(), 1);
+  EXPECT_THAT(second.output(), HasSubstr("almanor: the data folder " +
+                                         fs::canonical(data.path()).string() +
+                                         " is in use by another Almanor process (process " +
+                                         std::to_string(getpid()) + "), which did not come to the front"));
+}
+
+TEST(SecondProcess, TheLockGoesWithAKilledPlanner) {
+  almanor::testing::TempDir data;
+  RunningPlanner first(data.path());
+  first.kill(SIGKILL);
+  const ScriptFile script("expect rows VAR.DB 1\n");
+  Program run({"--data", data.path().string(), "--script", script.path()});
+  EXPECT_EQ(run.wait(), 0) << run.output();
+  EXPECT_THAT(run.output(), StartsWith("1 passed, 0 failed\n"));
+  // and a new planner starts there
+  RunningPlanner next(data.path());
+  EXPECT_TRUE(next.running()) << next.output();
+}
+
+}  // namespace
