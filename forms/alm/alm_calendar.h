@@ -74,6 +74,10 @@ class AlmCalendar : public form::Form {
   void showRowRecord(const ListSide& side);
   void addRecord(const ListSide& side);
   void selectRow(const ListSide& side, form::FormObject& field, std::int64_t row);
+  void list_setFocus(const ListSide& side);
+  // The list has the focus on a row holding a record: its companion is
+  // told to stand on that record.
+  void followRow(const ListSide& side);
   bool locateRow(const ListSide& side, const Value& keyValue);
   bool syncList(const ListSide& side, const Value& keyValue);
 
@@ -117,6 +121,7 @@ class AlmCalendar : public form::Form {
   // The week of the last rebuild. VAR.DB's record is shared: the reports
   // form may have stored another week there already.
   std::optional<Week> shownWeek_;
+  bool selectingRow_ = false;  // a click is moving the focus onto a row
 };
 
 }  // namespace almanor::alm

@@ -233,12 +233,14 @@ void AlmCalendar::registerHandlers() {
     on(day.frame, EventType::Action, [this, &day](Event& e) { list_action(dayList(day), e); });
     on(day.frame, EventType::MouseClick,
        [this, &day](Event& e) { list_mouseClick(dayList(day), e); });
+    on(day.frame, EventType::SetFocus, [this, &day](Event&) { list_setFocus(dayList(day)); });
     on(name, EventType::MouseClick, [this, &day](Event& e) { Name_mouseClick(dayList(day), e); });
     on(name, EventType::MouseEnter, [this](Event&) { mouseEnter(kNameHint); });
     on(name, EventType::MouseExit, [this](Event&) { mouseExit(); });
   }
   on("CHORE", EventType::Action, [this](Event& e) { list_action(choreList(), e); });
   on("CHORE", EventType::MouseClick, [this](Event& e) { list_mouseClick(choreList(), e); });
+  on("CHORE", EventType::SetFocus, [this](Event&) { list_setFocus(choreList()); });
   for (std::string_view field : {"CHORE.ChoreRecord.Name", "CHORE.ChoreRecord.Rank"}) {
     on(field, EventType::MouseClick, [this](Event& e) { Name_mouseClick(choreList(), e); });
   }

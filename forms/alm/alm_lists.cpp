@@ -85,9 +85,7 @@ void AlmCalendar::list_action(const ListSide& side, Event& event) {
       }
       return;  // the default follows
     case Action::DataArriveRecord:
-      if (listHasFocus(side) && companion.handle.isAssigned() && rowHoldsRecord(side)) {
-        showRowRecord(side);
-      }
+      followRow(side);
       return;
     case Action::DataDeleteRecord:
       event.setErrorCode(ErrorCode::CanNotDepart);  // the week table keeps its row
@@ -119,13 +117,25 @@ void AlmCalendar::list_mouseClick(const ListSide& side, Event& event) {
   selectRow(side, obj(std::string(side.record) + ".Name"), event.row());
 }
 
-// A first click: the focus moves to the field on the row. Arriving at
-// another row tells the companion through DataArriveRecord; on the row the
-// list already stood on there is no arrival, so it is told here.
+// A first click: the focus moves to the field on the row, and the
+// companion is told the row's record once: by the arrival when the click
+// lands on another row, else here.
 void AlmCalendar::selectRow(const ListSide& side, form::FormObject& field, std::int64_t row) {
   const form::FormObject& frame = obj(side.frame);
   const std::int64_t before = recNo(frame);
-  if (!moveTo(field, row) || recNo(frame) != before) return;
+  selectingRow_ = true;
+  const bool moved = moveTo(field, row);
+  selectingRow_ = false;
+  if (moved && recNo(frame) == before) followRow(side);
+}
+
+// The focus comes into the list (a key, Tab, a click): the companion
+// follows the row it stands on.
+void AlmCalendar::list_setFocus(const ListSide& side) {
+  if (!selectingRow_) followRow(side);
+}
+
+void AlmCalendar::followRow(const ListSide& side) {
   if (listHasFocus(side) && companionOf(side).handle.isAssigned() && rowHoldsRecord(side)) {
     showRowRecord(side);
   }
