@@ -106,14 +106,14 @@ Status bringRunningPlannerToFront(const std::filesystem::path& folder) {
   auto name = socketName(folder);
   if (!name) return name.error();
 
-  QLocalSocket socket;
+  bool done = false;
+  bool answered = false;
+  std::string failure = "it did not answer";
   QEventLoop loop;
   QTimer retry;
   retry.setSingleShot(true);
   retry.setInterval(kRetryMs);
-  bool done = false;
-  bool answered = false;
-  std::string failure = "it did not answer";
+  QLocalSocket socket;  // last, so that it goes first, with its signals
   const auto finish = [&] {
     if (socket.canReadLine()) answered = socket.readLine(kLongestRequest) == kReply;
     done = true;
