@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <span>
 #include <sstream>
 #include <string>
 
@@ -42,6 +43,7 @@ struct Scenario {
   const char* script;  // in scripts/, without ".script"
   const char* formDir = CARD_FIXTURE_DIR;
   bool startFails = false;  // the card form closes during its start
+  bool empty = false;       // CARD.DB holds no card
 };
 
 const Scenario kScenarios[] = {
@@ -49,6 +51,8 @@ const Scenario kScenarios[] = {
     {.script = "editing"},
     {.script = "linked"},
     {.script = "no_reports", .formDir = CARD_NOREPORTS_DIR, .startFails = true},
+    {.script = "empty", .empty = true},
+    {.script = "refused", .empty = true},
 };
 
 void PrintTo(const Scenario& s, std::ostream* os) { *os << s.script; }
@@ -73,7 +77,7 @@ TEST_P(CardScenario, Runs) {
   {
     auto card = space.open("CARD.DB");
     ASSERT_TRUE(card);
-    for (const Card& c : kCards) {
+    for (const Card& c : s.empty ? std::span<const Card>() : std::span<const Card>(kCards)) {
       table::Record record(12);
       record[0] = Value::alpha(c.alias);
       record[1] = Value::alpha(c.last);

@@ -13,6 +13,7 @@
 #include "host/core/clock.h"
 #include "host/core/date_text.h"
 #include "host/form/form_modules.h"
+#include "host/table/table.h"
 #include "host/script/script_runner.h"
 #include "tests/companions/data_set.h"
 #include "tests/support/checked_run.h"
@@ -24,6 +25,7 @@ struct Scenario {
   const char* script;  // in scripts/, without ".alm"
   const char* formDir = COMPANION_FORM_DIR;
   std::vector<std::string_view> removed = {};  // tables taken away before the start
+  std::vector<std::string_view> emptied = {};  // tables emptied before the start
   int failedStarts = 0;  // start lines whose form closes while it opens
 };
 
@@ -38,6 +40,8 @@ const Scenario kScenarios[] = {
     {.script = "no_companions", .formDir = COMPANION_BARE_DIR, .failedStarts = 2},
     {.script = "chore_records"},
     {.script = "chore_linked"},
+    {.script = "diary_empty", .emptied = {"DIARY.DB"}},
+    {.script = "chore_empty", .emptied = {"CHORE.DB"}},
 };
 
 void PrintTo(const Scenario& s, std::ostream* os) { *os << s.script; }
@@ -49,6 +53,7 @@ TEST_P(CompanionScenario, Runs) {
   ScratchDirectory dir(s.script);
   table::TableSpace space(dir.path());
   seedDataSet(space, s.removed);
+  for (std::string_view file : s.emptied) ASSERT_TRUE((*space.open(file))->clear());
   // Tuesday 16 August 1994.
   FixedClock clock(dateVal("1994-08-16", Date()).value());
   form::FormModules modules(s.formDir);
