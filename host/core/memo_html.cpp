@@ -49,7 +49,6 @@ Role htmlRole(GumboTag tag) {
     case GUMBO_TAG_EM:
     case GUMBO_TAG_U:
     case GUMBO_TAG_S:
-    case GUMBO_TAG_STRIKE:
     case GUMBO_TAG_SUB:
     case GUMBO_TAG_SUP:
     case GUMBO_TAG_FONT: return Role::Run;
@@ -178,7 +177,11 @@ class MemoWriter {
       }
     }
     walk(*body);
-    if (wrapped) out_ += "</body></html>";
+    if (wrapped) {
+      out_ += "</body></html>";
+    } else {
+      markAsHtml();
+    }
     return std::move(out_);
   }
 
@@ -189,6 +192,13 @@ class MemoWriter {
     const char* closing;  // the end tag written when the node is left, or none
     Role role;
   };
+
+  // Qt takes a text for HTML only when a tag comes first; an empty span
+  // tells it so and shows nothing.
+  void markAsHtml() {
+    const std::size_t first = out_.find_first_not_of(" \t\n\r\f");
+    if (first != std::string::npos && out_[first] != '<') out_.insert(0, "<span></span>");
+  }
 
   static const GumboNode* child(const GumboNode& parent, GumboTag tag) {
     const GumboVector& children = parent.v.element.children;
@@ -362,7 +372,6 @@ class MemoWriter {
       case GUMBO_TAG_EM: return "</em>";
       case GUMBO_TAG_U: return "</u>";
       case GUMBO_TAG_S: return "</s>";
-      case GUMBO_TAG_STRIKE: return "</strike>";
       case GUMBO_TAG_SUB: return "</sub>";
       case GUMBO_TAG_SUP: return "</sup>";
       default: return "</font>";

@@ -13,9 +13,10 @@
 namespace almanor {
 
 // The memo reduced to its kept formatting. Clean text keeps its meaning,
-// text without markup comes back as it is, and the result passes through
-// unchanged a second time. Plain text holding a '<' becomes one paragraph
-// that keeps its spaces and line breaks.
+// text without a '<' comes back as it is, and the result passes through
+// unchanged a second time. Any other result starts with a tag, so that Qt
+// reads it as HTML; plain text holding a '<' becomes one paragraph that
+// keeps its spaces and line breaks.
 std::string sanitizeMemoHtml(std::string_view html);
 
 }  // namespace almanor

@@ -4,6 +4,8 @@
 #include <QString>
 #include <cmath>
 
+#include "host/core/memo_html.h"
+
 namespace almanor::report {
 namespace {
 
@@ -32,7 +34,8 @@ std::unique_ptr<QTextDocument> RichTextDevice::document(const std::string& text,
   doc->documentLayout()->setPaintDevice(&device_);
   doc->setDocumentMargin(0);
   doc->setDefaultFont(RichTextDevice::font(font));
-  const QString content = QString::fromStdString(text);
+  // Memos stored before they were sanitized on every write come here too.
+  const QString content = QString::fromStdString(sanitizeMemoHtml(text));
   if (Qt::mightBeRichText(content)) {
     doc->setHtml(content);
   } else {

@@ -17,7 +17,8 @@ class RichTextDevice {
  public:
   RichTextDevice();
   // A document of `text` (rich text when it looks like HTML, else plain)
-  // wrapped to `width` twips.
+  // wrapped to `width` twips. HTML is sanitized first (memo_html.h): no
+  // memo loads a file or nests deeper than the sanitizer lets it.
   std::unique_ptr<QTextDocument> document(const std::string& text, int width,
                                           const FontStyle& font) const;
 

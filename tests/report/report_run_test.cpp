@@ -1,6 +1,10 @@
+#include <QColor>
+#include <QImage>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -71,6 +75,30 @@ class ReportRun : public ::testing::Test {
     return out;
   }
 
+  // A description written straight into the file, as memos were stored
+  // before every write sanitized them.
+  void storeRawDescriptions(const std::string& html) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir_.path() / "DIARYREP.DB").c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* update = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "UPDATE records SET \"Desc\" = ?1", -1, &update, nullptr), SQLITE_OK);
+    sqlite3_bind_text(update, 1, html.data(), static_cast<int>(html.size()), SQLITE_TRANSIENT);
+    EXPECT_EQ(sqlite3_step(update), SQLITE_DONE);
+    sqlite3_finalize(update);
+    sqlite3_close(db);
+  }
+
+  std::filesystem::path writeReport() {
+    ReportEngine engine(space_, clock_);
+    auto report = engine.run({"ALMCDP", Orientation::Portrait, 1, std::nullopt, "DIARYREP.DB"});
+    EXPECT_TRUE(report.ok()) << report.error().message;
+    const auto pdf = dir_.path() / "memo.pdf";
+    if (report.ok()) {
+      EXPECT_TRUE(report->writePdf(pdf).ok());
+    }
+    return pdf;
+  }
+
   almanor::testing::TempDir dir_;
   table::TableSpace space_{dir_.path()};
   FixedClock clock_{day(2025, 3, 14)};
@@ -103,6 +131,30 @@ TEST_F(ReportRun, TurnsTheSheetForLandscape) {
   const auto pdf = dir_.path() / "wide.pdf";
   ASSERT_TRUE(report->writePdf(pdf).ok());
   EXPECT_THAT(pdfText(pdf, "pdfinfo"), HasSubstr("792 x 612 pts"));
+}
+
+TEST_F(ReportRun, DeeplyNestedMemosAreLaidOutFlatWithTheirText) {
+  std::string tables;
+  for (int i = 0; i < 20; ++i) tables += "<table><tr><td>";
+  std::string divs;
+  for (int i = 0; i < 5000; ++i) divs += "<div>";
+  for (const std::string& deep : {tables + "deep tables", divs + "deep divs"}) {
+    storeRawDescriptions(deep);
+    EXPECT_THAT(pdfText(writeReport()), HasSubstr(deep.substr(deep.rfind('>') + 1)));
+  }
+}
+
+TEST_F(ReportRun, AMemoPictureIsNeverReadFromDisk) {
+  const auto picture = dir_.path() / "private.png";
+  QImage image(64, 64, QImage::Format_RGB32);
+  image.fill(QColor(200, 30, 30));
+  ASSERT_TRUE(image.save(QString::fromStdString(picture.string())));
+  storeRawDescriptions("<p>See <img src=\"" + picture.string() + "\" width=\"200\" height=\"200\"> here</p>");
+  const auto pdf = writeReport();
+  EXPECT_THAT(pdfText(pdf), HasSubstr("See here"));
+  // pdfimages lists a heading of two lines, then one line per picture.
+  const std::string pictures = pdfText(pdf, "pdfimages -list");
+  EXPECT_EQ(std::count(pictures.begin(), pictures.end(), '\n'), 2) << pictures;
 }
 
 TEST_F(ReportRun, FailuresComeBackAsErrors) {
