@@ -1,5 +1,8 @@
 #include "tests/soak/gesture_source.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "host/form/display_format.h"
 #include "host/form/engine.h"
 #include "host/form/form.h"
@@ -48,6 +51,20 @@ void collect(const form::FormObject& container, std::vector<form::FormObject*>& 
   }
 }
 
+// The shown windows a script can name: a title names the first window
+// opened with it, so a later one of the same title (a second date picker)
+// is out of reach.
+std::vector<form::Form*> reachableWindows(form::Engine& engine) {
+  std::vector<form::Form*> shown;
+  std::vector<std::string> titles;
+  for (form::Form* f : engine.forms()) {
+    const bool first = std::find(titles.begin(), titles.end(), f->title()) == titles.end();
+    titles.push_back(f->title());
+    if (first && f->window().visible) shown.push_back(f);
+  }
+  return shown;
+}
+
 std::string target(form::Form& window, const form::FormObject& object) {
   return quoted(window.title()) + " " + quoted(object.path());
 }
@@ -88,22 +105,17 @@ void GestureSource::learn(const script::ShownBox& box) {
 }
 
 std::string GestureSource::gesture(form::Engine& engine) {
-  std::vector<form::Form*> shown;
-  for (form::Form* f : engine.forms())
-    if (f->window().visible) shown.push_back(f);
+  const std::vector<form::Form*> shown = reachableWindows(engine);
   if (shown.empty() || random_.chance(1)) return start();
 
   // A typed value is mostly committed at once, as users do.
-  if (!typedInto_.empty() && random_.chance(60)) {
-    const std::string line = "key " + typedInto_ + " " + (random_.chance(60) ? "Tab" : "Enter");
-    typedInto_.clear();
-    return line;
-  }
-  typedInto_.clear();
-  if (!lastClick_.empty() && random_.chance(15)) return lastClick_;  // the second click
+  const Remembered typed = std::exchange(typedInto_, {});
+  if (reachable(engine, typed) && random_.chance(60))
+    return "key " + typed.line + " " + (random_.chance(60) ? "Tab" : "Enter");
+  if (reachable(engine, lastClick_) && random_.chance(15)) return lastClick_.line;  // the second click
 
   form::Form* window = engine.active();
-  if (window == nullptr || !window->window().visible || random_.chance(15))
+  if (std::find(shown.begin(), shown.end(), window) == shown.end() || random_.chance(15))
     window = shown[random_.below(shown.size())];
   return onWindow(*window, engine);
 }
@@ -122,8 +134,8 @@ std::string GestureSource::onWindow(form::Form& window, form::Engine& engine) {
       break;
     case 2:
       if (field) {
-        typedInto_ = target(window, object);
-        return "type " + typedInto_ + " " + quoted(typedValue(random_, object));
+        typedInto_ = {window.title(), object.path(), target(window, object)};
+        return "type " + typedInto_.line + " " + quoted(typedValue(random_, object));
       }
       break;
     case 3:
@@ -131,9 +143,7 @@ std::string GestureSource::onWindow(form::Form& window, form::Engine& engine) {
     case 5:
       return (random_.chance(50) ? "hover " : "unhover ") + target(window, object);
     case 6: {
-      std::vector<form::Form*> shown;
-      for (form::Form* f : engine.forms())
-        if (f->window().visible) shown.push_back(f);
+      const std::vector<form::Form*> shown = reachableWindows(engine);
       return "activate " + quoted(shown[random_.below(shown.size())]->title());
     }
     default:
@@ -149,7 +159,7 @@ std::string GestureSource::click(form::Form& window, form::FormObject& object) {
     // Now and then the current row, as a click that names no row.
     if (random_.chance(85)) line += " " + std::to_string(1 + random_.below(static_cast<std::size_t>(rows)));
   }
-  lastClick_ = line;
+  lastClick_ = {window.title(), object.path(), line};
   return line;
 }
 
@@ -178,9 +188,19 @@ std::string GestureSource::command(form::Form& window, form::Engine& engine) {
   return "command " + quoted(window.title()) + " " + random_.pick(kCommands);
 }
 
+bool GestureSource::reachable(form::Engine& engine, const Remembered& remembered) {
+  if (remembered.line.empty()) return false;
+  for (form::Form* f : engine.forms()) {
+    if (f->title() != remembered.title) continue;  // the first of the title is the one named
+    const form::FormObject* o = f->object(remembered.path);
+    return f->window().visible && o != nullptr && o->shown();
+  }
+  return false;
+}
+
 std::string GestureSource::start() {
-  lastClick_.clear();
-  typedInto_.clear();
+  lastClick_ = {};
+  typedInto_ = {};
   if (random_.chance(50)) return "start alm.FDL";
   return "start " + random_.pick(kFiles);
 }

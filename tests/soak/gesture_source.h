@@ -43,10 +43,19 @@ class GestureSource {
   std::string command(form::Form& window, form::Engine& engine);
   std::string start();
 
+  // A gesture to come back to: the second click, the key after typing.
+  struct Remembered {
+    std::string title;
+    std::string path;
+    std::string line;  // the click line, or "TITLE PATH" of the field typed into
+  };
+  // Whether the object is still there to be reached.
+  static bool reachable(form::Engine& engine, const Remembered& remembered);
+
   Random random_;
   std::map<std::string, bool> questions_;  // caption -> asked as a question
-  std::string lastClick_;                  // for a second click
-  std::string typedInto_;                  // "TITLE PATH" of the field typed into last
+  Remembered lastClick_;
+  Remembered typedInto_;
 };
 
 // A word of a line, quoted as the script language reads it.

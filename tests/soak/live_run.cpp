@@ -43,7 +43,12 @@ LiveRun::LiveRun(const std::filesystem::path& formDirectory, const std::filesyst
   script_ = std::make_unique<script::ScriptRun>("soak", tables_, clock_, modules_, report_);
 }
 
-bool LiveRun::run(const std::string& line) { return script_->runLines({line}); }
+bool LiveRun::run(const std::string& line) {
+  const std::size_t before = ui().boxes().size();
+  const bool answered = script_->runLines({line});
+  boxShown_ = ui().boxes().size() != before;
+  return answered;
+}
 
 std::string LiveRun::takeReport() {
   std::string text = report_.str();

@@ -40,6 +40,8 @@ class LiveRun {
   // Runs one line of the script language. False when a box found no fitting
   // answer: the driver stops a script there.
   bool run(const std::string& line);
+  // Whether the last line brought up a box.
+  bool boxShown() const { return boxShown_; }
 
   form::Engine& engine() { return script_->engine(); }
   const script::ScriptUserInterface& ui() const { return script_->userInterface(); }
@@ -58,6 +60,7 @@ class LiveRun {
   form::FormModules modules_;
   std::ostringstream report_;
   std::unique_ptr<script::ScriptRun> script_;
+  bool boxShown_ = false;
 };
 
 }  // namespace almanor::soak

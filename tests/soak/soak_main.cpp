@@ -1,6 +1,7 @@
 // almanor-soak: random gestures over the real forms, checked as they go.
 //
 //   almanor-soak [--seed N] [--gestures N] [--batch N] [--found DIR] [--shrink-seconds N]
+//                [--all-lines FILE]
 //   almanor-soak --replay FILE
 //
 // The forms come from ALMANOR_FORM_DIR (else the program's own form
@@ -31,7 +32,7 @@ bool number(const std::string& text, std::uint64_t& n) {
 int usage(const std::string& why) {
   std::cerr << "almanor-soak: " << why << "\n"
             << "usage: almanor-soak [--seed N] [--gestures N] [--batch N] [--found DIR]"
-               " [--shrink-seconds N]\n       almanor-soak --replay FILE\n";
+               " [--shrink-seconds N]\n                    [--all-lines FILE]\n       almanor-soak --replay FILE\n";
   return kUsage;
 }
 
@@ -66,8 +67,8 @@ int main(int argc, char** argv) {
     const std::string& value = args[++i];
     std::uint64_t n = 0;
     if (option == "--replay") return replayFile(setup, value);
-    if (option == "--found") {
-      settings.found = value;
+    if (option == "--found" || option == "--all-lines") {
+      (option == "--found" ? settings.found : settings.allLines) = value;
       continue;
     }
     if (!number(value, n)) return usage(option + " needs a whole number, not " + value);

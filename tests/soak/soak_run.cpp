@@ -37,10 +37,19 @@ std::optional<Finding> firstWanted(const std::vector<Finding>& findings, const W
   return std::nullopt;
 }
 
-std::optional<Finding> windowsAfter(LiveRun& run, const std::vector<std::string>& words,
+// The windows after a line: the lists always; after a gesture that ran (the
+// driver reported nothing) also the record the companion follows.
+std::optional<Finding> windowsAfter(LiveRun& run, const std::string& line, bool ran,
                                     const Wanted& wanted) {
+  const std::vector<std::string> words = wordsOf(line);
   if (!isGesture(words)) return std::nullopt;
-  return firstWanted(checkWindows(run.engine(), run.tables(), words), wanted);
+  const LastGesture gesture{ran ? words : std::vector<std::string>{}, run.boxShown()};
+  return firstWanted(checkWindows(run.engine(), run.tables(), gesture), wanted);
+}
+
+std::optional<Finding> windowsAfter(LiveRun& run, const std::string& line, const Wanted& wanted) {
+  const bool ran = run.takeReport().empty();
+  return windowsAfter(run, line, ran, wanted);
 }
 
 // The week tables follow DIARY.DB once the appointment form is left: while
@@ -114,6 +123,7 @@ struct Progress {
   std::vector<std::string> lines;
   std::size_t gestures = 0;
   std::size_t checkedLines = 0;  // lines up to the last check that passed
+  std::size_t notRun = 0;        // gestures the driver could not run
   std::optional<Finding> finding;
 };
 
@@ -164,10 +174,12 @@ std::optional<Finding> Generator::step(const Wanted& wanted) {
   progress_.lines.insert(progress_.lines.end(), missing.begin(), missing.end());
   progress_.lines.push_back(line);
   ++progress_.gestures;
-  run_.takeReport();  // a line that could not run is no fault of the planner
   if (!answered && missing.empty())
     return Finding{"", "", "a box took an answer that does not fit it, after: " + line};
-  if (auto finding = windowsAfter(run_, wordsOf(line), wanted)) return finding;
+  // A line that could not run is no fault of the planner; it is counted.
+  const bool ran = run_.takeReport().empty();
+  if (!ran) ++progress_.notRun;
+  if (auto finding = windowsAfter(run_, line, ran, wanted)) return finding;
   const std::size_t done = progress_.gestures;
   if (done % settings_.batch != 0 && done != settings_.gestures) return std::nullopt;
   if (auto finding = dataAfter(run_, wanted)) return finding;
@@ -209,7 +221,7 @@ std::optional<Finding> replay(const Setup& setup, const std::vector<std::string>
   if (!run.setUp()) return Finding{"", "", "the data folder cannot be set up"};
   for (const std::string& line : lines) {
     const bool answered = run.run(line);
-    if (auto finding = windowsAfter(run, wordsOf(line), wanted)) return finding;
+    if (auto finding = windowsAfter(run, line, wanted)) return finding;
     if (!answered) break;  // the driver stops the script here
   }
   return dataAfter(run, wanted);
@@ -275,9 +287,14 @@ int soak(const Setup& setup, const Settings& settings, std::ostream& out) {
     out << "soak: written to " << file.string() << "; the run goes on" << std::endl;
   }
   const Progress& progress = generator.progress();
+  if (!settings.allLines.empty()) {
+    std::ofstream all(settings.allLines);
+    for (const std::string& line : progress.lines) all << line << "\n";
+  }
   const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
   const bool stopped = progress.finding && progress.finding->file.empty();
-  out << "soak: seed " << settings.seed << ": " << progress.gestures << " gestures, "
+  out << "soak: seed " << settings.seed << ": " << progress.gestures << " gestures ("
+      << progress.notRun << " could not run), "
       << reported.size() << (reported.size() == 1 ? " finding" : " findings")
       << (stopped ? ", stopped early" : "") << " (" << static_cast<long>(seconds) << " s)"
       << std::endl;

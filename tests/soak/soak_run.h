@@ -28,6 +28,7 @@ struct Settings {
   std::size_t batch = 100;  // gestures between two checks of the data folder
   std::filesystem::path found;  // where a failing script is written
   std::chrono::seconds shrinkTime{300};
+  std::filesystem::path allLines;  // when set, every line of the run is written there
 };
 
 // Which findings a check reports; the others are passed over.

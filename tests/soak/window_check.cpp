@@ -87,7 +87,8 @@ double taskNo(const form::FormObject* field) {
 
 // After a click or a record key in a list: the companion, hidden behind the
 // main window or just brought up by it, stands on the list's record. A
-// companion holding a change (a new record, an edit) is left out.
+// companion holding a change (a new record, an edit, text typed and not yet
+// taken) is left out.
 void compareCompanion(form::Engine& engine, form::Form& planner,
                       const std::vector<std::string>& gesture, std::vector<Finding>& findings) {
   if (gesture.size() < 3 || gesture[1] != planner.title()) return;
@@ -107,6 +108,7 @@ void compareCompanion(form::Engine& engine, form::Form& planner,
   if (rowTask <= 0) return;
   form::Form* companion = window(engine, list->companion);
   if (companion == nullptr || companion->locked()) return;
+  if (const form::FormObject* typing = companion->focus(); typing && typing->pendingText()) return;
   const bool behind = !companion->window().visible && engine.active() == &planner;
   const bool brought = engine.active() == companion;
   if (!behind && !brought) return;
@@ -121,18 +123,40 @@ void compareCompanion(form::Engine& engine, form::Form& planner,
                           "\" form on TaskNo " + Value::number(standing).toText()});
 }
 
+// The buttons that close their window (or hand over to the main window).
+constexpr std::array<std::string_view, 3> kCloseButtons = {"Close_Button", "CloseButton",
+                                                           "Exit_Button"};
+
+// A Close button pushed without a box or a word in the status line: the
+// window goes, or at least hands the focus on. One that stays in front
+// without a word leaves the user nothing to do.
+void checkClosed(form::Engine& engine, const LastGesture& gesture, std::vector<Finding>& findings) {
+  const auto& words = gesture.words;
+  if (gesture.boxShown || words.size() != 3 || !sameName(words[0], "click")) return;
+  if (std::find_if(kCloseButtons.begin(), kCloseButtons.end(), [&](std::string_view b) {
+        return sameName(b, words[2]);
+      }) == kCloseButtons.end())
+    return;
+  form::Form* stayed = window(engine, words[1]);
+  if (stayed == nullptr || !stayed->window().visible || engine.active() != stayed) return;
+  if (!engine.ui().current().empty()) return;
+  findings.push_back({"window \"" + words[1] + "\"", "",
+                      "its " + words[2] + " does nothing: no box, no message, the window stays"});
+}
+
 }  // namespace
 
 std::vector<Finding> checkWindows(form::Engine& engine, table::TableSpace& tables,
-                                  const std::vector<std::string>& gesture) {
+                                  const LastGesture& gesture) {
   std::vector<Finding> findings;
+  checkClosed(engine, gesture, findings);
   form::Form* planner = window(engine, "Almanor");
   if (planner == nullptr) return findings;
   for (const List& list : kLists) {
     if (const form::FormObject* frame = planner->object(list.frame))
       compareList(*planner, *frame, tables, findings);
   }
-  compareCompanion(engine, *planner, gesture, findings);
+  compareCompanion(engine, *planner, gesture.words, findings);
   return findings;
 }
 

@@ -13,9 +13,17 @@ namespace almanor::table { class TableSpace; }
 
 namespace almanor::soak {
 
-// `gesture`: the words of the line that ran last; the companion's record is
-// checked after a click or a record key in one of the main window's lists.
+// The gesture that ran last: its words (none when it could not run) and
+// whether it brought up a box.
+struct LastGesture {
+  std::vector<std::string> words;
+  bool boxShown = false;
+};
+
+// After a click or a record key in one of the main window's lists, the
+// companion's record is checked too; after a push of a window's Close
+// button that brought up no box, that the window went.
 std::vector<tables::Finding> checkWindows(form::Engine& engine, table::TableSpace& tables,
-                                          const std::vector<std::string>& gesture);
+                                          const LastGesture& gesture);
 
 }  // namespace almanor::soak
