@@ -45,6 +45,19 @@ TEST_F(FieldInputTest, SizesCountCharacters) {
   EXPECT_EQ(nameAt(1), "歯科医院の予約の確認です");
 }
 
+TEST_F(FieldInputTest, BackspaceTakesOffAWholeCharacter) {
+  FormObject& name = at(*form_, "FieldGroup.Name");
+  ASSERT_TRUE(gestures_->type(name, "Müller 予約"));
+  for (const char* left : {"Müller 予", "Müller ", "Müller"}) {
+    ASSERT_TRUE(gestures_->key(name, "Backspace"));
+    EXPECT_EQ(name.displayText(), left);
+  }
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(gestures_->key(name, "Backspace"));
+  EXPECT_EQ(name.displayText(), "Mü");
+  ASSERT_TRUE(gestures_->key(name, "Backspace"));
+  EXPECT_EQ(name.displayText(), "M");
+}
+
 TEST_F(FieldInputTest, TextThatIsNotUtf8IsRefused) {
   FormObject& name = at(*form_, "FieldGroup.Name");
   for (const std::string bad : {"\xC3\x28", "Ab\xFF", "\xED\xA0\x80", "\xC0\xAF", "caf\xC3"}) {
