@@ -24,7 +24,7 @@ constexpr char kReply[] = "done\n";
 constexpr qint64 kLongestRequest = 64;
 // How long a new process waits for the planner's answer, and between tries
 // while the planner is still starting and not yet listening.
-constexpr int kAnswerMs = 5000;
+constexpr int kAnswerMs = 10000;
 constexpr int kRetryMs = 100;
 
 // The socket's path: in the user's runtime folder (which only the user can
