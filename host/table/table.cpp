@@ -334,7 +334,8 @@ Result<SortedWalk> Table::walkSorted(std::size_t field) const {
   }
   auto st = sql::Statement::prepare(impl_->db(), "SELECT o.rid, r." + quotedName(f.name) +
                                                       " FROM record_order o JOIN records r"
-                                                      " ON r.rowid = o.rid ORDER BY 2, 1");
+                                                      " ON r.rowid = o.rid ORDER BY r." +
+                                                      quotedName(f.name) + ", r.rowid");
   if (!st) return fail("The table " + impl_->fileName + " cannot be read: " + st.error().message);
   return SortedWalk(std::make_unique<SortedWalk::Impl>(
       SortedWalk::Impl{std::move(*st), f, impl_->fileName, Status()}));

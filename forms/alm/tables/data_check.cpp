@@ -78,9 +78,8 @@ class Checker {
     }
     for (const SystemTable& t : systemTables()) opened_[std::string(t.file)] = openChecked(t.file);
     checkVar();
-    checkDiary();
-    checkChore();
-    checkCard();
+    checkBlankFirstKey("DIARY.DB", "Date");
+    checkBlankFirstKey("CARD.DB", "Alias");
     checkTaskNumbers();
     checkWeekTables();
     checkWeekList();
@@ -95,15 +94,17 @@ class Checker {
     findings_.push_back({std::string(file), std::move(record), std::move(problem)});
   }
 
-  // Lists the first few problems of a table's records and counts the rest.
-  void addForRecord(std::string_view file, std::string record, std::string problem) {
+  // Lists the first few problems of a table's records and counts the rest;
+  // the record is named only when its problem is listed.
+  void addForRecord(std::string_view file, const std::function<std::string()>& record,
+                    std::string problem) {
     int& listed = listed_[std::string(file)];
     if (listed == kListedPerTable) {
       ++unlisted_[std::string(file)];
       return;
     }
     ++listed;
-    add(file, std::move(record), std::move(problem));
+    add(file, record(), std::move(problem));
   }
 
   std::shared_ptr<Table> openChecked(std::string_view file) {
@@ -143,20 +144,6 @@ class Checker {
     return read.ok();
   }
 
-  void checkBlank(std::string_view file, std::int64_t position, const Record& record,
-                  std::string_view field) {
-    if (record[fieldOf(file, field)].isBlank()) {
-      addForRecord(file, recordAt(position), "the key field " + std::string(field) + " is blank");
-    }
-  }
-
-  void checkTaskNo(std::string_view file, std::int64_t position, const Record& record) {
-    const std::optional<double> n = record[fieldOf(file, "TaskNo")].number();
-    if (n && (*n < 1 || std::floor(*n) != *n)) {
-      addForRecord(file, recordAt(position), taskNoText(*n) + " is not a whole number above 0");
-    }
-  }
-
   void checkVar() {
     Table* var = table("VAR.DB");
     if (!var) return;
@@ -184,48 +171,41 @@ class Checker {
     lastTaskNo_ = last.number();
   }
 
-  void checkDiary() {
-    const std::size_t date = fieldOf("DIARY.DB", "Date");
-    const std::size_t name = fieldOf("DIARY.DB", "Name");
-    const std::size_t taskNo = fieldOf("DIARY.DB", "TaskNo");
-    diaryRead_ = visit("DIARY.DB", [&](std::int64_t position, const Record& record) {
-      checkBlank("DIARY.DB", position, record, "Date");
-      checkBlank("DIARY.DB", position, record, "TaskNo");
-      checkTaskNo("DIARY.DB", position, record);
-      const std::optional<Date> day = record[date].asDate();
-      if (storedWeek_ && day && alm::Week{*storedWeek_}.contains(*day)) {
-        weekRows_[day->daysSinceEpoch()].push_back({record[taskNo], record[name]});
+  // Records whose first key field is blank, which come first in key order.
+  void checkBlankFirstKey(std::string_view file, std::string_view field) {
+    Table* t = table(file);
+    if (!t) return;
+    const std::size_t at = fieldOf(file, field);
+    std::int64_t position = 0;
+    for (auto id = t->first(); id; id = t->next(*id)) {
+      auto record = t->read(*id);
+      if (!record) {
+        add(file, "", record.error().message);
+        return;
       }
-    });
+      if (!(*record)[at].isBlank()) return;
+      ++position;
+      addForRecord(
+          file, [&] { return recordAt(position); },
+          "the key field " + std::string(field) + " is blank");
+    }
   }
 
-  void checkChore() {
-    visit("CHORE.DB", [&](std::int64_t position, const Record& record) {
-      checkBlank("CHORE.DB", position, record, "TaskNo");
-      checkTaskNo("CHORE.DB", position, record);
-    });
-  }
-
-  void checkCard() {
-    visit("CARD.DB", [&](std::int64_t position, const Record& record) {
-      checkBlank("CARD.DB", position, record, "Alias");
-    });
-  }
-
-  // One sorted walk over the TaskNos of each table, merged: a number met
-  // twice is held by two records.
+  // One sorted walk over the TaskNos of each table, merged: blank and
+  // invalid numbers come first, and a number met twice is held by two records.
   void checkTaskNumbers() {
     struct Walk {
       std::string_view file;
-      std::optional<table::SortedWalk> walk;
-      std::optional<std::pair<table::RecordId, Value>> current;
+      Table* table = nullptr;
+      std::optional<table::SortedWalk> walk = {};
+      std::optional<std::pair<table::RecordId, Value>> current = {};
       void step() { current = walk ? walk->next() : std::nullopt; }
     };
-    Walk walks[] = {{"DIARY.DB", {}, {}}, {"CHORE.DB", {}, {}}};
+    Walk walks[] = {{"DIARY.DB"}, {"CHORE.DB"}};
     for (Walk& w : walks) {
-      Table* t = table(w.file);
-      if (!t) continue;
-      auto sorted = t->walkSorted(fieldOf(w.file, "TaskNo"));
+      w.table = table(w.file);
+      if (!w.table) continue;
+      auto sorted = w.table->walkSorted(fieldOf(w.file, "TaskNo"));
       if (!sorted) {
         add(w.file, "", sorted.error().message);
         continue;
@@ -241,10 +221,17 @@ class Checker {
         if (w.current && (!lowest || w.current->second < lowest->current->second)) lowest = &w;
       }
       if (!lowest) break;
-      const std::optional<double> n = lowest->current->second.number();
-      if (n && *n >= 1) {
+      const auto& [id, value] = *lowest->current;
+      const auto position = [&] { return recordAt(lowest->table->positionOf(id)); };
+      const std::optional<double> n = value.number();
+      if (!n) {
+        addForRecord(lowest->file, position, "the key field TaskNo is blank");
+      } else if (*n < 1 || std::floor(*n) != *n) {
+        addForRecord(lowest->file, position, taskNoText(*n) + " is not a whole number above 0");
+      } else {
         if (previous == n) {
-          addForRecord(lowest->file, taskNoText(*n), "another record holds the same TaskNo");
+          addForRecord(
+              lowest->file, [&] { return taskNoText(*n); }, "another record holds the same TaskNo");
         }
         previous = n;
         highest = {*n, lowest->file};
@@ -261,8 +248,31 @@ class Checker {
     }
   }
 
+  // The appointments of each day of the stored week, in DIARY.DB order: one
+  // seek on the date key per day, then a walk through that day.
+  bool readStoredWeek() {
+    Table* diary = table("DIARY.DB");
+    if (!diary) return false;
+    const std::size_t date = fieldOf("DIARY.DB", "Date");
+    const std::size_t name = fieldOf("DIARY.DB", "Name");
+    const std::size_t taskNo = fieldOf("DIARY.DB", "TaskNo");
+    for (const alm::WeekDay& day : alm::weekDays()) {
+      const Value wanted = Value::date(alm::Week{*storedWeek_}.day(day));
+      for (auto id = diary->seek(wanted); id; id = diary->next(*id)) {
+        auto record = diary->read(*id);
+        if (!record) {
+          add("DIARY.DB", "", record.error().message);
+          return false;
+        }
+        if ((*record)[date] != wanted) break;
+        weekRows_[day.offset].push_back({(*record)[taskNo], (*record)[name]});
+      }
+    }
+    return true;
+  }
+
   void checkWeekTables() {
-    if (!weekKnown_ || !diaryRead_) return;
+    if (!weekKnown_ || (storedWeek_ && !readStoredWeek())) return;
     for (const alm::WeekDay& day : alm::weekDays()) {
       std::vector<DayRow> shown;
       if (!visit(day.table, [&](std::int64_t, const Record& record) {
@@ -277,8 +287,8 @@ class Checker {
         }
         continue;
       }
-      const Date date = alm::Week{*storedWeek_}.day(day);
-      compareDay(day.table, weekRows_[date.daysSinceEpoch()], shown, "on " + strVal(date));
+      compareDay(day.table, weekRows_[day.offset], shown,
+                 "on " + strVal(alm::Week{*storedWeek_}.day(day)));
     }
   }
 
@@ -338,9 +348,8 @@ class Checker {
   bool weekKnown_ = false;
   std::optional<Date> storedWeek_;
   std::optional<double> lastTaskNo_;
-  bool diaryRead_ = false;
-  // The appointments of the stored week, in DIARY.DB order, by day.
-  std::map<std::int64_t, std::vector<DayRow>> weekRows_;
+  // The appointments of the stored week, in DIARY.DB order, by weekday.
+  std::map<int, std::vector<DayRow>> weekRows_;
 };
 
 }  // namespace
