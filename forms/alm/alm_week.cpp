@@ -34,6 +34,10 @@ bool AlmCalendar::weekSwitch(Date day) {
   storeWeek(*sunday);
   endEdit();
   DiaryUpdate();
+  // In front with the focus in the week field (the reports form hands its
+  // week back once it has brought this window up): edit mode, as always
+  // while the field has the focus.
+  if (hasFocus(obj("WeekEndingDate"))) edit();
   return true;
 }
 
