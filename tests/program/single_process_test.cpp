@@ -32,17 +32,19 @@ std::string contentOf(const fs::path& file) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The program started with `args` on the offscreen platform, its output
+// The program started with `args` on the offscreen platform, with the
+// runtime folder `runtime` (where a planner keeps its socket), its output
 // (stdout and stderr) going to a file; killed when the object goes.
 class Program {
  public:
-  explicit Program(const std::vector<std::string>& args) {
+  Program(const std::vector<std::string>& args, const fs::path& runtime) {
     pid_ = fork();
     if (pid_ != 0) return;
     const int out = ::open(output_.path().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(out, STDOUT_FILENO);
     dup2(out, STDERR_FILENO);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     setenv("ALMANOR_TODAY", "1994-08-16", 1);
     std::vector<char*> argv{const_cast<char*>(ALMANOR_PROGRAM)};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -95,7 +97,8 @@ class Program {
 // A planner running on `data`, once it holds the folder.
 class RunningPlanner : public Program {
  public:
-  explicit RunningPlanner(const fs::path& data) : Program({"--data", data.string()}) {
+  RunningPlanner(const fs::path& data, const fs::path& runtime)
+      : Program({"--data", data.string()}, runtime) {
     const fs::path lock = data / almanor::FolderLock::kFileName;
     const std::string self = std::to_string(pid()) + "\n";
     for (auto end = std::chrono::steady_clock::now() + 20s;
@@ -121,7 +124,14 @@ std::vector<std::string> namesIn(const fs::path& folder) {
   return names;
 }
 
-TEST(SecondProcess, AScriptRunStopsNamingTheFolderAndWritesNoTable) {
+// A runtime folder of the test's own: what a killed planner leaves there
+// goes with it.
+class SecondProcess : public ::testing::Test {
+ protected:
+  almanor::testing::TempDir runtime_;
+};
+
+TEST_F(SecondProcess, AScriptRunStopsNamingTheFolderAndWritesNoTable) {
   almanor::testing::TempDir base;
   const fs::path data = base.path() / "data";
   fs::create_directory(data);
@@ -130,7 +140,8 @@ TEST(SecondProcess, AScriptRunStopsNamingTheFolderAndWritesNoTable) {
   ASSERT_TRUE(held && held->lock);
   const ScriptFile script("expect rows VAR.DB 1\n");
 
-  Program run({"--data", (base.path() / "link").string(), "--script", script.path()});
+  Program run({"--data", (base.path() / "link").string(), "--script", script.path()},
+              runtime_.path());
   EXPECT_EQ(run.wait(), 1);
   EXPECT_EQ(run.output(), "almanor: the data folder " + fs::canonical(data).string() +
                               " is in use by another Almanor process (process " +
@@ -139,23 +150,23 @@ TEST(SecondProcess, AScriptRunStopsNamingTheFolderAndWritesNoTable) {
   EXPECT_EQ(namesIn(data), std::vector<std::string>{almanor::FolderLock::kFileName});
 }
 
-TEST(SecondProcess, ASecondPlannerBringsTheRunningOneToTheFrontAndEnds) {
+TEST_F(SecondProcess, ASecondPlannerBringsTheRunningOneToTheFrontAndEnds) {
   almanor::testing::TempDir data;
-  RunningPlanner first(data.path());
+  RunningPlanner first(data.path(), runtime_.path());
   // Another spelling of the folder reaches the same planner.
-  Program second({"--data", (data.path() / ".").string()});
+  Program second({"--data", (data.path() / ".").string()}, runtime_.path());
   EXPECT_EQ(second.wait(), 0) << second.output();
-  EXPECT_THAT(second.output(), HasSubstr("almanor: Almanor is already running on " +
-                                         fs::canonical(data.path()).string() +
-                                         "; its window was brought to the front\n"));
+  EXPECT_EQ(second.output(), "almanor: Almanor is already running on " +
+                                fs::canonical(data.path()).string() +
+                                "; its window was brought to the front\n");
   EXPECT_TRUE(first.running()) << first.output();
 }
 
-TEST(SecondProcess, APlannerThatCannotHandOverStopsNamingTheFolder) {
+TEST_F(SecondProcess, APlannerThatCannotHandOverStopsNamingTheFolder) {
   almanor::testing::TempDir data;
   auto held = almanor::FolderClaim::take(data.path());  // held by no planner
   ASSERT_TRUE(held && held->lock);
-  Program second({"--data", data.path().string()});
+  Program second({"--data", data.path().string()}, runtime_.path());
   EXPECT_EQ(second.wait(), 1);
   EXPECT_THAT(second.output(), HasSubstr("almanor: the data folder " +
                                          fs::canonical(data.path()).string() +
@@ -163,16 +174,16 @@ TEST(SecondProcess, APlannerThatCannotHandOverStopsNamingTheFolder) {
                                          std::to_string(getpid()) + "), which did not come to the front"));
 }
 
-TEST(SecondProcess, TheLockGoesWithAKilledPlanner) {
+TEST_F(SecondProcess, TheLockGoesWithAKilledPlanner) {
   almanor::testing::TempDir data;
-  RunningPlanner first(data.path());
+  RunningPlanner first(data.path(), runtime_.path());
   first.kill(SIGKILL);
   const ScriptFile script("expect rows VAR.DB 1\n");
-  Program run({"--data", data.path().string(), "--script", script.path()});
+  Program run({"--data", data.path().string(), "--script", script.path()}, runtime_.path());
   EXPECT_EQ(run.wait(), 0) << run.output();
   EXPECT_THAT(run.output(), StartsWith("1 passed, 0 failed\n"));
   // and a new planner starts there
-  RunningPlanner next(data.path());
+  RunningPlanner next(data.path(), runtime_.path());
   EXPECT_TRUE(next.running()) << next.output();
 }
 
