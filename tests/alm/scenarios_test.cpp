@@ -16,10 +16,9 @@
 #include "host/core/clock.h"
 #include "host/core/date_text.h"
 #include "host/form/form_modules.h"
-#include "host/script/script_runner.h"
 #include "host/table/table.h"
-#include "tests/support/checked_run.h"
 #include "host/table/table_space.h"
+#include "tests/support/checked_run.h"
 
 namespace almanor {
 namespace {
@@ -64,6 +63,8 @@ const Scenario kScenarios[] = {
     {.script = "week_field", .today = "1994-08-16"},
     {.script = "paste", .today = "1994-08-16"},
     {.script = "today_sunday", .today = "1994-08-21"},
+    {.script = "today_from_list", .today = "1994-08-16", .withChores = true},
+    {.script = "last_week", .today = "1994-08-16"},
 };
 
 // Test names and messages show the script.
