@@ -250,6 +250,35 @@ TEST_F(RealFormsTest, ANewAppointmentTypedInEditModeIsSavedOnTheAnswerYes) {
   EXPECT_EQ(thursday->model()->index(0, 0).data().toString(), "Haircut");
 }
 
+// A value the field refuses stays on the screen as typed, with the message
+// in the status line, and the keyboard stays in the field.
+TEST_F(RealFormsTest, ARefusedValueStaysInItsFieldWithTheFocus) {
+  FormWindow* calendar = secondClickOnTheFirstRow("THU");
+  ASSERT_NE(calendar, nullptr);
+  auto* date = widgetOf<QWidget>(calendar, "Date");
+  ASSERT_NE(date, nullptr);
+  auto* editor = date->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  const Value stored = calendar->form().obj("FieldGroup.Date").value();
+  QTest::mouseClick(editor, Qt::LeftButton);
+  settle();
+  editor->selectAll();
+  QTest::keyClicks(editor, "soon");
+  QTest::keyClick(editor, Qt::Key_Tab);
+  settle();
+  EXPECT_EQ(editor->text(), "soon");
+  EXPECT_EQ(calendar->focusWidget(), editor);
+  EXPECT_EQ(widgetOf<QLabel>(calendar, "StatusLine")->text(), "Value is not a valid date");
+  // A click into another field does not take it away either.
+  auto* name = widgetOf<QWidget>(calendar, "Name")->findChild<QLineEdit*>();
+  ASSERT_NE(name, nullptr);
+  QTest::mouseClick(name, Qt::LeftButton);
+  settle();
+  EXPECT_EQ(editor->text(), "soon");
+  EXPECT_EQ(calendar->focusWidget(), editor);
+  EXPECT_EQ(calendar->form().obj("FieldGroup.Date").value(), stored);
+}
+
 // The appointment form refuses its window's own minimise and restore
 // buttons: its window stays as it was.
 TEST_F(RealFormsTest, TheAppointmentFormsWindowStaysAsItWasWhenItRefuses) {
