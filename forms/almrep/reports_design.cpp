@@ -220,9 +220,10 @@ void ReportsForm::registerHandlers() {
   on(week, EventType::Error, [this](Event& e) { WeekEndingDate_error(e); });
   on(objects::kWeekList, EventType::Open, [this](Event& e) { WeekEnding_List_open(e); });
 
-  // The stored titles are edited in place, and written as the focus leaves them.
+  // The stored titles are edited in place, and written once changed.
   for (std::string_view title : {"TitleGroup.Title1", "TitleGroup.Title3"}) {
     on(title, EventType::SetFocus, [this](Event&) { action(form::Action::EditEnterFieldView); });
+    on(title, EventType::ChangeValue, [this](Event& e) { Title_changeValue(e); });
   }
   on("TitleGroup", EventType::RemoveFocus, [this](Event& e) { TitleGroup_removeFocus(e); });
 

@@ -51,14 +51,21 @@ void ReportsForm::setDefaults() {
   (void)obj(kPaper).setValue(Value::alpha(std::string(kLetter)));
   (void)obj(kQty).setValue(Value::shortInt(1));
   (void)obj(kWeek).setValue(Value::date(WeekEnding(today())));
-  postRecord();
-  unlockRecord();
+  writeVar();
   const std::pair<std::string_view, std::string_view> defaults[] = {
       {kTaskDepth, kTaskDepths[0].label}, {kTaskFilter, kAll},
       {kDiaryLength, kWeeks},             {kChoreLength, kPages},
       {kCardDepth, kCardDepths[0].label}, {kCardFilter, kAll},
   };
   for (const auto& [path, label] : defaults) (void)obj(path).setValue(Value::alpha(std::string(label)));
+}
+
+// The VAR.DB record is shared with the main window and the TaskNo counter:
+// every change made here is written and released at once, so this form never
+// holds a copy of it between gestures.
+void ReportsForm::writeVar() {
+  postRecord();
+  unlockRecord();
 }
 
 void ReportsForm::setFocus(Event& event) {
@@ -128,6 +135,7 @@ void ReportsForm::arrangeFor(std::string_view kind) {
 void ReportsForm::SetWeekEnding(std::optional<Date> theDate) {
   if (!isEdit()) edit();
   (void)obj(kWeek).setValue(Value::date(theDate));
+  writeVar();
 }
 
 // The option is chosen first; a kind's option sets up its own kind.
@@ -154,12 +162,15 @@ void ReportsForm::Qty_changeValue(Event& event) {
   if (!event.doDefault()) return;
   keepQtyInRange();
   ReportSetup("");
+  writeVar();
 }
 
 void ReportsForm::Qty_keyPhysical(Event& event) {
-  if (event.charAnsiCode() == 13) keepQtyInRange();
+  const bool enter = event.charAnsiCode() == 13;
+  if (enter) keepQtyInRange();
   event.doDefault();
   ReportSetup("");
+  if (enter) writeVar();
 }
 
 // The field always holds a Sunday: the one ending the week of the date, or
@@ -173,6 +184,7 @@ void ReportsForm::snapToSunday() {
 void ReportsForm::WeekEndingDate_changeValue(Event& event) {
   if (!event.doDefault()) return;
   snapToSunday();
+  writeVar();
 }
 
 // Text that is no date is left for the default to refuse.
@@ -181,6 +193,8 @@ void ReportsForm::WeekEndingDate_keyPhysical(Event& event) {
   const auto& typed = obj(kWeek).pendingText();
   if (typed && !dateVal(*typed, today())) return;
   snapToSunday();
+  event.doDefault();
+  writeVar();
 }
 
 void ReportsForm::WeekEndingDate_error(Event& event) {
@@ -190,6 +204,10 @@ void ReportsForm::WeekEndingDate_error(Event& event) {
 
 void ReportsForm::WeekEnding_List_open(Event&) {
   obj(kWeekList).setDataSource("EOW.DB", "Eow_date");
+}
+
+void ReportsForm::Title_changeValue(Event& event) {
+  if (event.doDefault()) writeVar();
 }
 
 // A changed heading is written as the focus leaves the titles.
@@ -214,8 +232,7 @@ void ReportsForm::LeaveForm() {
     close();
     return;
   }
-  postRecord();
-  unlockRecord();
+  writeVar();
   links_.OtherForm.moveto();
   if (links_.OtherForm.formName() == "ALM_Calendar") {
     links_.OtherForm.call("DiarySyncToEOW", {obj(kWeek).value()});

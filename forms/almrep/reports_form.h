@@ -53,11 +53,13 @@ class ReportsForm : public form::Form {
   void WeekEndingDate_keyPhysical(form::Event& event);
   void WeekEndingDate_error(form::Event& event);
   void WeekEnding_List_open(form::Event& event);
+  void Title_changeValue(form::Event& event);
   void TitleGroup_removeFocus(form::Event& event);
   void View_Button_pushButton(form::Event& event);
   void Print_Button_pushButton(form::Event& event);
   void Close_Button_pushButton(form::Event& event);
   void LeaveForm();
+  void writeVar();
   void setDefaults();
   void arrangeFor(std::string_view kind);
   void keepQtyInRange();

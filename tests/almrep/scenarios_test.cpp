@@ -76,7 +76,8 @@ TEST_P(ReportsScenario, Runs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Reports, ReportsScenario,
-                         ::testing::Values("standalone", "choices", "linked", "linked_todo"),
+                         ::testing::Values("standalone", "choices", "linked", "linked_todo",
+                                           "written_at_once"),
                          [](const auto& test) { return std::string(test.param); });
 
 }  // namespace
