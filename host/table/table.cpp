@@ -101,6 +101,17 @@ struct Table::Impl {
     return key;
   }
 
+  // A date, number or short field, whose column orders as its values do
+  // (NULL, the blank, lowest); `use` says what was wanted of another.
+  Result<FieldDef> orderedField(std::size_t field, std::string_view use) const {
+    if (field >= def().fields.size()) return fail("The table " + fileName + " has no such field");
+    const FieldDef& f = def().fields[field];
+    if (f.type != FieldType::Date && f.type != FieldType::Number && f.type != FieldType::Short) {
+      return fail("Field " + f.name + " of " + fileName + " has no " + std::string(use));
+    }
+    return f;
+  }
+
   Error writeFailure(const std::string& message) const {
     return fail("The table " + fileName + " could not be changed: " + message);
   }
@@ -293,9 +304,6 @@ Status Table::forEach(const std::function<Status(RecordId, const Record&)>& visi
   return {};
 }
 
-std::optional<RecordId> Table::seek(const Value& value) const {
-  const TableDef& def = impl_->def();
-  if (!def.keyed()) return std::nullopt;
 struct SortedWalk::Impl {
   sql::Statement statement;
   FieldDef field;
@@ -314,7 +322,9 @@ std::optional<std::pair<RecordId, Value>> SortedWalk::next() {
   if (!impl_->status) return std::nullopt;
   sql::Statement& st = impl_->statement;
   if (!st.step()) {
-    if (st.failed()) impl_->status = fail("The table " + impl_->fileName + " cannot be read: " + st.error().message);
+    if (st.failed()) {
+      impl_->status = fail("The table " + impl_->fileName + " cannot be read: " + st.error().message);
+    }
     return std::nullopt;
   }
   auto value = readField(st, 1, impl_->field);
@@ -326,12 +336,9 @@ std::optional<std::pair<RecordId, Value>> SortedWalk::next() {
 }
 
 Result<SortedWalk> Table::walkSorted(std::size_t field) const {
-  const TableDef& def = impl_->def();
-  if (field >= def.fields.size()) return fail("The table " + impl_->fileName + " has no field " + std::to_string(field + 1));
-  const FieldDef& f = def.fields[field];
-  if (f.type != FieldType::Date && f.type != FieldType::Number && f.type != FieldType::Short) {
-    return fail("Field " + f.name + " of " + impl_->fileName + " has no sorted walk");
-  }
+  auto ordered = impl_->orderedField(field, "sorted walk");
+  if (!ordered) return ordered.error();
+  const FieldDef& f = *ordered;
   auto st = sql::Statement::prepare(impl_->db(), "SELECT o.rid, r." + quotedName(f.name) +
                                                       " FROM record_order o JOIN records r"
                                                       " ON r.rowid = o.rid ORDER BY r." +
@@ -349,11 +356,14 @@ Status Table::quickCheck() const {
     const std::string_view line = st->columnText(0);
     if (line != "ok") problems += (problems.empty() ? "" : "; ") + std::string(line);
   }
-  if (st->failed()) return fail("The table " + impl_->fileName + " is damaged (" + st->error().message + ")");
+  if (st->failed()) problems = st->error().message;
   if (!problems.empty()) return fail("The table " + impl_->fileName + " is damaged (" + problems + ")");
   return {};
 }
 
+std::optional<RecordId> Table::seek(const Value& value) const {
+  const TableDef& def = impl_->def();
+  if (!def.keyed()) return std::nullopt;
   auto v = conform(def.fields[0], value);
   if (!v) return std::nullopt;
   const std::string prefix = fieldKey(def.fields[0].type, *v);
@@ -404,13 +414,9 @@ std::optional<RecordId> Table::findPattern(std::size_t field, std::string_view p
 }
 
 Result<Value> Table::highest(std::size_t field) const {
-  const TableDef& def = impl_->def();
-  if (field >= def.fields.size()) return fail("The table " + impl_->fileName + " has no such field");
-  const FieldDef& f = def.fields[field];
-  // Columns of these types order as their values do (NULL, the blank, lowest).
-  if (f.type != FieldType::Date && f.type != FieldType::Number && f.type != FieldType::Short) {
-    return fail("Field " + f.name + " of " + impl_->fileName + " has no highest value");
-  }
+  auto ordered = impl_->orderedField(field, "highest value");
+  if (!ordered) return ordered.error();
+  const FieldDef& f = *ordered;
   auto st = sql::Statement::prepare(impl_->db(), "SELECT max(" + quotedName(f.name) + ") FROM records");
   if (!st || !st->step()) {
     return fail("The table " + impl_->fileName + " cannot be read: " +
