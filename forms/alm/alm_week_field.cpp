@@ -27,12 +27,19 @@ void AlmCalendar::WeekEndingDate_setFocus(Event&) { edit(); }
 void AlmCalendar::WeekEndingDate_removeFocus(Event&) { endEdit(); }
 
 // The user typed a date and left the field, or chose a Sunday of the list.
-// A cleared field names no week, and a week past the last day a table holds
-// cannot be stored: the week shown stays, in VAR.DB as well.
 void AlmCalendar::WeekEndingDate_changeValue(Event& event) {
-  const std::optional<Date> sunday = storableWeekEnding(event.newValue().asDate());
-  if (!sunday) {
+  const std::optional<Date> chosen = event.newValue().asDate();
+  // A cleared field names no week: the one shown stays, in VAR.DB as well.
+  if (!chosen) {
     event.disableDefault();
+    message(kNotADate);
+    return;
+  }
+  // A week that cannot be stored is refused: the text stays as typed, with
+  // the focus, for the user to correct.
+  const std::optional<Date> sunday = storableWeekEnding(chosen);
+  if (!sunday) {
+    event.setErrorCode(ErrorCode::CanNotDepart);
     return;
   }
   if (!event.doDefault()) return;
