@@ -4,7 +4,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <optional>
@@ -19,6 +18,7 @@
 #include "host/table/table.h"
 #include "host/table/table_space.h"
 #include "tests/support/checked_run.h"
+#include "tests/table/temp_dir.h"
 
 namespace almanor {
 namespace {
@@ -74,14 +74,6 @@ Date isoDate(const char* text) { return dateVal(text, Date()).value(); }
 
 class PlannerScenario : public ::testing::TestWithParam<Scenario> {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("alm-scenario-" + std::to_string(::getpid()) + "-" + GetParam().script);
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
   void seed(table::TableSpace& space, const Scenario& s) {
     ASSERT_TRUE(tables::setUpDataDirectory(space));
     std::vector<table::Record> rows;
@@ -117,12 +109,12 @@ class PlannerScenario : public ::testing::TestWithParam<Scenario> {
     for (const char* file : s.removed) ASSERT_TRUE(space.remove(file)) << file;
   }
 
-  std::filesystem::path dir_;
+  testing::TempDir dir_;  // the scenario's data folder
 };
 
 TEST_P(PlannerScenario, Runs) {
   const Scenario& s = GetParam();
-  table::TableSpace space(dir_);
+  table::TableSpace space(dir_.path());
   seed(space, s);
   FixedClock clock(isoDate(s.today));
   form::FormModules modules(s.formDir);

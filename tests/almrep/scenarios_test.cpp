@@ -4,7 +4,6 @@
 // appointments, to-do items and cards. Today is Wednesday, 17 August 1994.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
@@ -17,6 +16,7 @@
 #include "host/table/table.h"
 #include "host/table/table_space.h"
 #include "tests/support/checked_run.h"
+#include "tests/table/temp_dir.h"
 
 namespace almanor {
 namespace {
@@ -25,14 +25,6 @@ Value day(const char* iso) { return Value::date(dateVal(iso, Date()).value()); }
 
 class ReportsScenario : public ::testing::TestWithParam<const char*> {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("almrep-scenario-" + std::to_string(::getpid()) + "-" + GetParam());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
   void seed(table::TableSpace& space) {
     ASSERT_TRUE(tables::setUpDataDirectory(space));
     auto diary = space.open("DIARY.DB");
@@ -61,11 +53,11 @@ class ReportsScenario : public ::testing::TestWithParam<const char*> {
     }
   }
 
-  std::filesystem::path dir_;
+  testing::TempDir dir_;  // the scenario's data folder
 };
 
 TEST_P(ReportsScenario, Runs) {
-  table::TableSpace space(dir_);
+  table::TableSpace space(dir_.path());
   seed(space);
   FixedClock clock(dateVal("1994-08-17", Date()).value());
   form::FormModules modules(ALMREP_FIXTURE_DIR);

@@ -5,7 +5,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <span>
@@ -16,10 +15,10 @@
 #include "host/core/clock.h"
 #include "host/core/date_text.h"
 #include "host/form/form_modules.h"
-#include "host/script/script_runner.h"
 #include "host/table/table.h"
 #include "host/table/table_space.h"
 #include "tests/support/checked_run.h"
+#include "tests/table/temp_dir.h"
 
 namespace almanor {
 namespace {
@@ -59,20 +58,12 @@ void PrintTo(const Scenario& s, std::ostream* os) { *os << s.script; }
 
 class CardScenario : public ::testing::TestWithParam<Scenario> {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("card-scenario-" + std::to_string(::getpid()) + "-" + GetParam().script);
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  std::filesystem::path dir_;
+  testing::TempDir dir_;  // the scenario's data folder
 };
 
 TEST_P(CardScenario, Runs) {
   const Scenario& s = GetParam();
-  table::TableSpace space(dir_);
+  table::TableSpace space(dir_.path());
   ASSERT_TRUE(tables::setUpDataDirectory(space));
   {
     auto card = space.open("CARD.DB");

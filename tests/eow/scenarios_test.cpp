@@ -4,7 +4,6 @@
 // around today (16 August 1994, a Tuesday: its week is row 53).
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
@@ -17,6 +16,7 @@
 #include "host/form/form_modules.h"
 #include "host/table/table_space.h"
 #include "tests/support/checked_run.h"
+#include "tests/table/temp_dir.h"
 
 namespace almanor {
 namespace {
@@ -42,20 +42,12 @@ void PrintTo(const Scenario& s, std::ostream* os) { *os << s.script; }
 
 class PickerScenario : public ::testing::TestWithParam<Scenario> {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("eow-scenario-" + std::to_string(::getpid()) + "-" + GetParam().script);
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  std::filesystem::path dir_;
+  testing::TempDir dir_;  // the scenario's data folder
 };
 
 TEST_P(PickerScenario, Runs) {
   const Date today = dateVal("1994-08-16", Date()).value();
-  table::TableSpace space(dir_);
+  table::TableSpace space(dir_.path());
   ASSERT_TRUE(tables::setUpDataDirectory(space));
   ASSERT_TRUE(alm::regenerateWeekList(space, today));
   ASSERT_TRUE(space.create("PASTED.DB", {{{"Date", FieldType::Date, 0}}, 0}));
