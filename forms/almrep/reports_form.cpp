@@ -187,7 +187,8 @@ void ReportsForm::WeekEndingDate_changeValue(Event& event) {
   writeVar();
 }
 
-// Text that is no date is left for the default to refuse.
+// Enter snaps the week to its Sunday and writes it; text that is no date is
+// left for the default to refuse.
 void ReportsForm::WeekEndingDate_keyPhysical(Event& event) {
   if (event.charAnsiCode() != 13) return;
   const auto& typed = obj(kWeek).pendingText();
