@@ -4,14 +4,41 @@
 #include <QColorDialog>
 #include <QFontDialog>
 #include <QMenu>
+#include <QMimeData>
 #include <QSignalBlocker>
+#include <QTextDocumentFragment>
 
+#include "host/core/memo_html.h"
 #include "host/desktop/input_router.h"
 
 namespace almanor::desktop {
+namespace {
+
+// Pasted or dropped formatted text passes the memo sanitizer before the
+// editor lays it out, so that it never loads a picture from disk.
+class MemoEditor final : public QTextEdit {
+ protected:
+  void insertFromMimeData(const QMimeData* source) override {
+    QString html;
+    if (source->hasHtml()) {
+      html = source->html();
+    } else if (source->hasFormat(QStringLiteral("text/markdown"))) {
+      html = QTextDocumentFragment::fromMarkdown(QString::fromUtf8(source->data(QStringLiteral("text/markdown"))))
+                 .toHtml();
+    }
+    if (html.isEmpty() || isReadOnly()) {
+      QTextEdit::insertFromMimeData(source);
+      return;
+    }
+    textCursor().insertHtml(toQt(sanitizeMemoHtml(fromQt(html))));
+    ensureCursorVisible();
+  }
+};
+
+}  // namespace
 
 MemoFieldView::MemoFieldView(form::FormObject& field, QWidget* parent, InputRouter& router)
-    : FieldView(field, area(field, parent, new QTextEdit), router, KeyContext::MemoText),
+    : FieldView(field, area(field, parent, new MemoEditor), router, KeyContext::MemoText),
       edit_(static_cast<QTextEdit*>(editor())) {
   edit_->setAcceptRichText(true);
   edit_->setReadOnly(!writable());
@@ -103,11 +130,13 @@ void MemoFieldView::edited() {
 }
 
 void MemoFieldView::syncEditor() {
-  const QString text = toQt(object().displayText());
+  const std::string stored = object().displayText();
+  const QString text = toQt(stored);
   if (text == shown_) return;
   shown_ = text;
   const QSignalBlocker blocker(edit_);
-  edit_->setHtml(text);
+  // Memos stored before they were sanitized on every write come here too.
+  edit_->setHtml(toQt(sanitizeMemoHtml(stored)));
 }
 
 }  // namespace almanor::desktop

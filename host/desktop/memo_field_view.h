@@ -1,7 +1,8 @@
 #pragma once
 // A formatted memo: a rich text editor with bold, italic, underline, font
 // and colour (shortcuts and a context menu). The text goes to the engine as
-// HTML, the memo's stored form, at every change.
+// HTML, the memo's stored form, at every change; what the editor shows,
+// pastes or takes from a drop has passed the memo sanitizer (memo_html.h).
 
 #include <QTextEdit>
 

@@ -2,18 +2,24 @@
 // show what the engine made of it.
 
 #include <QAbstractItemView>
+#include <QClipboard>
 #include <QComboBox>
 #include <QEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextList>
 #include <QToolButton>
 #include <QWindow>
 
 #include "desk_fixture.h"
+#include "host/core/memo_html.h"
 #include "host/form/engine.h"
 #include "host/table/table.h"
 
@@ -168,6 +174,58 @@ TEST_F(InputTest, AMemoKeepsItsFormattingAsHtml) {
   const std::string html = obj("Notes").displayText();
   EXPECT_NE(html.find("bold"), std::string::npos);
   EXPECT_NE(html.find("font-weight:700"), std::string::npos) << html;
+}
+
+TEST_F(InputTest, TheMemoEditorsOwnFormattingSurvivesTheSanitizer) {
+  auto* notes = widget<QTextEdit>("Notes");
+  QTest::mouseClick(notes->viewport(), Qt::LeftButton);
+  QTest::keyClicks(notes, "plain   spaced <&> ");
+  QTest::keyClick(notes, Qt::Key_B, Qt::ControlModifier);
+  QTest::keyClicks(notes, "bold ");
+  QTest::keyClick(notes, Qt::Key_I, Qt::ControlModifier);
+  QTest::keyClick(notes, Qt::Key_U, Qt::ControlModifier);
+  QTest::keyClicks(notes, "all three");
+  QTextCursor cursor = notes->textCursor();
+  QTextCharFormat font;
+  font.setFont(QFont(QStringLiteral("DejaVu Serif"), 14));
+  font.setForeground(QColor(0, 0, 255, 128));
+  font.setBackground(Qt::yellow);
+  cursor.insertText(QStringLiteral(" font, colour"), font);
+  cursor.insertBlock();
+  cursor.insertBlock();
+  cursor.insertList(QTextListFormat::ListDecimal);
+  cursor.insertText(QStringLiteral("one"));
+  cursor.insertBlock();
+  cursor.insertText(QString::fromUtf8("zwei \u00fc") + QChar::LineSeparator + QStringLiteral("next line"));
+  QTextBlockFormat centred;
+  centred.setAlignment(Qt::AlignHCenter);
+  cursor.insertBlock(centred);
+  cursor.setBlockFormat(centred);
+  cursor.insertText(QStringLiteral("centred"));
+
+  const QString html = notes->toHtml();
+  QTextDocument asWritten;
+  asWritten.setHtml(html);
+  QTextDocument sanitized;
+  sanitized.setHtml(QString::fromStdString(sanitizeMemoHtml(html.toStdString())));
+  EXPECT_EQ(sanitized.toHtml(), asWritten.toHtml());
+}
+
+TEST_F(InputTest, APastedPictureIsLeftOutAndItsTextKept) {
+  const auto picture = dir_.path() / "private.png";
+  QImage image(8, 8, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  ASSERT_TRUE(image.save(QString::fromStdString(picture.string())));
+  auto* mime = new QMimeData;
+  mime->setHtml(QString::fromStdString("<p>before <img src=\"" + picture.string() + "\"> after</p>"));
+  QApplication::clipboard()->setMimeData(mime);
+
+  auto* notes = widget<QTextEdit>("Notes");
+  QTest::mouseClick(notes->viewport(), Qt::LeftButton);
+  notes->paste();
+  EXPECT_TRUE(notes->toPlainText().contains(QStringLiteral("before"))) << notes->toPlainText().toStdString();
+  EXPECT_TRUE(notes->toPlainText().contains(QStringLiteral("after")));
+  EXPECT_FALSE(notes->toHtml().contains(QStringLiteral("<img"))) << notes->toHtml().toStdString();
 }
 
 TEST_F(InputTest, HoverShowsTheHintInTheStatusLine) {

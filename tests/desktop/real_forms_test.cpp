@@ -10,11 +10,14 @@
 #include <QMessageBox>
 #include <QTableView>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <sqlite3.h>
 
 #include "forms/alm/tables/system_tables.h"
 #include "host/core/date_text.h"
@@ -91,6 +94,7 @@ class RealFormsTest : public ::testing::Test {
     ASSERT_TRUE(tables::setUpDataDirectory(tables_));
     ASSERT_TRUE(tables::addMissingLayouts(tables_, ALMANOR_TEST_LAYOUT_DIR));
     writeAppointments();
+    storeMore();
     boxes_.start();
     session_ = std::make_unique<DesktopSession>(tables_, clock_, modules_);
     auto opened = session_->open("alm.FDL", {.maximized = true});
@@ -98,6 +102,8 @@ class RealFormsTest : public ::testing::Test {
     settle();
   }
   void TearDown() override { EXPECT_EQ(boxes_.seen(), std::vector<std::string>{}); }
+  // What a test stores before the planner starts, beside the appointments.
+  virtual void storeMore() {}
 
   void writeAppointments() {
     table::TCursor diary;
@@ -201,6 +207,40 @@ void expectWidgets(const QWidget& window, const form::FormObject& container) {
     }
     expectWidgets(window, *child);
   }
+}
+
+// Memos of the first appointment as they could be stored before every write
+// sanitized them: tables nested 5,000 deep, and a picture of a local file.
+class StoredMemosTest : public RealFormsTest {
+ protected:
+  void storeMore() override {
+    std::string deep;
+    for (int i = 0; i < 5000; ++i) deep += "<table><tr><td>";
+    const std::string picture = "<p>See <img src=\"" + (dir_.path() / "VAR.DB").string() + "\"> here</p>";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir_.path() / "DIARY.DB").c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* update = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "UPDATE records SET \"Desc\" = ?1, \"Notes\" = ?2 WHERE \"TaskNo\" = 1", -1,
+                                 &update, nullptr),
+              SQLITE_OK);
+    deep += "deep";
+    sqlite3_bind_text(update, 1, deep.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(update, 2, picture.c_str(), -1, SQLITE_TRANSIENT);
+    EXPECT_EQ(sqlite3_step(update), SQLITE_DONE);
+    sqlite3_finalize(update);
+    sqlite3_close(db);
+  }
+};
+
+TEST_F(StoredMemosTest, AnAppointmentWithADeepMemoOrAPictureOpensWithItsText) {
+  FormWindow* calendar = secondClickOnTheFirstRow("WED");
+  ASSERT_NE(calendar, nullptr);
+  auto* desc = widgetOf<QTextEdit>(calendar, "Desc");
+  auto* notes = widgetOf<QTextEdit>(calendar, "Notes");
+  ASSERT_TRUE(desc && notes);
+  EXPECT_EQ(desc->toPlainText(), "deep");
+  EXPECT_TRUE(notes->toPlainText().contains("See") && notes->toPlainText().contains("here"));
+  EXPECT_FALSE(notes->toHtml().contains("<img")) << notes->toHtml().toStdString();
 }
 
 TEST_F(RealFormsTest, EveryObjectHasItsWidgetAndEveryButtonItsIcon) {

@@ -134,11 +134,14 @@ TEST_F(ReportRun, TurnsTheSheetForLandscape) {
 }
 
 TEST_F(ReportRun, DeeplyNestedMemosAreLaidOutFlatWithTheirText) {
-  std::string tables;
-  for (int i = 0; i < 20; ++i) tables += "<table><tr><td>";
-  std::string divs;
-  for (int i = 0; i < 5000; ++i) divs += "<div>";
-  for (const std::string& deep : {tables + "deep tables", divs + "deep divs"}) {
+  const auto nested = [](const char* tags, int levels) {
+    std::string out;
+    for (int i = 0; i < levels; ++i) out += tags;
+    return out;
+  };
+  for (const std::string& deep : {nested("<table><tr><td>", 20) + "20 tables",
+                                  nested("<table><tr><td>", 5000) + "5000 tables",
+                                  nested("<div>", 5000) + "5000 blocks"}) {
     storeRawDescriptions(deep);
     EXPECT_THAT(pdfText(writeReport()), HasSubstr(deep.substr(deep.rfind('>') + 1)));
   }
