@@ -30,7 +30,8 @@ std::string q(std::string_view word) { return quoted(std::string(word)); }
 
 }  // namespace
 
-std::vector<std::string> seedScript() {
+std::vector<std::string> seedScript(bool empty) {
+  if (empty) return {"# Every table starts empty.", "start alm.FDL", "# The soak's gestures."};
   std::vector<std::string> lines = {
       "# The seed: a few appointments, to-do items and cards, entered through the forms.",
       "start alm.FDL"};

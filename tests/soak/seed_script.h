@@ -8,6 +8,7 @@
 
 namespace almanor::soak {
 
-std::vector<std::string> seedScript();
+// With `empty`, only the planner: every table starts empty.
+std::vector<std::string> seedScript(bool empty);
 
 }  // namespace almanor::soak

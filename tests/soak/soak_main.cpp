@@ -1,7 +1,7 @@
 // almanor-soak: random gestures over the real forms, checked as they go.
 //
 //   almanor-soak [--seed N] [--gestures N] [--batch N] [--found DIR] [--shrink-seconds N]
-//                [--all-lines FILE]
+//                [--empty-start] [--all-lines FILE]
 //   almanor-soak --replay FILE
 //
 // The forms come from ALMANOR_FORM_DIR (else the program's own form
@@ -32,7 +32,7 @@ bool number(const std::string& text, std::uint64_t& n) {
 int usage(const std::string& why) {
   std::cerr << "almanor-soak: " << why << "\n"
             << "usage: almanor-soak [--seed N] [--gestures N] [--batch N] [--found DIR]"
-               " [--shrink-seconds N]\n                    [--all-lines FILE]\n       almanor-soak --replay FILE\n";
+               " [--shrink-seconds N]\n                    [--empty-start] [--all-lines FILE]\n       almanor-soak --replay FILE\n";
   return kUsage;
 }
 
@@ -63,6 +63,10 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& option = args[i];
+    if (option == "--empty-start") {
+      settings.emptyStart = true;
+      continue;
+    }
     if (i + 1 == args.size()) return usage(option + " needs a value");
     const std::string& value = args[++i];
     std::uint64_t n = 0;

@@ -4,8 +4,13 @@
 #include <array>
 #include <cctype>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <ostream>
+#include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "host/form/engine.h"
 #include "host/script/line_tokenizer.h"
@@ -52,15 +57,18 @@ std::optional<Finding> windowsAfter(LiveRun& run, const std::string& line, const
   return windowsAfter(run, line, ran, wanted);
 }
 
-// The week tables follow DIARY.DB once the appointment form is left: while
-// it is shown, or runs without the main window, they may lag behind.
+// The week tables follow DIARY.DB and the stored week once the user is
+// back in the main window: while the appointment form or the reports form
+// is shown (both catch the main window up when they are left), or another
+// window is in front, they may lag behind.
 bool weekTablesDue(form::Engine& engine) {
-  bool planner = false;
+  const form::Form* active = engine.active();
+  if (active == nullptr || active->title() != "Almanor") return false;
   for (const form::Form* f : engine.forms()) {
-    if (f->title() == "Calendar" && f->window().visible) return false;
-    planner = planner || f->title() == "Almanor";
+    const bool catchesUp = f->title() == "Calendar" || f->title() == "Almanor Reports";
+    if (catchesUp && f->window().visible) return false;
   }
-  return planner;
+  return true;
 }
 
 bool isWeekTable(const std::string& file) {
@@ -137,7 +145,7 @@ class Generator {
   std::optional<Finding> seed() {
     if (!run_.setUp())
       return Finding{"", "", "the data folder cannot be set up: " + run_.setUp().error().message};
-    for (const std::string& line : seedScript()) {
+    for (const std::string& line : seedScript(settings_.emptyStart)) {
       run_.run(line);
       progress_.lines.push_back(line);
     }
@@ -229,6 +237,27 @@ std::optional<Finding> replay(const Setup& setup, const std::vector<std::string>
 
 namespace {
 
+// Replays the candidates side by side, each in a child process of its own
+// (so a crash of one is only that candidate's): whether each shows a wanted
+// finding.
+std::vector<bool> replayApart(const Setup& setup, const std::vector<Lines>& candidates,
+                              const Wanted& wanted) {
+  std::cout.flush();
+  std::vector<pid_t> children;
+  for (const Lines& lines : candidates) {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(replay(setup, lines, wanted) ? 1 : 0);
+    children.push_back(child);
+  }
+  std::vector<bool> failed;
+  for (pid_t child : children) {
+    int status = 0;
+    const bool waited = child > 0 && ::waitpid(child, &status, 0) == child;
+    failed.push_back(waited && WIFEXITED(status) && WEXITSTATUS(status) == 1);
+  }
+  return failed;
+}
+
 // Shrinks the run to the fault of `found` and writes it out; the file.
 std::filesystem::path shrinkAndWrite(const Setup& setup, const Settings& settings,
                                      const Progress& progress, const Finding& found,
@@ -236,18 +265,20 @@ std::filesystem::path shrinkAndWrite(const Setup& setup, const Settings& setting
   const std::string fault = faultOf(found);
   const Wanted same = [&](const Finding& f) { return faultOf(f) == fault; };
   std::size_t replays = 0;
-  const StillFails fails = [&](const Lines& lines) {
-    ++replays;
-    return replay(setup, lines, same).has_value();
+  const Trials fail = [&](const std::vector<Lines>& candidates) {
+    replays += candidates.size();
+    return replayApart(setup, candidates, same);
   };
+  const std::size_t width = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
   Lines lines = progress.lines;
-  if (!fails(lines)) {
+  if (!fail({lines}).front()) {
     out << "soak: the run does not fail again when replayed; the whole run is written out"
         << std::endl;
   } else {
-    lines.resize(shortestFailingPrefix(lines, progress.checkedLines, fails));
+    lines.resize(shortestFailingPrefix(lines, progress.checkedLines, fail, width));
     out << "soak: the shortest failing prefix has " << lines.size() << " lines" << std::endl;
-    lines = dropWhileFailing(lines, fails, Clock::now() + settings.shrinkTime);
+    lines = keepHeadAndEnd(lines, seedScript(settings.emptyStart).size(), fail, width);
+    lines = dropWhileFailing(lines, fail, Clock::now() + settings.shrinkTime, width);
     out << "soak: shrunk to " << lines.size() << " lines in " << replays << " replays"
         << std::endl;
   }
