@@ -38,7 +38,8 @@ void AlmCalendar::open(Event& event) {
   maximize();
   EOWUpdate();
   if (!openCompanions()) {
-    close();  // the shut-down closes whatever did open
+    DiaryUpdate();  // the week tables follow the week stored above
+    close();        // the shut-down closes whatever did open
     return;
   }
   maximize();
