@@ -38,10 +38,13 @@ enum class Role {
 
 Role htmlRole(GumboTag tag) {
   switch (tag) {
-    case GUMBO_TAG_P: return Role::Paragraph;
+    case GUMBO_TAG_P:
+      return Role::Paragraph;
     case GUMBO_TAG_UL:
-    case GUMBO_TAG_OL: return Role::List;
-    case GUMBO_TAG_LI: return Role::Item;
+    case GUMBO_TAG_OL:
+      return Role::List;
+    case GUMBO_TAG_LI:
+      return Role::Item;
     case GUMBO_TAG_SPAN:
     case GUMBO_TAG_B:
     case GUMBO_TAG_STRONG:
@@ -51,8 +54,10 @@ Role htmlRole(GumboTag tag) {
     case GUMBO_TAG_S:
     case GUMBO_TAG_SUB:
     case GUMBO_TAG_SUP:
-    case GUMBO_TAG_FONT: return Role::Run;
-    case GUMBO_TAG_BR: return Role::Break;
+    case GUMBO_TAG_FONT:
+      return Role::Run;
+    case GUMBO_TAG_BR:
+      return Role::Break;
     case GUMBO_TAG_SCRIPT:
     case GUMBO_TAG_STYLE:
     case GUMBO_TAG_TEMPLATE:
@@ -63,7 +68,8 @@ Role htmlRole(GumboTag tag) {
     case GUMBO_TAG_NOFRAMES:
     case GUMBO_TAG_IMG:
     case GUMBO_TAG_IMAGE:
-    case GUMBO_TAG_CANVAS: return Role::Dropped;
+    case GUMBO_TAG_CANVAS:
+      return Role::Dropped;
     case GUMBO_TAG_ADDRESS:
     case GUMBO_TAG_ARTICLE:
     case GUMBO_TAG_ASIDE:
@@ -106,8 +112,10 @@ Role htmlRole(GumboTag tag) {
     case GUMBO_TAG_TH:
     case GUMBO_TAG_THEAD:
     case GUMBO_TAG_TR:
-    case GUMBO_TAG_XMP: return Role::Block;
-    default: return Role::Unwrapped;
+    case GUMBO_TAG_XMP:
+      return Role::Block;
+    default:
+      return Role::Unwrapped;
   }
 }
 
@@ -125,16 +133,23 @@ std::string_view attribute(const GumboElement& e, const char* name) {
 void appendEscaped(std::string& out, std::string_view text, bool inAttribute) {
   for (char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
       case '"':
         if (inAttribute) {
           out += "&quot;";
           break;
         }
         [[fallthrough]];
-      default: out.push_back(c);
+      default:
+        out.push_back(c);
     }
   }
 }
@@ -144,7 +159,8 @@ bool isOneOf(std::string_view value, std::initializer_list<std::string_view> wor
 }
 
 bool isWholeNumber(std::string_view value, bool signedNumber) {
-  if (signedNumber && !value.empty() && (value.front() == '+' || value.front() == '-')) value.remove_prefix(1);
+  if (signedNumber && !value.empty() && (value.front() == '+' || value.front() == '-'))
+    value.remove_prefix(1);
   return !value.empty() && value.size() <= 6 &&
          std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -170,11 +186,9 @@ class MemoWriter {
     if (wrapped) {
       out_ = "<html>";
       if (editorText) out_ += kEditorHead;
-      out_ += bodyStyle.empty() ? "<body>" : "<body style=\"";
-      if (!bodyStyle.empty()) {
-        appendEscaped(out_, bodyStyle, true);
-        out_ += "\">";
-      }
+      out_ += "<body";
+      addAttribute("style", bodyStyle, !bodyStyle.empty());
+      out_ += ">";
     }
     walk(*body);
     if (wrapped) {
@@ -188,16 +202,15 @@ class MemoWriter {
  private:
   struct Visit {
     const GumboNode* node;
-    unsigned next;        // the next child to visit
-    const char* closing;  // the end tag written when the node is left, or none
+    unsigned next;  // the next child to visit
     Role role;
+    bool kept;  // written, so closed when left
   };
 
   // Qt takes a text for HTML only when a tag comes first; an empty span
   // tells it so and shows nothing.
   void markAsHtml() {
-    const std::size_t first = out_.find_first_not_of(" \t\n\r\f");
-    if (first != std::string::npos && out_[first] != '<') out_.insert(0, "<span></span>");
+    if (!out_.empty() && out_.front() != '<') out_.insert(0, "<span></span>");
   }
 
   static const GumboNode* child(const GumboNode& parent, GumboTag tag) {
@@ -215,7 +228,8 @@ class MemoWriter {
     for (unsigned i = 0; i < children.length; ++i) {
       const auto* c = static_cast<const GumboNode*>(children.data[i]);
       if (c->type == GUMBO_NODE_ELEMENT && c->v.element.tag == GUMBO_TAG_META &&
-          attribute(c->v.element, "name") == "qrichtext" && attribute(c->v.element, "content") == "1") {
+          attribute(c->v.element, "name") == "qrichtext" &&
+          attribute(c->v.element, "content") == "1") {
         return true;
       }
     }
@@ -235,7 +249,8 @@ class MemoWriter {
     const GumboVector& children = body.v.element.children;
     for (unsigned i = 0; i < children.length; ++i) {
       const auto* c = static_cast<const GumboNode*>(children.data[i]);
-      if (c->type == GUMBO_NODE_TEXT || c->type == GUMBO_NODE_WHITESPACE || c->type == GUMBO_NODE_CDATA) {
+      if (c->type == GUMBO_NODE_TEXT || c->type == GUMBO_NODE_WHITESPACE ||
+          c->type == GUMBO_NODE_CDATA) {
         text += c->v.text.text;
       }
     }
@@ -244,7 +259,7 @@ class MemoWriter {
 
   // Iterative: the stack is ours, however deep the tree.
   void walk(const GumboNode& body) {
-    std::vector<Visit> stack{{&body, 0, nullptr, Role::Unwrapped}};
+    std::vector<Visit> stack{{&body, 0, Role::Unwrapped, false}};
     while (!stack.empty()) {
       Visit& top = stack.back();
       const GumboVector& children = top.node->v.element.children;
@@ -257,13 +272,16 @@ class MemoWriter {
       switch (node->type) {
         case GUMBO_NODE_TEXT:
         case GUMBO_NODE_CDATA:
-        case GUMBO_NODE_WHITESPACE: text(node->v.text.text, node->type == GUMBO_NODE_WHITESPACE); break;
+        case GUMBO_NODE_WHITESPACE:
+          text(node->v.text.text, node->type == GUMBO_NODE_WHITESPACE);
+          break;
         case GUMBO_NODE_ELEMENT: {
           Visit visit = enter(*node);
           if (visit.role != Role::Dropped && visit.role != Role::Break) stack.push_back(visit);
           break;
         }
-        default: break;  // comments, templates
+        default:
+          break;  // comments, templates
       }
     }
   }
@@ -275,49 +293,49 @@ class MemoWriter {
       out_ += "<br />";
       lineHasText_ = breakWanted_ = false;
     }
-    if ((role == Role::Paragraph && !canOpenBlock()) || (role == Role::List && (!canOpenBlock() || lists_ >= kListLevels)) ||
+    // Kept blocks hold no paragraph and no list in a paragraph or a run;
+    // a list item stands only in a list.
+    const bool blockRoom = open_.empty() || open_.back() == Role::Item;
+    if ((role == Role::Paragraph && !blockRoom) ||
+        (role == Role::List && (!blockRoom || lists_ >= kListLevels)) ||
         (role == Role::Item && (open_.empty() || open_.back() != Role::List))) {
       role = Role::Block;
     }
     if (role == Role::Run && runs_ >= kRunLevels) role = Role::Unwrapped;
-    Visit visit{&node, 0, nullptr, role};
-    switch (role) {
-      case Role::Paragraph:
-      case Role::List:
-      case Role::Item:
-      case Role::Run: visit.closing = open(e, role); break;
-      case Role::Block: breakWanted_ = true; break;
-      default: break;
-    }
-    return visit;
+    const bool kept =
+        role == Role::Paragraph || role == Role::List || role == Role::Item || role == Role::Run;
+    if (kept) open(e, role);
+    if (role == Role::Block) breakWanted_ = true;
+    return {&node, 0, role, kept};
   }
 
   void leave(const Visit& visit) {
     if (visit.role == Role::Block) breakWanted_ = true;
-    if (!visit.closing) return;
-    out_ += visit.closing;
+    if (!visit.kept) return;
+    out_ += "</";
+    out_ += gumbo_normalized_tagname(visit.node->v.element.tag);
+    out_ += ">";
     if (visit.role == Role::List) --lists_;
     if (visit.role == Role::Run) --runs_;
     if (visit.role != Role::Run) lineHasText_ = breakWanted_ = false;
     open_.pop_back();
   }
 
-  bool canOpenBlock() const { return open_.empty() || open_.back() == Role::Item; }
-
-  const char* open(const GumboElement& e, Role role) {
-    const char* name = tagName(e.tag);
+  void open(const GumboElement& e, Role role) {
     out_ += "<";
-    out_ += name;
+    out_ += gumbo_normalized_tagname(e.tag);
     if (e.tag == GUMBO_TAG_FONT) {
       fontAttributes(e);
     } else {
       if (role == Role::Paragraph || role == Role::Item) {
-        addAttribute("align", attribute(e, "align"), isOneOf(attribute(e, "align"), {"left", "right", "center", "justify"}));
+        addAttribute("align", attribute(e, "align"),
+                     isOneOf(attribute(e, "align"), {"left", "right", "center", "justify"}));
         addAttribute("dir", attribute(e, "dir"), isOneOf(attribute(e, "dir"), {"ltr", "rtl"}));
       }
       if (role == Role::List) {
-        addAttribute("type", attribute(e, "type"),
-                     isOneOf(attribute(e, "type"), {"disc", "circle", "square", "1", "a", "A", "i", "I"}));
+        addAttribute(
+            "type", attribute(e, "type"),
+            isOneOf(attribute(e, "type"), {"disc", "circle", "square", "1", "a", "A", "i", "I"}));
         addAttribute("start", attribute(e, "start"), isWholeNumber(attribute(e, "start"), false));
       }
       const std::string style = keptStyle(attribute(e, "style"));
@@ -328,7 +346,6 @@ class MemoWriter {
     if (role == Role::List) ++lists_;
     if (role == Role::Run) ++runs_;
     if (role != Role::Run) lineHasText_ = breakWanted_ = false;
-    return closingTag(e.tag);
   }
 
   void fontAttributes(const GumboElement& e) {
@@ -347,6 +364,11 @@ class MemoWriter {
   }
 
   void text(std::string_view t, bool whiteSpace) {
+    if (out_.empty()) {
+      // A parser drops white space before the first content, so it goes now.
+      t.remove_prefix(std::min(t.find_first_not_of(" \t\n\r\f"), t.size()));
+      if (t.empty()) return;
+    }
     if (!whiteSpace) {
       if (breakWanted_ && lineHasText_) {
         out_ += "<br />";
@@ -355,27 +377,6 @@ class MemoWriter {
       lineHasText_ = true;
     }
     appendEscaped(out_, t, false);
-  }
-
-  static const char* tagName(GumboTag tag) { return gumbo_normalized_tagname(tag); }
-
-  static const char* closingTag(GumboTag tag) {
-    switch (tag) {
-      case GUMBO_TAG_P: return "</p>";
-      case GUMBO_TAG_UL: return "</ul>";
-      case GUMBO_TAG_OL: return "</ol>";
-      case GUMBO_TAG_LI: return "</li>";
-      case GUMBO_TAG_SPAN: return "</span>";
-      case GUMBO_TAG_B: return "</b>";
-      case GUMBO_TAG_STRONG: return "</strong>";
-      case GUMBO_TAG_I: return "</i>";
-      case GUMBO_TAG_EM: return "</em>";
-      case GUMBO_TAG_U: return "</u>";
-      case GUMBO_TAG_S: return "</s>";
-      case GUMBO_TAG_SUB: return "</sub>";
-      case GUMBO_TAG_SUP: return "</sup>";
-      default: return "</font>";
-    }
   }
 
   std::string out_;

@@ -16,23 +16,24 @@ char lower(char c) {
 }
 
 bool sameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower(x) == lower(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [](char x, char y) { return lower(x) == lower(y); });
 }
 
 // Elements that never hold content, so never deepen the tree.
 bool isVoid(std::string_view name) {
   static constexpr std::array<std::string_view, 19> kVoid = {
-      "area", "base", "basefont", "bgsound", "br",    "col",    "embed", "frame", "hr",  "image",
-      "img",  "input", "keygen",  "link",    "meta", "param", "source", "track", "wbr"};
-  return std::any_of(kVoid.begin(), kVoid.end(), [&](std::string_view v) { return sameName(v, name); });
+      "area", "base",  "basefont", "bgsound", "br",   "col",   "embed",  "frame", "hr", "image",
+      "img",  "input", "keygen",   "link",    "meta", "param", "source", "track", "wbr"};
+  return std::any_of(kVoid.begin(), kVoid.end(),
+                     [&](std::string_view v) { return sameName(v, name); });
 }
 
 // The tag name starting at `from`: up to white space, '/' or '>'.
 std::string_view nameAt(std::string_view tag, std::size_t from) {
   std::size_t end = from;
-  while (end < tag.size() && tag[end] != '/' && tag[end] != '>' && tag[end] != ' ' && tag[end] != '\t' &&
-         tag[end] != '\n' && tag[end] != '\r' && tag[end] != '\f') {
+  while (end < tag.size() && tag[end] != '/' && tag[end] != '>' && tag[end] != ' ' &&
+         tag[end] != '\t' && tag[end] != '\n' && tag[end] != '\r' && tag[end] != '\f') {
     ++end;
   }
   return tag.substr(from, end - from);
@@ -57,7 +58,8 @@ std::string boundNesting(std::string_view html, std::size_t limit) {
     const bool endTag = lt + 1 < html.size() && html[lt + 1] == '/';
     const std::size_t nameFrom = lt + (endTag ? 2 : 1);
     const bool named = nameFrom < html.size() && isAsciiLetter(html[nameFrom]);
-    const bool declaration = !endTag && lt + 1 < html.size() && (html[lt + 1] == '!' || html[lt + 1] == '?');
+    const bool declaration =
+        !endTag && lt + 1 < html.size() && (html[lt + 1] == '!' || html[lt + 1] == '?');
     if (!named && !endTag && !declaration) {
       out.push_back('<');  // a '<' in the text
       continue;

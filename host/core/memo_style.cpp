@@ -7,17 +7,38 @@ namespace almanor {
 namespace {
 
 // What the memo editor writes on paragraphs, lists and runs of text.
-constexpr std::array<std::string_view, 27> kProperties = {
-    "font-family",      "font-size",       "font-weight",      "font-style",
-    "font-variant",     "text-decoration", "text-transform",   "color",
-    "background-color", "vertical-align",  "letter-spacing",   "word-spacing",
-    "margin-top",       "margin-bottom",   "margin-left",      "margin-right",
-    "text-indent",      "text-align",      "line-height",      "white-space",
-    "list-style-type",  "-qt-block-indent", "-qt-paragraph-type", "-qt-list-indent",
-    "-qt-line-height-type", "-qt-list-number-prefix", "-qt-list-number-suffix"};
+constexpr std::array<std::string_view, 27> kProperties = {"font-family",
+                                                          "font-size",
+                                                          "font-weight",
+                                                          "font-style",
+                                                          "font-variant",
+                                                          "text-decoration",
+                                                          "text-transform",
+                                                          "color",
+                                                          "background-color",
+                                                          "vertical-align",
+                                                          "letter-spacing",
+                                                          "word-spacing",
+                                                          "margin-top",
+                                                          "margin-bottom",
+                                                          "margin-left",
+                                                          "margin-right",
+                                                          "text-indent",
+                                                          "text-align",
+                                                          "line-height",
+                                                          "white-space",
+                                                          "list-style-type",
+                                                          "-qt-block-indent",
+                                                          "-qt-paragraph-type",
+                                                          "-qt-list-indent",
+                                                          "-qt-line-height-type",
+                                                          "-qt-list-number-prefix",
+                                                          "-qt-list-number-suffix"};
 
 std::string_view trimmed(std::string_view s) {
-  const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; };
+  const auto space = [](char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+  };
   while (!s.empty() && space(s.front())) s.remove_prefix(1);
   while (!s.empty() && space(s.back())) s.remove_suffix(1);
   return s;
@@ -25,8 +46,9 @@ std::string_view trimmed(std::string_view s) {
 
 std::string lowered(std::string_view s) {
   std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+  std::transform(out.begin(), out.end(), out.begin(), [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  });
   return out;
 }
 
@@ -44,8 +66,9 @@ bool isColourFunction(std::string_view value) {
   const std::string_view name = std::string_view(v).substr(0, open);
   if (name != "rgb" && name != "rgba") return false;
   const std::string_view inside = std::string_view(v).substr(open + 1, v.size() - open - 2);
-  return std::all_of(inside.begin(), inside.end(),
-                     [](char c) { return (c >= '0' && c <= '9') || c == ',' || c == '.' || c == ' ' || c == '%'; });
+  return std::all_of(inside.begin(), inside.end(), [](char c) {
+    return (c >= '0' && c <= '9') || c == ',' || c == '.' || c == ' ' || c == '%';
+  });
 }
 
 }  // namespace

@@ -22,9 +22,8 @@ class MemoEditor final : public QTextEdit {
     QString html;
     if (source->hasHtml()) {
       html = source->html();
-    } else if (source->hasFormat(QStringLiteral("text/markdown"))) {
-      html = QTextDocumentFragment::fromMarkdown(QString::fromUtf8(source->data(QStringLiteral("text/markdown"))))
-                 .toHtml();
+    } else if (const QString markdown = QStringLiteral("text/markdown"); source->hasFormat(markdown)) {
+      html = QTextDocumentFragment::fromMarkdown(QString::fromUtf8(source->data(markdown))).toHtml();
     }
     if (html.isEmpty() || isReadOnly()) {
       QTextEdit::insertFromMimeData(source);

@@ -196,7 +196,8 @@ TEST_F(InputTest, TheMemoEditorsOwnFormattingSurvivesTheSanitizer) {
   cursor.insertList(QTextListFormat::ListDecimal);
   cursor.insertText(QStringLiteral("one"));
   cursor.insertBlock();
-  cursor.insertText(QString::fromUtf8("zwei \u00fc") + QChar::LineSeparator + QStringLiteral("next line"));
+  cursor.insertText(QString::fromUtf8("zwei \u00fc") + QChar::LineSeparator +
+                    QStringLiteral("next line"));
   QTextBlockFormat centred;
   centred.setAlignment(Qt::AlignHCenter);
   cursor.insertBlock(centred);
@@ -217,13 +218,14 @@ TEST_F(InputTest, APastedPictureIsLeftOutAndItsTextKept) {
   image.fill(Qt::red);
   ASSERT_TRUE(image.save(QString::fromStdString(picture.string())));
   auto* mime = new QMimeData;
-  mime->setHtml(QString::fromStdString("<p>before <img src=\"" + picture.string() + "\"> after</p>"));
+  const std::string html = "<p>before <img src=\"" + picture.string() + "\"> after</p>";
+  mime->setHtml(QString::fromStdString(html));
   QApplication::clipboard()->setMimeData(mime);
 
   auto* notes = widget<QTextEdit>("Notes");
   QTest::mouseClick(notes->viewport(), Qt::LeftButton);
   notes->paste();
-  EXPECT_TRUE(notes->toPlainText().contains(QStringLiteral("before"))) << notes->toPlainText().toStdString();
+  EXPECT_TRUE(notes->toPlainText().contains(QStringLiteral("before")));
   EXPECT_TRUE(notes->toPlainText().contains(QStringLiteral("after")));
   EXPECT_FALSE(notes->toHtml().contains(QStringLiteral("<img"))) << notes->toHtml().toStdString();
 }

@@ -216,13 +216,13 @@ class StoredMemosTest : public RealFormsTest {
   void storeMore() override {
     std::string deep;
     for (int i = 0; i < 5000; ++i) deep += "<table><tr><td>";
-    const std::string picture = "<p>See <img src=\"" + (dir_.path() / "VAR.DB").string() + "\"> here</p>";
+    const std::string file = (dir_.path() / "private.png").string();
+    const std::string picture = "<p>See <img src=\"" + file + "\"> here</p>";
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open((dir_.path() / "DIARY.DB").c_str(), &db), SQLITE_OK);
     sqlite3_stmt* update = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "UPDATE records SET \"Desc\" = ?1, \"Notes\" = ?2 WHERE \"TaskNo\" = 1", -1,
-                                 &update, nullptr),
-              SQLITE_OK);
+    const char* sql = "UPDATE records SET \"Desc\" = ?1, \"Notes\" = ?2 WHERE \"TaskNo\" = 1";
+    ASSERT_EQ(sqlite3_prepare_v2(db, sql, -1, &update, nullptr), SQLITE_OK);
     deep += "deep";
     sqlite3_bind_text(update, 1, deep.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(update, 2, picture.c_str(), -1, SQLITE_TRANSIENT);

@@ -11,7 +11,8 @@
 namespace almanor::table {
 namespace {
 
-constexpr const char* kHostile = "<p>Bring<img src=\"/etc/passwd\"> <b>X-rays</b><script>alert(1)</script></p>";
+constexpr const char* kHostile =
+    "<p>Bring<img src=\"/etc/passwd\"> <b>X-rays</b><script>alert(1)</script></p>";
 constexpr const char* kClean = "<p>Bring <b>X-rays</b></p>";
 
 TEST(MemoStore, EveryWriteStoresTheSanitizedMemo) {
