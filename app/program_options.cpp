@@ -49,10 +49,10 @@ std::string usageText() {
          "  --data DIR     the folder of the tables (default: $XDG_DATA_HOME/almanor,\n"
          "                 else ~/.local/share/almanor); set up when new\n"
          "  --script FILE  replay FILE headless; exits 0 when every check passed\n"
-         "  --help         this text\n"
-         "  --version      the program's version\n"
          "  --check        check the tables of the data folder, changing nothing;\n"
          "                 prints each problem and exits 1, else \"No problems found.\"\n"
+         "  --help         this text\n"
+         "  --version      the program's version\n"
          "\n"
          "Settings: ALMANOR_TODAY=YYYY-MM-DD fixes today (tests and demos);\n"
          "ALMANOR_FORM_DIR names the folder of the form modules (tests).\n";

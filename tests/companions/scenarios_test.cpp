@@ -14,7 +14,6 @@
 #include "host/core/date_text.h"
 #include "host/form/form_modules.h"
 #include "host/table/table.h"
-#include "host/script/script_runner.h"
 #include "tests/companions/data_set.h"
 #include "tests/support/checked_run.h"
 
