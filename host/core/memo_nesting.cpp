@@ -29,6 +29,14 @@ bool isVoid(std::string_view name) {
                      [&](std::string_view v) { return sameName(v, name); });
 }
 
+// Elements whose start tag closes an open one of the same name, as
+// paragraphs and list items written without end tags do.
+bool closesItsLikeAtTheTop(std::string_view name) {
+  static constexpr std::array<std::string_view, 5> kSiblings = {"p", "li", "dt", "dd", "option"};
+  return std::any_of(kSiblings.begin(), kSiblings.end(),
+                     [&](std::string_view v) { return sameName(v, name); });
+}
+
 // The tag name starting at `from`: up to white space, '/' or '>'.
 std::string_view nameAt(std::string_view tag, std::size_t from) {
   std::size_t end = from;
@@ -90,6 +98,9 @@ std::string boundNesting(std::string_view html, std::size_t limit) {
     if (isVoid(name)) {
       out.append(tag);
       continue;
+    }
+    if (!open.empty() && closesItsLikeAtTheTop(name) && sameName(open.back().name, name)) {
+      open.pop_back();
     }
     const bool leave = open.size() >= limit;
     open.push_back({name, leave});

@@ -67,6 +67,8 @@ TEST(MemoHtml, KeepsFormattingAndTextDropsTheRest) {
       {"entities come back escaped", "<b>&lt;x&gt; &amp; &quot;&nbsp;</b>",
        "<b>&lt;x&gt; &amp; \"\u00a0</b>"},
       {"unclosed markup is closed", "<p>one <b>two", "<p>one <b>two</b></p>"},
+      {"paragraphs without end tags never count as nesting",
+       repeated("<p>a", 300) + "<b>b</b>", repeated("<p>a</p>", 299) + "<p>a<b>b</b></p>"},
       {"a tag that a parser reads after a space goes", "x < img src=/etc/passwd> y",
        "<p style=\" white-space:pre-wrap;\">x &lt; img src=/etc/passwd&gt; y</p>"},
       {"only comments and pictures leave nothing", "<!-- x --><img src=a>", ""},
