@@ -105,8 +105,10 @@ void GestureSource::learn(const script::ShownBox& box) {
 }
 
 std::string GestureSource::gesture(form::Engine& engine) {
+  // The program starts one form; once every window has closed, the user
+  // starts it again (with the planner or a companion alone).
   const std::vector<form::Form*> shown = reachableWindows(engine);
-  if (shown.empty() || random_.chance(1)) return start();
+  if (shown.empty()) return start();
 
   // A typed value is mostly committed at once, as users do.
   const Remembered typed = std::exchange(typedInto_, {});
@@ -117,6 +119,13 @@ std::string GestureSource::gesture(form::Engine& engine) {
   form::Form* window = engine.active();
   if (std::find(shown.begin(), shown.end(), window) == shown.end() || random_.chance(15))
     window = shown[random_.below(shown.size())];
+  // A value the field refused holds the user there: mostly mended at once.
+  form::FormObject* focus = window->focus();
+  if (focus != nullptr && focus->pendingText() && focus->kind() == ObjectKind::Field &&
+      random_.chance(50)) {
+    typedInto_ = {window->title(), focus->path(), target(*window, *focus)};
+    return "type " + typedInto_.line + " " + quoted(goodValue(random_, *focus));
+  }
   return onWindow(*window, engine);
 }
 

@@ -2,7 +2,8 @@
 //
 //   almanor-soak [--seed N] [--gestures N] [--batch N] [--found DIR] [--shrink-seconds N]
 //                [--empty-start] [--all-lines FILE]
-//   almanor-soak --replay FILE
+//   almanor-soak --replay FILE      (prints the script's first finding)
+//   almanor-soak [--shrink-seconds N] --shrink FILE   (writes FILE.shrunk)
 //
 // The forms come from ALMANOR_FORM_DIR (else the program's own form
 // directory), the report layouts from ALMANOR_LAYOUT_DIR (else the build's).
@@ -32,18 +33,23 @@ bool number(const std::string& text, std::uint64_t& n) {
 int usage(const std::string& why) {
   std::cerr << "almanor-soak: " << why << "\n"
             << "usage: almanor-soak [--seed N] [--gestures N] [--batch N] [--found DIR]"
-               " [--shrink-seconds N]\n                    [--empty-start] [--all-lines FILE]\n       almanor-soak --replay FILE\n";
+               " [--shrink-seconds N]\n                    [--empty-start] [--all-lines FILE]\n       almanor-soak --replay FILE\n       almanor-soak [--shrink-seconds N] --shrink FILE\n";
   return kUsage;
 }
 
-int replayFile(const soak::Setup& setup, const std::string& file) {
+bool readLines(const std::string& file, std::vector<std::string>& lines) {
   std::ifstream in(file);
-  if (!in) return usage("cannot read " + file);
-  std::vector<std::string> lines;
+  if (!in) return false;
   for (std::string line; std::getline(in, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     lines.push_back(line);
   }
+  return true;
+}
+
+int replayFile(const soak::Setup& setup, const std::string& file) {
+  std::vector<std::string> lines;
+  if (!readLines(file, lines)) return usage("cannot read " + file);
   if (auto finding = soak::replay(setup, lines, [](const tables::Finding&) { return true; })) {
     std::cout << file << ": " << tables::describe(*finding) << "\n";
     return 1;
@@ -71,6 +77,11 @@ int main(int argc, char** argv) {
     const std::string& value = args[++i];
     std::uint64_t n = 0;
     if (option == "--replay") return replayFile(setup, value);
+    if (option == "--shrink") {
+      std::vector<std::string> lines;
+      if (!readLines(value, lines)) return usage("cannot read " + value);
+      return soak::shrinkScript(setup, lines, settings.shrinkTime, value + ".shrunk", std::cout);
+    }
     if (option == "--found" || option == "--all-lines") {
       (option == "--found" ? settings.found : settings.allLines) = value;
       continue;

@@ -84,17 +84,27 @@ std::optional<Finding> dataAfter(LiveRun& run, const Wanted& wanted) {
 }
 
 // What makes two findings the same fault: the table and the problem, with
-// the numbers and the quoted texts left out (a shorter run holds other ones).
+// the numbers (signs and points included) and the quoted texts left out (a
+// shorter run holds other ones).
 std::string faultOf(const Finding& finding) {
   std::string kind = finding.file + ":";
   bool inQuotes = false;
-  for (char c : finding.problem) {
+  bool inNumber = false;
+  for (std::size_t i = 0; i < finding.problem.size(); ++i) {
+    const char c = finding.problem[i];
+    const bool digit = std::isdigit(static_cast<unsigned char>(c)) != 0;
+    const bool next = i + 1 < finding.problem.size() &&
+                      std::isdigit(static_cast<unsigned char>(finding.problem[i + 1])) != 0;
     if (c == '"') {
       inQuotes = !inQuotes;
       kind += c;
-    } else if (!inQuotes && !std::isdigit(static_cast<unsigned char>(c))) {
-      kind += c;
+      continue;
     }
+    if (inQuotes) continue;
+    const bool number = digit || ((c == '-' || c == '.' || c == '/') && (inNumber || next));
+    if (number && !inNumber) kind += '#';
+    inNumber = number;
+    if (!number) kind += c;
   }
   return kind;
 }
@@ -208,11 +218,10 @@ const Progress& Generator::runUntilFinding(const Wanted& wanted, std::ostream& o
   return progress_;
 }
 
-void writeScript(const std::filesystem::path& file, const Settings& settings, std::size_t gestures,
+void writeScript(const std::filesystem::path& file, const std::string& origin,
                  const Finding& finding, const std::vector<std::string>& lines) {
   std::ofstream script(file);
-  script << "# Found by the soak test with seed " << settings.seed << " after " << gestures
-         << " gestures, shrunk to the lines below.\n"
+  script << "# " << origin << ", shrunk to the lines below.\n"
          << "# " << tables::describe(finding) << "\n"
          << "# Replay: almanor-soak --replay " << file.filename().string()
          << " (prints the finding), or\n"
@@ -258,10 +267,12 @@ std::vector<bool> replayApart(const Setup& setup, const std::vector<Lines>& cand
   return failed;
 }
 
-// Shrinks the run to the fault of `found` and writes it out; the file.
-std::filesystem::path shrinkAndWrite(const Setup& setup, const Settings& settings,
-                                     const Progress& progress, const Finding& found,
-                                     std::ostream& out) {
+// Shrinks `lines` (of which the first `passing` pass) to the fault of
+// `found`, with `head` lines of set-up kept if it can; writes the result.
+void shrinkAndWrite(const Setup& setup, const Lines& run, std::size_t passing, std::size_t head,
+                    const Finding& found, std::chrono::seconds time,
+                    const std::filesystem::path& file, const std::string& origin,
+                    std::ostream& out) {
   const std::string fault = faultOf(found);
   const Wanted same = [&](const Finding& f) { return faultOf(f) == fault; };
   std::size_t replays = 0;
@@ -270,24 +281,22 @@ std::filesystem::path shrinkAndWrite(const Setup& setup, const Settings& setting
     return replayApart(setup, candidates, same);
   };
   const std::size_t width = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
-  Lines lines = progress.lines;
+  Lines lines = run;
   if (!fail({lines}).front()) {
     out << "soak: the run does not fail again when replayed; the whole run is written out"
         << std::endl;
   } else {
-    lines.resize(shortestFailingPrefix(lines, progress.checkedLines, fail, width));
+    lines.resize(shortestFailingPrefix(lines, passing, fail, width));
     out << "soak: the shortest failing prefix has " << lines.size() << " lines" << std::endl;
-    lines = keepHeadAndEnd(lines, seedScript(settings.emptyStart).size(), fail, width);
-    lines = dropWhileFailing(lines, fail, Clock::now() + settings.shrinkTime, width);
+    lines = keepHeadAndEnd(lines, head, fail, width);
+    lines = dropWhileFailing(lines, fail, Clock::now() + time, width);
     out << "soak: shrunk to " << lines.size() << " lines in " << replays << " replays"
         << std::endl;
   }
-  std::filesystem::create_directories(settings.found);
-  const auto file = settings.found / ("seed-" + std::to_string(settings.seed) + "-" +
-                                      std::to_string(progress.gestures) + ".script");
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
   const auto last = replay(setup, lines, same);
-  writeScript(file, settings, progress.gestures, last ? *last : found, lines);
-  return file;
+  writeScript(file, origin, last ? *last : found, lines);
+  out << "soak: written to " << file.string() << std::endl;
 }
 
 }  // namespace
@@ -314,8 +323,14 @@ int soak(const Setup& setup, const Settings& settings, std::ostream& out) {
         << std::endl;
     if (found.file.empty()) break;  // the run itself went wrong: nothing to shrink
     reported.push_back(faultOf(found));
-    const auto file = shrinkAndWrite(setup, settings, progress, found, out);
-    out << "soak: written to " << file.string() << "; the run goes on" << std::endl;
+    const auto file = settings.found / ("seed-" + std::to_string(settings.seed) + "-" +
+                                        std::to_string(progress.gestures) + ".script");
+    shrinkAndWrite(setup, progress.lines, progress.checkedLines,
+                   seedScript(settings.emptyStart).size(), found, settings.shrinkTime, file,
+                   "Found by the soak test with seed " + std::to_string(settings.seed) +
+                       " after " + std::to_string(progress.gestures) + " gestures",
+                   out);
+    out << "soak: the run goes on" << std::endl;
   }
   const Progress& progress = generator.progress();
   if (!settings.allLines.empty()) {
@@ -330,6 +345,22 @@ int soak(const Setup& setup, const Settings& settings, std::ostream& out) {
       << (stopped ? ", stopped early" : "") << " (" << static_cast<long>(seconds) << " s)"
       << std::endl;
   return reported.empty() && !stopped ? 0 : 1;
+}
+
+int shrinkScript(const Setup& setup, const std::vector<std::string>& lines,
+                 std::chrono::seconds time, const std::filesystem::path& file, std::ostream& out) {
+  const Wanted any = [](const Finding&) { return true; };
+  const auto found = replay(setup, lines, any);
+  if (!found) {
+    out << "soak: the script shows no finding" << std::endl;
+    return 0;
+  }
+  out << "soak: " << tables::describe(*found) << std::endl;
+  std::size_t head = 0;  // the script's own set-up: up to the first line the soak chose
+  while (head < lines.size() && lines[head] != "# The soak's gestures.") ++head;
+  shrinkAndWrite(setup, lines, 0, head == lines.size() ? 0 : head + 1, *found, time, file,
+                 "A script shrunk by the soak test", out);
+  return 1;
 }
 
 }  // namespace almanor::soak

@@ -46,4 +46,10 @@ std::optional<tables::Finding> replay(const Setup& setup, const std::vector<std:
 // reported once; the run then goes on. 0 when nothing was found.
 int soak(const Setup& setup, const Settings& settings, std::ostream& out);
 
+// Shrinks a script to its first finding (a run written out whole, with
+// --all-lines, or a script of one's own) and writes the result to `file`.
+// 1 when there was a finding, 0 when there was none.
+int shrinkScript(const Setup& setup, const std::vector<std::string>& lines,
+                 std::chrono::seconds time, const std::filesystem::path& file, std::ostream& out);
+
 }  // namespace almanor::soak

@@ -89,4 +89,22 @@ std::string typedValue(Random& random, const form::FormObject& field) {
   return random.chance(10) ? date(random) : random.pick(kTexts);
 }
 
+std::string goodValue(Random& random, const form::FormObject& field) {
+  const auto type = field.valueType();
+  if (!type || *type == FieldType::Date) return goodDate(random);
+  switch (*type) {
+    case FieldType::Number:
+    case FieldType::Short:
+      return std::to_string(1 + random.below(9));
+    case FieldType::Logical:
+      return "True";
+    case FieldType::Memo:
+      return "Plain notes";
+    case FieldType::Alpha:
+    case FieldType::Date:
+      break;
+  }
+  return random.pick(std::vector<std::string>{"Dentist", "Lunch", "A", "Baker"});
+}
+
 }  // namespace almanor::soak

@@ -12,5 +12,7 @@ namespace almanor::form { class FormObject; }
 namespace almanor::soak {
 
 std::string typedValue(Random& random, const form::FormObject& field);
+// A value the field takes: what a user types to mend one it refused.
+std::string goodValue(Random& random, const form::FormObject& field);
 
 }  // namespace almanor::soak

@@ -144,12 +144,36 @@ void checkClosed(form::Engine& engine, const LastGesture& gesture, std::vector<F
                       "its " + words[2] + " does nothing: no box, no message, the window stays"});
 }
 
+// Windows still open when none is shown: the user can neither reach them
+// nor end the program.
+void checkLeftHidden(form::Engine& engine, std::vector<Finding>& findings) {
+  const auto open = engine.forms();
+  if (open.empty()) return;
+  for (const form::Form* f : open)
+    if (f->window().visible) return;
+  findings.push_back({"window \"" + open.front()->title() + "\"", "",
+                      "it is still open, hidden, and no window is shown"});
+}
+
+// The focus of the window in front lies on an object the user can see: one
+// that is hidden can be neither typed into nor left by a click.
+void checkFocusShown(form::Engine& engine, std::vector<Finding>& findings) {
+  const form::Form* active = engine.active();
+  if (active == nullptr || !active->window().visible) return;
+  const form::FormObject* focus = active->focus();
+  if (focus == nullptr || focus->shown()) return;
+  findings.push_back({"window \"" + active->title() + "\"", focus->path(),
+                      "the focus is on an object that is not shown"});
+}
+
 }  // namespace
 
 std::vector<Finding> checkWindows(form::Engine& engine, table::TableSpace& tables,
                                   const LastGesture& gesture) {
   std::vector<Finding> findings;
   checkClosed(engine, gesture, findings);
+  checkLeftHidden(engine, findings);
+  checkFocusShown(engine, findings);
   form::Form* planner = window(engine, "Almanor");
   if (planner == nullptr) return findings;
   for (const List& list : kLists) {

@@ -22,7 +22,9 @@ struct LastGesture {
 
 // After a click or a record key in one of the main window's lists, the
 // companion's record is checked too; after a push of a window's Close
-// button that brought up no box, that the window went.
+// button that brought up no box, that the window went; that no window is
+// left open hidden when none is shown; and that the focus of the window in
+// front is on an object that is shown.
 std::vector<tables::Finding> checkWindows(form::Engine& engine, table::TableSpace& tables,
                                           const LastGesture& gesture);
 
