@@ -17,7 +17,7 @@ constexpr std::string_view kNotADate = "Value is not a valid date";
 }  // namespace
 
 std::optional<Date> AlmCalendar::storableWeekEnding(std::optional<Date> day) {
-  if (day && WeekEnding(*day) <= kLastDate) return WeekEnding(*day);
+  if (const auto sunday = day ? almanor::storableWeekEnding(*day) : std::nullopt) return sunday;
   message(kNotADate);
   return std::nullopt;
 }

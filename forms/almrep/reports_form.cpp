@@ -181,7 +181,20 @@ void ReportsForm::snapToSunday() {
   (void)field.setValue(Value::date(WeekEnding(day ? *day : today())));
 }
 
+// A date in the last days of 9999 names a week whose Sunday no table can
+// store: refused like a text that is no date, and it stays in the field.
+bool ReportsForm::weekIsStorable(const Value& day) {
+  const std::optional<Date> date = day.asDate();
+  if (!date || storableWeekEnding(*date)) return true;
+  message(kNotADate);
+  return false;
+}
+
 void ReportsForm::WeekEndingDate_changeValue(Event& event) {
+  if (!weekIsStorable(event.newValue())) {
+    event.setErrorCode(ErrorCode::CanNotDepart);
+    return;
+  }
   if (!event.doDefault()) return;
   snapToSunday();
   writeVar();
@@ -192,7 +205,14 @@ void ReportsForm::WeekEndingDate_changeValue(Event& event) {
 void ReportsForm::WeekEndingDate_keyPhysical(Event& event) {
   if (event.charAnsiCode() != 13) return;
   const auto& typed = obj(kWeek).pendingText();
-  if (typed && !dateVal(*typed, today())) return;
+  if (typed) {
+    const auto day = dateVal(*typed, today());
+    if (!day) return;
+    if (!weekIsStorable(Value::date(*day))) {
+      event.disableDefault();
+      return;
+    }
+  }
   snapToSunday();
   event.doDefault();
   writeVar();

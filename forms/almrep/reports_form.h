@@ -64,6 +64,7 @@ class ReportsForm : public form::Form {
   void arrangeFor(std::string_view kind);
   void keepQtyInRange();
   void snapToSunday();
+  bool weekIsStorable(const Value& day);
   std::string choice(std::string_view radioPath) const;
   int qty() const;
 

@@ -19,6 +19,12 @@ Date weekEnding(Date day) {
   return dow == 1 ? day : day + (8 - dow);
 }
 
+std::optional<Date> storableWeekEnding(Date day) {
+  const Date sunday = weekEnding(day);
+  if (!isStorable(sunday)) return std::nullopt;
+  return sunday;
+}
+
 int Date::dowOrd() const {
   return static_cast<int>(std::chrono::weekday(days_).c_encoding()) + 1;
 }

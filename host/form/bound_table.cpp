@@ -102,6 +102,7 @@ Result<Value> BoundTable::fit(std::size_t field, const Value& value) const {
     }
     case FieldType::Date: {
       if (!value.asDate()) return wrong();
+      if (!isStorable(*value.asDate())) return fail("Value is not a valid date");
       return value;
     }
     case FieldType::Logical: {

@@ -27,6 +27,10 @@ Result<Value> toShort(const FieldDef& field, double n) {
   return Value::shortInt(static_cast<std::int16_t>(n));
 }
 
+Error unstorableDate(const FieldDef& field) {
+  return fail("The date for field " + field.name + " lies outside the years 1 to 9999");
+}
+
 Error damaged(const FieldDef& field) {
   return fail("The table holds a value in field " + field.name + " that is not a " +
               std::string(fieldTypeName(field.type)));
@@ -66,6 +70,9 @@ Result<Value> conform(const FieldDef& field, const Value& value) {
       if (type == FieldType::Number) return toShort(field, *value.number());
       return type == FieldType::Short ? Result<Value>(value) : Result<Value>(wrongType(field, value));
     case FieldType::Date:
+      if (type != FieldType::Date) return wrongType(field, value);
+      if (!isStorable(*value.asDate())) return unstorableDate(field);
+      return value;
     case FieldType::Logical:
       return type == field.type ? Result<Value>(value) : Result<Value>(wrongType(field, value));
   }

@@ -69,7 +69,7 @@ TEST_P(ReportsScenario, Runs) {
 
 INSTANTIATE_TEST_SUITE_P(Reports, ReportsScenario,
                          ::testing::Values("standalone", "choices", "linked", "linked_todo",
-                                           "written_at_once"),
+                                           "written_at_once", "last_week"),
                          [](const auto& test) { return std::string(test.param); });
 
 }  // namespace

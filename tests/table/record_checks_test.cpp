@@ -106,6 +106,23 @@ TEST_F(RecordChecks, TextThatIsNotUtf8IsNeverStored) {
   EXPECT_FALSE(cards->insert(card(Value::alpha("Zahnärztin Müller AGs"))));
 }
 
+// Dates are written with four-digit years: a day outside the years 1 to 9999
+// is refused, so that no file holds a date it cannot read back.
+TEST_F(RecordChecks, ADateNoTableCanHoldIsNeverStored) {
+  auto diaryTable = open("DIARY.DB");
+  const Date sunday10000 = weekEnding(kLastDate);
+  auto inserted = diaryTable->insert(diary(Value::date(sunday10000), Value(), Value::number(1)));
+  ASSERT_FALSE(inserted);
+  EXPECT_EQ(inserted.error().message, "The date for field Date lies outside the years 1 to 9999");
+  EXPECT_TRUE(diaryTable->insert(diary(Value::date(kLastDate), Value(), Value::number(2))));
+  auto var = open("VAR.DB");
+  Record settings = *var->read(*var->first());
+  settings[3] = Value::date(sunday10000);
+  EXPECT_FALSE(var->update(*var->first(), settings));
+  EXPECT_EQ(storableWeekEnding(kLastDate), std::nullopt);
+  EXPECT_EQ(storableWeekEnding(kLastDate - 6), kLastDate - 5);
+}
+
 // A table file written before fields could be required: no column for the
 // marks. It opens as it is, and the set-up of the data folder adds them.
 TEST_F(RecordChecks, AnOlderFileOpensAndTakesTheMarks) {
