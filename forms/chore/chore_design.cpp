@@ -106,7 +106,8 @@ const std::vector<ObjectSpec>& frameObjects() {
       {.kind = ObjectKind::Field, .name = "Finished", .parent = "FieldGroup.CHORE.ChoreRecord",
        .rect = {7140, 0, 841, 210}, .field = "Finished", .format = DisplayFormat::DateShort},
       {.kind = ObjectKind::Field, .name = "TaskNo", .parent = "FieldGroup.CHORE.ChoreRecord",
-       .rect = {8086, 0, 795, 210}, .field = "TaskNo", .format = DisplayFormat::Integer},
+       .rect = {8086, 0, 795, 210}, .field = "TaskNo", .format = DisplayFormat::Integer,
+       .flags = form::ReadOnly},
   };
   return rows;
 }

@@ -101,7 +101,8 @@ const std::vector<ObjectSpec>& frameObjects() {
       {.kind = ObjectKind::Field, .name = "Created", .parent = "FieldGroup.DIARY.DiaryRecord",
        .rect = {7200, 0, 781, 210}, .field = "Created", .format = DisplayFormat::DateShort},
       {.kind = ObjectKind::Field, .name = "TaskNo", .parent = "FieldGroup.DIARY.DiaryRecord",
-       .rect = {8086, 0, 736, 210}, .field = "TaskNo", .format = DisplayFormat::Integer},
+       .rect = {8086, 0, 736, 210}, .field = "TaskNo", .format = DisplayFormat::Integer,
+       .flags = form::ReadOnly},
   };
   return rows;
 }
