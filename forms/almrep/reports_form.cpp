@@ -99,6 +99,8 @@ void ReportsForm::ReportSetup(std::string_view theReport) {
   const std::string kind = choice(kKindRadio);
   if (isKind(kind)) {
     arrangeFor(kind);
+    // A kind chosen from another window may hide the group the focus is in.
+    if (const form::FormObject* focused = focus(); focused && !focused->shown()) moveTo(report);
     const bool cards = kind == kCardFile;
     const std::string paper = choice(kPaper);
     if (auto name = layoutName(kind, choice(cards ? kCardDepth : kTaskDepth), paper)) {
