@@ -148,16 +148,19 @@ struct Progress {
 // The generated run: the live engine, the lines so far and the user.
 class Generator {
  public:
-  Generator(const Setup& setup, const Settings& settings)
-      : run_(setup.forms, setup.layouts), source_(settings.seed), settings_(settings) {}
+  // Every line is also written to `journal` as it runs, so that a run that
+  // kills the process leaves its lines behind.
+  Generator(const Setup& setup, const Settings& settings, const std::filesystem::path& journal)
+      : run_(setup.forms, setup.layouts), source_(settings.seed), settings_(settings),
+        journal_(journal) {}
 
   // Enters the seed; a finding when it cannot be entered.
   std::optional<Finding> seed() {
     if (!run_.setUp())
       return Finding{"", "", "the data folder cannot be set up: " + run_.setUp().error().message};
     for (const std::string& line : seedScript(settings_.emptyStart)) {
+      record(line);
       run_.run(line);
-      progress_.lines.push_back(line);
     }
     if (std::string report = run_.takeReport(); !report.empty())
       return Finding{"", "", "the seed could not be entered:\n" + report};
@@ -172,24 +175,36 @@ class Generator {
  private:
   std::optional<Finding> step(const Wanted& wanted);
 
+  void record(const std::string& line) {
+    progress_.lines.push_back(line);
+    journal_ << line << std::endl;
+  }
+
   LiveRun run_;
   GestureSource source_;
   const Settings& settings_;
+  std::ofstream journal_;
   Progress progress_;
   Clock::time_point began_ = Clock::now();
 };
 
 std::optional<Finding> Generator::step(const Wanted& wanted) {
   for (const std::string& answer : source_.answers(run_.ui())) {
+    record(answer);
     run_.run(answer);
-    progress_.lines.push_back(answer);
   }
   const auto queued = queuedByCaption(run_.ui());
   const std::size_t boxesBefore = run_.ui().boxes().size();
   const std::string line = source_.gesture(run_.engine());
+  // Written before it runs, since it may be the gesture that kills the run;
+  // written again after the answers it turned out to need.
+  const auto before = journal_.tellp();
+  journal_ << line << std::endl;
   const bool answered = run_.run(line);
   const auto missing = unansweredBoxes(source_, run_.ui(), boxesBefore, queued);
-  progress_.lines.insert(progress_.lines.end(), missing.begin(), missing.end());
+  if (!missing.empty()) journal_.seekp(before);
+  for (const std::string& answer : missing) record(answer);
+  if (!missing.empty()) journal_ << line << std::endl;
   progress_.lines.push_back(line);
   ++progress_.gestures;
   if (!answered && missing.empty())
@@ -247,10 +262,10 @@ std::optional<Finding> replay(const Setup& setup, const std::vector<std::string>
 namespace {
 
 // Replays the candidates side by side, each in a child process of its own
-// (so a crash of one is only that candidate's): whether each shows a wanted
-// finding.
+// (so a crash of one is only that candidate's); `failed` reads each child's
+// wait status. A child exits 1 when it shows a wanted finding, 0 when not.
 std::vector<bool> replayApart(const Setup& setup, const std::vector<Lines>& candidates,
-                              const Wanted& wanted) {
+                              const Wanted& wanted, const std::function<bool(int)>& failed) {
   std::cout.flush();
   std::vector<pid_t> children;
   for (const Lines& lines : candidates) {
@@ -258,54 +273,86 @@ std::vector<bool> replayApart(const Setup& setup, const std::vector<Lines>& cand
     if (child == 0) ::_exit(replay(setup, lines, wanted) ? 1 : 0);
     children.push_back(child);
   }
-  std::vector<bool> failed;
+  std::vector<bool> results;
   for (pid_t child : children) {
     int status = 0;
     const bool waited = child > 0 && ::waitpid(child, &status, 0) == child;
-    failed.push_back(waited && WIFEXITED(status) && WEXITSTATUS(status) == 1);
+    results.push_back(waited && failed(status));
   }
-  return failed;
+  return results;
 }
 
-// Shrinks `lines` (of which the first `passing` pass) to the fault of
-// `found`, with `head` lines of set-up kept if it can; writes the result.
+bool showedFinding(int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 1; }
+
+// Shrinks `run` (of which the first `passing` lines pass) while `fail`
+// holds, with `head` lines of set-up kept if it can; the lines left.
+Lines shrink(const Lines& run, std::size_t passing, std::size_t head, const Trials& fail,
+             std::chrono::seconds time, std::ostream& out) {
+  std::size_t replays = 0;
+  const Trials counted = [&](const std::vector<Lines>& candidates) {
+    replays += candidates.size();
+    return fail(candidates);
+  };
+  const std::size_t width = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+  if (!counted({run}).front()) {
+    out << "soak: the run does not fail again when replayed; the whole run is written out"
+        << std::endl;
+    return run;
+  }
+  Lines lines = run;
+  lines.resize(shortestFailingPrefix(lines, passing, counted, width));
+  out << "soak: the shortest failing prefix has " << lines.size() << " lines" << std::endl;
+  lines = keepHeadAndEnd(lines, head, counted, width);
+  lines = dropWhileFailing(lines, counted, Clock::now() + time, width);
+  out << "soak: shrunk to " << lines.size() << " lines in " << replays << " replays" << std::endl;
+  return lines;
+}
+
+// Shrinks the run to the fault of `found` and writes it to `file`.
 void shrinkAndWrite(const Setup& setup, const Lines& run, std::size_t passing, std::size_t head,
                     const Finding& found, std::chrono::seconds time,
                     const std::filesystem::path& file, const std::string& origin,
                     std::ostream& out) {
   const std::string fault = faultOf(found);
   const Wanted same = [&](const Finding& f) { return faultOf(f) == fault; };
-  std::size_t replays = 0;
   const Trials fail = [&](const std::vector<Lines>& candidates) {
-    replays += candidates.size();
-    return replayApart(setup, candidates, same);
+    return replayApart(setup, candidates, same, showedFinding);
   };
-  const std::size_t width = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
-  Lines lines = run;
-  if (!fail({lines}).front()) {
-    out << "soak: the run does not fail again when replayed; the whole run is written out"
-        << std::endl;
-  } else {
-    lines.resize(shortestFailingPrefix(lines, passing, fail, width));
-    out << "soak: the shortest failing prefix has " << lines.size() << " lines" << std::endl;
-    lines = keepHeadAndEnd(lines, head, fail, width);
-    lines = dropWhileFailing(lines, fail, Clock::now() + time, width);
-    out << "soak: shrunk to " << lines.size() << " lines in " << replays << " replays"
-        << std::endl;
-  }
+  const Lines lines = shrink(run, passing, head, fail, time, out);
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
   const auto last = replay(setup, lines, same);
   writeScript(file, origin, last ? *last : found, lines);
   out << "soak: written to " << file.string() << std::endl;
 }
 
-}  // namespace
+// A run that killed the process: shrunk to the lines that still kill a
+// replay with the same signal.
+void shrinkCrash(const Setup& setup, const Settings& settings, const Lines& run, int signal,
+                 std::ostream& out) {
+  const Finding crash{"the program", "", "it crashed (signal " + std::to_string(signal) + ")"};
+  out << "soak: seed " << settings.seed << ": " << tables::describe(crash) << " after "
+      << run.size() << " lines" << std::endl;
+  const Wanted none = [](const Finding&) { return false; };
+  const Trials fail = [&](const std::vector<Lines>& candidates) {
+    return replayApart(setup, candidates, none, [&](int status) {
+      return WIFSIGNALED(status) && WTERMSIG(status) == signal;
+    });
+  };
+  const Lines lines = shrink(run, 0, seedScript(settings.emptyStart).size(), fail,
+                             settings.shrinkTime, out);
+  const auto file = settings.found / ("seed-" + std::to_string(settings.seed) + "-crash.script");
+  std::filesystem::create_directories(settings.found);
+  writeScript(file, "A crash found by the soak test with seed " + std::to_string(settings.seed),
+              crash, lines);
+  out << "soak: written to " << file.string() << std::endl;
+}
 
-int soak(const Setup& setup, const Settings& settings, std::ostream& out) {
-  out << "soak: seed " << settings.seed << ", " << settings.gestures << " gestures in batches of "
-      << settings.batch << std::endl;
+
+// The soak in this process; `journal` receives every line as it runs.
+int soakHere(const Setup& setup, const Settings& settings, const std::filesystem::path& journal,
+             std::ostream& out) {
   const auto began = Clock::now();
-  Generator generator(setup, settings);
+  Generator generator(setup, settings, journal);
   if (auto failed = generator.seed()) {
     out << "soak: " << failed->problem << std::endl;
     return 1;
@@ -333,10 +380,6 @@ int soak(const Setup& setup, const Settings& settings, std::ostream& out) {
     out << "soak: the run goes on" << std::endl;
   }
   const Progress& progress = generator.progress();
-  if (!settings.allLines.empty()) {
-    std::ofstream all(settings.allLines);
-    for (const std::string& line : progress.lines) all << line << "\n";
-  }
   const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
   const bool stopped = progress.finding && progress.finding->file.empty();
   out << "soak: seed " << settings.seed << ": " << progress.gestures << " gestures ("
@@ -345,6 +388,38 @@ int soak(const Setup& setup, const Settings& settings, std::ostream& out) {
       << (stopped ? ", stopped early" : "") << " (" << static_cast<long>(seconds) << " s)"
       << std::endl;
   return reported.empty() && !stopped ? 0 : 1;
+}
+
+}  // namespace
+
+int soak(const Setup& setup, const Settings& settings, std::ostream& out) {
+  out << "soak: seed " << settings.seed << ", " << settings.gestures << " gestures in batches of "
+      << settings.batch << std::endl;
+  std::filesystem::create_directories(settings.found);
+  const std::filesystem::path journal =
+      settings.allLines.empty()
+          ? settings.found / ("seed-" + std::to_string(settings.seed) + "-run.lines")
+          : settings.allLines;
+  // The run goes on in a child process, so that a crash of the planner is a
+  // finding too: its lines are in the journal.
+  out.flush();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int status = soakHere(setup, settings, journal, out);
+    out.flush();
+    ::_exit(status);
+  }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child) return soakHere(setup, settings, journal, out);
+  if (WIFEXITED(status)) {
+    if (settings.allLines.empty()) std::filesystem::remove(journal);
+    return WEXITSTATUS(status);
+  }
+  Lines lines;
+  std::ifstream in(journal);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  shrinkCrash(setup, settings, lines, WTERMSIG(status), out);
+  return 1;
 }
 
 int shrinkScript(const Setup& setup, const std::vector<std::string>& lines,
