@@ -1,8 +1,11 @@
 #include "forms/alm/week_tables.h"
 
 #include <array>
+#include <cstdint>
+#include <memory>
 #include <string>
 
+#include "host/core/date_text.h"
 #include "host/form/could_not_open.h"
 #include "host/table/table_space.h"
 #include "host/table/tcursor.h"
@@ -17,53 +20,10 @@ Status couldNotOpen(std::string_view file) {
   return fail(form::couldNotOpen(file));
 }
 
-// The seven week tables, open together for one rebuild.
-class WeekTableWriters {
- public:
-  // Opens all seven; the first that fails is named and none is touched.
-  Status open(TableSpace& tables) {
-    for (const WeekDay& day : weekDays()) {
-      if (!at(day).open(tables, day.table)) return couldNotOpen(day.table);
-    }
-    return {};
-  }
-
-  Status empty() {
-    for (const WeekDay& day : weekDays()) {
-      if (Status s = at(day).edit(); !s) return s;
-      if (Status s = at(day).empty(); !s) return s;
-    }
-    return {};
-  }
-
-  // A row after the last one written, so the rows keep the order of writing.
-  Status append(const WeekDay& day, const Value& taskNo, const Value& name) {
-    TCursor& cursor = at(day);
-    if (Status s = cursor.insertAfterRecord(); !s) return s;
-    if (Status s = cursor.setField("TaskNo", taskNo); !s) return s;
-    return cursor.setField("Name", name);
-  }
-
-  // Back to the first row of each, then closed (which writes the last row).
-  Status close() {
-    Status result;
-    for (const WeekDay& day : weekDays()) {
-      TCursor& cursor = at(day);
-      Status home = cursor.home();
-      Status closed = cursor.close();
-      if (result && !home) result = home;
-      if (result && !closed) result = closed;
-    }
-    return result;
-  }
-
- private:
-  TCursor& at(const WeekDay& day) { return cursors_[static_cast<std::size_t>(day.offset)]; }
-  std::array<TCursor, 7> cursors_;
-};
+using WeekRows = std::array<DayRows, 7>;
 
 // Copies the appointment the diary cursor stands on when it lies in the week.
-Status copyIfInWeek(const TCursor& diary, Week week, WeekTableWriters& out, bool& pastWeek) {
+Status copyIfInWeek(const TCursor& diary, Week week, WeekRows& out, bool& pastWeek) {
   auto date = diary.field("Date");
   if (!date) return date.error();
   const std::optional<Date> day = date->asDate();
@@ -73,12 +33,13 @@ Status copyIfInWeek(const TCursor& diary, Week week, WeekTableWriters& out, bool
   if (!taskNo) return taskNo.error();
   auto name = diary.field("Name");
   if (!name) return name.error();
-  return out.append(weekDayOf(*day), *taskNo, *name);
+  out[static_cast<std::size_t>(weekDayOf(*day).offset)].push_back({*taskNo, *name});
+  return {};
 }
 
 // At most seven seeks on the date key, then a walk that ends at the first
 // record after Sunday: the cost follows the week, not the table.
-Status seekAndWalk(TCursor& diary, Week week, WeekTableWriters& out) {
+Status seekAndWalk(TCursor& diary, Week week, WeekRows& out) {
   bool found = false;
   for (const WeekDay& day : weekDays()) {
     if (diary.qlocate(Value::date(week.day(day)))) {
@@ -95,7 +56,7 @@ Status seekAndWalk(TCursor& diary, Week week, WeekTableWriters& out) {
   return {};
 }
 
-Status scanAll(TCursor& diary, Week week, WeekTableWriters& out) {
+Status scanAll(TCursor& diary, Week week, WeekRows& out) {
   return diary.scan([](const TCursor&) { return true; },
                     [&](TCursor& cursor) {
                       bool pastWeek = false;
@@ -103,25 +64,87 @@ Status scanAll(TCursor& diary, Week week, WeekTableWriters& out) {
                     });
 }
 
+// The appointments of the week by weekday, in DIARY.DB order.
+Status readWeek(TableSpace& tables, Week week, DiaryWalk walk, WeekRows& out) {
+  TCursor diary;
+  if (!diary.open(tables, "DIARY.DB")) return couldNotOpen("DIARY.DB");
+  Status copied = walk == DiaryWalk::Seek ? seekAndWalk(diary, week, out) : scanAll(diary, week, out);
+  (void)diary.close();
+  return copied;
+}
+
+void appendHex(std::string& out, std::uint64_t value) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  for (int shift = 60; shift >= 0; shift -= 4) out += kDigits[(value >> shift) & 0xF];
+}
+
+constexpr std::string_view kStampStart = "week ending ";
+constexpr std::string_view kStampRows = ", rows ";
+constexpr std::size_t kIsoDate = 10;
+constexpr std::size_t kDigestDigits = 16;
+
 }  // namespace
 
+std::string rowsDigest(const DayRows& rows) {
+  std::uint64_t hash = 0xcbf29ce484222325;
+  const auto add = [&](std::string_view text) {
+    for (const char c : text) {
+      hash ^= static_cast<unsigned char>(c);
+      hash *= 0x100000001b3;
+    }
+  };
+  // Each value ends with a separator, so that no two row lists read alike.
+  for (const DayRow& row : rows) {
+    add(row.taskNo.toText());
+    add("\x1f");
+    add(row.name.toText());
+    add("\x1e");
+  }
+  std::string out;
+  appendHex(out, hash);
+  return out;
+}
+
+std::string stampNote(const WeekStamp& stamp) {
+  return std::string(kStampStart) + formatDate(stamp.sunday, DateFormat::Iso) +
+         std::string(kStampRows) + stamp.digest;
+}
+
+std::optional<WeekStamp> readStampNote(std::string_view note) {
+  if (note.size() != kStampStart.size() + kIsoDate + kStampRows.size() + kDigestDigits ||
+      !note.starts_with(kStampStart) ||
+      note.substr(kStampStart.size() + kIsoDate, kStampRows.size()) != kStampRows) {
+    return std::nullopt;
+  }
+  const std::string_view iso = note.substr(kStampStart.size(), kIsoDate);
+  const auto sunday = dateVal(iso, Date());
+  if (!sunday || formatDate(*sunday, DateFormat::Iso) != iso) return std::nullopt;
+  const std::string_view digest = note.substr(note.size() - kDigestDigits);
+  if (digest.find_first_not_of("0123456789abcdef") != std::string_view::npos) return std::nullopt;
+  return WeekStamp{*sunday, std::string(digest)};
+}
+
 Rebuilt rebuildWeekTables(TableSpace& tables, Week week, DiaryWalk walk) {
-  WeekTableWriters out;
-  if (Status s = out.open(tables); !s) return {false, s};
-  if (Status s = out.empty(); !s) {
-    (void)out.close();
-    return {true, s};
+  std::array<std::shared_ptr<table::Table>, 7> out;
+  for (const WeekDay& day : weekDays()) {
+    auto opened = tables.open(day.table);
+    if (!opened) return {false, couldNotOpen(day.table)};
+    out[static_cast<std::size_t>(day.offset)] = *opened;
   }
-  Status copied;
-  TCursor diary;
-  if (!diary.open(tables, "DIARY.DB")) {
-    copied = couldNotOpen("DIARY.DB");
-  } else {
-    copied = walk == DiaryWalk::Seek ? seekAndWalk(diary, week, out) : scanAll(diary, week, out);
+  WeekRows rows;
+  const Status copied = readWeek(tables, week, walk, rows);
+  if (!copied) rows = {};
+  Status written;
+  for (const WeekDay& day : weekDays()) {
+    const DayRows& dayRows = rows[static_cast<std::size_t>(day.offset)];
+    std::vector<table::Record> records;
+    records.reserve(dayRows.size());
+    for (const DayRow& row : dayRows) records.push_back({row.taskNo, row.name});
+    const std::string note = copied ? stampNote({week.sunday, rowsDigest(dayRows)}) : "";
+    Status s = out[static_cast<std::size_t>(day.offset)]->replaceAll(records, note);
+    if (written && !s) written = s;
   }
-  Status closed = out.close();
-  if (diary.isOpen()) (void)diary.close();
-  return {true, copied ? closed : copied};
+  return {true, copied ? written : copied};
 }
 
 Status regenerateWeekList(TableSpace& tables, Date today) {

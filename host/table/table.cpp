@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include "host/core/utf8.h"
 #include "host/table/field_codec.h"
 #include "host/table/order_key.h"
 #include "host/table/pattern.h"
@@ -188,6 +189,26 @@ struct Table::Impl {
       return keyViolationOr(s);
     }
     return id;
+  }
+
+  // Writes new records, each placed as insert() places it without `after`,
+  // inside an open transaction.
+  Status insertEach(const std::vector<Record>& records) {
+    for (const Record& record : records) {
+      auto checked = conformed(record);
+      if (!checked) return checked.error();
+      auto id = insertOne(*checked, std::nullopt);
+      if (!id) return id.error();
+    }
+    return {};
+  }
+
+  // Removes every record inside an open transaction.
+  Status removeEach() {
+    if (Status s = db().exec("DELETE FROM record_order; DELETE FROM records"); !s) {
+      return writeFailure(s.error().message);
+    }
+    return {};
   }
 
   Error keyViolationOr(const Status& s) const {
@@ -458,12 +479,7 @@ Result<RecordId> Table::insert(const Record& record, std::optional<RecordId> aft
 Status Table::insertAll(const std::vector<Record>& records) {
   auto tx = sql::Transaction::begin(impl_->db());
   if (!tx) return impl_->writeFailure(tx.error().message);
-  for (const Record& record : records) {
-    auto checked = impl_->conformed(record);
-    if (!checked) return checked.error();
-    auto id = impl_->insertOne(*checked, std::nullopt);
-    if (!id) return id.error();
-  }
+  if (Status s = impl_->insertEach(records); !s) return s;
   impl_->count.reset();
   return impl_->committed(*tx);
 }
@@ -530,12 +546,28 @@ Status Table::remove(RecordId id) {
 Status Table::clear() {
   auto tx = sql::Transaction::begin(impl_->db());
   if (!tx) return impl_->writeFailure(tx.error().message);
-  if (Status s = impl_->db().exec("DELETE FROM record_order; DELETE FROM records"); !s) {
-    return impl_->writeFailure(s.error().message);
-  }
+  if (Status s = impl_->removeEach(); !s) return s;
   if (Status s = impl_->committed(*tx); !s) return s;
   impl_->count = 0;
   return {};
+}
+
+Status Table::replaceAll(const std::vector<Record>& records, std::string_view note) {
+  if (!isValidUtf8(note)) return fail("The note of " + impl_->fileName + " is not well-formed UTF-8");
+  auto tx = sql::Transaction::begin(impl_->db());
+  if (!tx) return impl_->writeFailure(tx.error().message);
+  if (Status s = impl_->removeEach(); !s) return s;
+  if (Status s = impl_->insertEach(records); !s) return s;
+  if (Status s = writeNote(impl_->db(), note); !s) return impl_->writeFailure(s.error().message);
+  if (Status s = impl_->committed(*tx); !s) return s;
+  impl_->count = static_cast<std::int64_t>(records.size());
+  return {};
+}
+
+Result<std::string> Table::note() const {
+  auto note = readNote(impl_->db());
+  if (!note) return fail("The table " + impl_->fileName + " cannot be read: " + note.error().message);
+  return note;
 }
 
 }  // namespace almanor::table

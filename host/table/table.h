@@ -116,6 +116,13 @@ class Table {
   Status adoptRequired(const TableDef& definition);
   Status remove(RecordId id);
   Status clear();
+  // Replaces every record by `records` (each placed as insertAll places it)
+  // and sets the table's note, in one transaction: on failure neither the
+  // records nor the note change. An empty note removes the note.
+  Status replaceAll(const std::vector<Record>& records, std::string_view note);
+  // The note the last replaceAll left, kept in the file; empty when there is
+  // none (a table never written by replaceAll).
+  Result<std::string> note() const;
 
  private:
   friend class TableSpace;

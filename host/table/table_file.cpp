@@ -85,6 +85,35 @@ bool hasRequiredColumn(const sql::Connection& db) {
   return st && st->step();
 }
 
+Result<std::string> readNote(const sql::Connection& db) {
+  auto exists = sql::Statement::prepare(
+      db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'almanor_note'");
+  if (!exists) return exists.error();
+  if (!exists->step()) {
+    if (exists->failed()) return exists->error();
+    return std::string();
+  }
+  auto st = sql::Statement::prepare(db, "SELECT note FROM almanor_note");
+  if (!st) return st.error();
+  if (!st->step()) {
+    if (st->failed()) return st->error();
+    return std::string();
+  }
+  return std::string(st->columnText(0));
+}
+
+Status writeNote(sql::Connection& db, std::string_view note) {
+  if (Status s = db.exec("CREATE TABLE IF NOT EXISTS almanor_note (note TEXT NOT NULL);"
+                         "DELETE FROM almanor_note");
+      !s) {
+    return s;
+  }
+  if (note.empty()) return {};
+  auto st = sql::Statement::prepare(db, "INSERT INTO almanor_note VALUES (?)");
+  if (!st) return st.error();
+  return st->bindText(1, note).run();
+}
+
 namespace {
 
 Result<TableDef> readDefinition(const fs::path& path, const sql::Connection& db) {

@@ -5,6 +5,7 @@
 // ours by its application id.
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "host/core/result.h"
@@ -33,6 +34,14 @@ Status checkDefinition(const TableDef& definition);
 // Whether the file's definition has the column that marks required fields
 // (files written before fields could be required lack it).
 bool hasRequiredColumn(const sql::Connection& db);
+
+// The file's note (table `almanor_note`, at most one row `note`): a short
+// text its writer keeps beside the records. Empty for a file without one,
+// also for a file written before notes existed, which has no such table.
+Result<std::string> readNote(const sql::Connection& db);
+// Sets the note (empty removes it), adding the table on first use; runs
+// inside the caller's transaction.
+Status writeNote(sql::Connection& db, std::string_view note);
 
 // Makes a creation, rename or deletion in `directory` durable.
 void syncDirectory(const std::filesystem::path& directory);

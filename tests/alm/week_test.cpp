@@ -120,6 +120,16 @@ TEST_F(WeekTablesTest, RebuildCopiesTheWeekInDiaryOrder) {
     EXPECT_EQ(names(d[4]), std::vector<std::string>{"Friday"});
     EXPECT_EQ(names(d[6]), std::vector<std::string>{"Sunday"});
     EXPECT_EQ(rows("THU.DB", 0), (std::vector<std::string>{"4", "3", "2"}));
+    // Each table carries the week and the digest of the rows copied for it.
+    for (const WeekDay& day : weekDays()) {
+      auto t = *space_->open(day.table);
+      DayRows written;
+      ASSERT_TRUE(t->forEach([&](table::RecordId, const table::Record& r) -> Status {
+        written.push_back({r[0], r[1]});
+        return {};
+      }));
+      EXPECT_EQ(*t->note(), stampNote({week.sunday, rowsDigest(written)})) << day.table;
+    }
   }
   // A week without appointments empties every table.
   ASSERT_TRUE(rebuildWeekTables(*space_, Week{ymd(1994, 9, 4)}, DiaryWalk::Seek).status);
@@ -136,6 +146,7 @@ TEST_F(WeekTablesTest, MissingDiaryLeavesTheWeekEmpty) {
   EXPECT_EQ(rebuilt.status.error().message, "Could not open file DIARY.DB");
   EXPECT_TRUE(rebuilt.rewritten);
   EXPECT_TRUE(names(weekDays()[2]).empty());
+  EXPECT_EQ(*(*space_->open("WED.DB"))->note(), "");  // built for no week
 }
 
 TEST_F(WeekTablesTest, MissingWeekTableLeavesEveryTableAsItWas) {

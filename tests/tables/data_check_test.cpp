@@ -216,6 +216,16 @@ void PrintTo(const Damage& d, std::ostream* os) {
   *os << d.name;
 }
 
+// Writes a week table as a rebuild would, with `written` as its rows and a
+// stamp for the week ending `sunday` of `copied` as the rows it read.
+void stampTable(table::TableSpace& s, std::string_view file, const alm::DayRows& written,
+                const alm::DayRows& copied, const char* sunday) {
+  std::vector<table::Record> records;
+  for (const alm::DayRow& row : written) records.push_back({row.taskNo, row.name});
+  const alm::WeekStamp stamp{*day(sunday).asDate(), alm::rowsDigest(copied)};
+  ASSERT_TRUE((*s.open(file))->replaceAll(records, alm::stampNote(stamp)));
+}
+
 const Damage kDamages[] = {
     {"TaskNoInBothTables",
      [](table::TableSpace& s) { insert(s, "CHORE.DB", toDo(Value(), "2", "Same number", 2)); },
@@ -232,14 +242,30 @@ const Damage kDamages[] = {
      [](const fs::path& dir) { blankField(dir / "DIARY.DB", "TaskNo", 5); }},
     {"WeekTableRenamed",
      [](table::TableSpace& s) { setField(s, "TUE.DB", 1, 1, Value::alpha("Called")); },
-     Eq("TUE.DB, record 1: shows TaskNo 3 \"Called\" where DIARY.DB has TaskNo 3 \"Call\" on "
-        "08/16/94")},
-    {"AppointmentNotInTheWeekTable",
+     Eq("TUE.DB: its rows are not the ones the last rebuild wrote (record 1 shows TaskNo 3 "
+        "\"Called\" where DIARY.DB has TaskNo 3 \"Call\" on 08/16/94)")},
+    {"RowTypedIntoAWeekTable",
+     [](table::TableSpace& s) { insert(s, "MON.DB", {Value(), Value::alpha("Typed")}); },
+     Eq("MON.DB: its rows are not the ones the last rebuild wrote (record 1: the TaskNo is "
+        "blank)")},
+    {"RebuildWroteARowOfAnotherDay",
      [](table::TableSpace& s) {
-       insert(s, "DIARY.DB", appointment("1994-08-17", "", "Dentist", 9));
-       setField(s, "VAR.DB", 1, 5, Value::number(9));
+       stampTable(s, "WED.DB", {{Value::number(3), Value::alpha("Call")}}, {}, "1994-08-21");
      },
-     Eq("WED.DB: the table holds 0 rows where DIARY.DB has 1 appointment on 08/17/94")},
+     Eq("WED.DB: its rows are not the ones the last rebuild wrote (record 1 shows TaskNo 3 "
+        "\"Call\", which DIARY.DB does not have on 08/17/94)")},
+    {"RebuildOfAnotherWeek",
+     [](table::TableSpace& s) { stampTable(s, "THU.DB", {}, {}, "1994-08-28"); },
+     Eq("THU.DB: the last rebuild wrote it for the week ending 08/28/94, MON.DB for the week "
+        "ending 08/21/94")},
+    {"RowsNoRebuildWrote",
+     [](table::TableSpace& s) {
+       ASSERT_TRUE((*s.open("FRI.DB"))->replaceAll({{Value::number(2), Value::alpha("Lunch")}}, ""));
+     },
+     Eq("FRI.DB: the table holds 1 row that no rebuild wrote")},
+    {"NoteOfAnotherWriter",
+     [](table::TableSpace& s) { ASSERT_TRUE((*s.open("SAT.DB"))->replaceAll({}, "mine")); },
+     Eq("SAT.DB: its note \"mine\" is not one a rebuild writes")},
     {"WeekNotASunday", [](table::TableSpace& s) { setField(s, "VAR.DB", 1, 3, day("1994-08-20")); },
      Eq("VAR.DB, record 1: WeekEndingDate 08/20/94 is not a Sunday")},
     {"SecondVarRecord",
@@ -286,6 +312,38 @@ TEST_P(DamagedFolder, HasOneFindingNamingFileAndRecord) {
 
 INSTANTIATE_TEST_SUITE_P(DataCheck, DamagedFolder, ::testing::ValuesIn(kDamages),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// Week tables that the planner brings up to date at its next rebuild: the
+// reports form stores a week without one, a companion changes DIARY.DB.
+TEST(DataCheck, WeekTablesBehindTheStoredWeekOrTheDiaryAreNoFinding) {
+  const std::pair<const char*, std::function<void(table::TableSpace&)>> states[] = {
+      {"a week stored by a form",
+       [](table::TableSpace& s) { setField(s, "VAR.DB", 1, 3, day("1994-08-28")); }},
+      {"no week stored", [](table::TableSpace& s) { setField(s, "VAR.DB", 1, 3, Value()); }},
+      {"an appointment added",
+       [](table::TableSpace& s) {
+         insert(s, "DIARY.DB", appointment("1994-08-17", "", "Dentist", 9));
+         setField(s, "VAR.DB", 1, 5, Value::number(9));
+       }},
+      {"an appointment renamed and one moved",
+       [](table::TableSpace& s) {
+         setField(s, "DIARY.DB", 2, 2, Value::alpha("Called"));
+         setField(s, "DIARY.DB", 4, 0, day("1994-08-20"));
+       }},
+      {"the week rebuilt for another week than the stored one",
+       [](table::TableSpace& s) {
+         const Date sunday = *day("1994-08-14").asDate();
+         ASSERT_TRUE(alm::rebuildWeekTables(s, alm::Week{sunday}, alm::DiaryWalk::Seek).status);
+       }},
+  };
+  for (const auto& [name, apply] : states) {
+    testing::TempDir dir;
+    seedCleanFolder(dir.path());
+    table::TableSpace space(dir.path());
+    apply(space);
+    EXPECT_THAT(describedFindings(space), IsEmpty()) << name;
+  }
+}
 
 TEST(DataCheck, AMissingFolderIsAFindingAndStaysMissing) {
   testing::TempDir dir;

@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "forms/alm/tables/system_tables.h"
-#include "forms/alm/week.h"
+#include "forms/alm/week_tables.h"
 #include "host/core/date.h"
 #include "host/core/date_text.h"
 #include "host/table/table.h"
@@ -59,13 +59,17 @@ std::string taskNoText(double taskNo) {
   return "TaskNo " + Value::number(taskNo).toText();
 }
 
-// A week-table row, as the rebuild writes it from a DIARY.DB record.
-struct DayRow {
-  Value taskNo;
-  Value name;
-  bool operator==(const DayRow&) const = default;
-  std::string text() const { return "TaskNo " + taskNo.toText() + " \"" + name.toText() + "\""; }
-};
+std::string rowText(const alm::DayRow& row) {
+  return "TaskNo " + row.taskNo.toText() + " \"" + row.name.toText() + "\"";
+}
+
+// Why a TaskNo names no appointment; nothing for a whole number above 0.
+std::optional<std::string> notATaskNo(const Value& value) {
+  const std::optional<double> n = value.number();
+  if (!n) return "the TaskNo is blank";
+  if (*n < 1 || std::floor(*n) != *n) return taskNoText(*n) + " is not a whole number above 0";
+  return std::nullopt;
+}
 
 class Checker {
  public:
@@ -161,10 +165,6 @@ class Checker {
     const Value& week = (*record)[fieldOf("VAR.DB", "WeekEndingDate")];
     if (const auto sunday = week.asDate(); sunday && sunday->dowOrd() != 1) {
       add("VAR.DB", recordAt(1), "WeekEndingDate " + week.toText() + " is not a Sunday");
-      weekKnown_ = false;
-    } else {
-      storedWeek_ = sunday;
-      weekKnown_ = true;
     }
     const Value& last = (*record)[fieldOf("VAR.DB", "LastTaskNo")];
     if (last.isBlank()) add("VAR.DB", recordAt(1), "LastTaskNo is blank");
@@ -226,8 +226,8 @@ class Checker {
       const std::optional<double> n = value.number();
       if (!n) {
         addForRecord(lowest->file, position, "the key field TaskNo is blank");
-      } else if (*n < 1 || std::floor(*n) != *n) {
-        addForRecord(lowest->file, position, taskNoText(*n) + " is not a whole number above 0");
+      } else if (const auto wrong = notATaskNo(value)) {
+        addForRecord(lowest->file, position, *wrong);
       } else {
         if (previous == n) {
           addForRecord(
@@ -248,66 +248,112 @@ class Checker {
     }
   }
 
-  // The appointments of each day of the stored week, in DIARY.DB order: one
-  // seek on the date key per day, then a walk through that day.
-  bool readStoredWeek() {
+  // The appointments of a day in DIARY.DB order: a seek on the date key,
+  // then a walk through that day. Nothing when DIARY.DB cannot be read.
+  std::optional<alm::DayRows> appointmentsOn(Date date) {
     Table* diary = table("DIARY.DB");
-    if (!diary) return false;
-    const std::size_t date = fieldOf("DIARY.DB", "Date");
+    if (!diary) return std::nullopt;
+    const std::size_t dateField = fieldOf("DIARY.DB", "Date");
     const std::size_t name = fieldOf("DIARY.DB", "Name");
     const std::size_t taskNo = fieldOf("DIARY.DB", "TaskNo");
-    for (const alm::WeekDay& day : alm::weekDays()) {
-      const Value wanted = Value::date(alm::Week{*storedWeek_}.day(day));
-      for (auto id = diary->seek(wanted); id; id = diary->next(*id)) {
-        auto record = diary->read(*id);
-        if (!record) {
-          add("DIARY.DB", "", record.error().message);
-          return false;
-        }
-        if ((*record)[date] != wanted) break;
-        weekRows_[day.offset].push_back({(*record)[taskNo], (*record)[name]});
-      }
+    const Value wanted = Value::date(date);
+    alm::DayRows rows;
+    for (auto id = diary->seek(wanted); id; id = diary->next(*id)) {
+      auto record = diary->read(*id);
+      if (!record) return std::nullopt;  // found by the reads of DIARY.DB's own checks
+      if ((*record)[dateField] != wanted) break;
+      rows.push_back({(*record)[taskNo], (*record)[name]});
     }
-    return true;
+    return rows;
   }
 
+  // Each week table holds the rows the last rebuild wrote into it, as its
+  // stamp tells (without a stamp: no rows), and all stamps name one week.
+  // The week stored in VAR.DB may be another: the reports form stores a week
+  // that the planner rebuilds for only when the user leaves that form, or at
+  // its next start.
   void checkWeekTables() {
-    if (!weekKnown_ || (storedWeek_ && !readStoredWeek())) return;
+    std::optional<std::pair<std::string_view, Date>> builtWeek;  // of the first stamped table
     for (const alm::WeekDay& day : alm::weekDays()) {
-      std::vector<DayRow> shown;
+      alm::DayRows shown;
       if (!visit(day.table, [&](std::int64_t, const Record& record) {
             shown.push_back({record[0], record[1]});
           })) {
         continue;
       }
-      if (!storedWeek_) {
-        if (!shown.empty()) {
-          add(day.table, "",
-              "the table holds " + counted(shown.size(), "row") + " while VAR.DB stores no week");
-        }
+      auto note = table(day.table)->note();
+      if (!note) {
+        add(day.table, "", note.error().message);
         continue;
       }
-      compareDay(day.table, weekRows_[day.offset], shown,
-                 "on " + strVal(alm::Week{*storedWeek_}.day(day)));
+      if (note->empty()) {
+        if (!shown.empty()) add(day.table, "", "the table holds " + counted(shown.size(), "row") + " that no rebuild wrote");
+        continue;
+      }
+      const std::optional<alm::WeekStamp> stamp = alm::readStampNote(*note);
+      if (!stamp) {
+        add(day.table, "", "its note \"" + *note + "\" is not one a rebuild writes");
+        continue;
+      }
+      if (!builtWeek) {
+        builtWeek = {day.table, stamp->sunday};
+      } else if (builtWeek->second != stamp->sunday) {
+        add(day.table, "",
+            "the last rebuild wrote it for the week ending " + strVal(stamp->sunday) + ", " +
+                std::string(builtWeek->first) + " for the week ending " + strVal(builtWeek->second));
+      }
+      checkRebuiltRows(day, shown, *stamp);
     }
   }
 
-  // The first row where a week table differs from DIARY.DB, and a row count
-  // that differs.
-  void compareDay(std::string_view file, const std::vector<DayRow>& expected,
-                  const std::vector<DayRow>& shown, const std::string& where) {
-    const std::size_t common = std::min(expected.size(), shown.size());
+  // Rows that give the stamp's digest are the ones the rebuild copied from
+  // DIARY.DB; while DIARY.DB still holds those rows for the day they equal
+  // it, and when it changed since (a companion posted without a rebuild
+  // after it) they are what the next rebuild replaces.
+  void checkRebuiltRows(const alm::WeekDay& day, const alm::DayRows& shown,
+                        const alm::WeekStamp& stamp) {
+    if (alm::rowsDigest(shown) != stamp.digest) {
+      add(day.table, "",
+          "its rows are not the ones the last rebuild wrote (" +
+              firstOddRow(shown, alm::Week{stamp.sunday}.day(day)) + ")");
+      return;
+    }
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      if (const auto wrong = notATaskNo(shown[i].taskNo)) {
+        add(day.table, recordAt(static_cast<std::int64_t>(i + 1)),
+            "the row names no appointment: " + *wrong);
+        return;
+      }
+    }
+  }
+
+  // The first row of a week table that no rebuild would write: one that
+  // names no appointment, else the first that differs from DIARY.DB's rows
+  // of its day.
+  std::string firstOddRow(const alm::DayRows& shown, Date date) {
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      if (const auto wrong = notATaskNo(shown[i].taskNo)) {
+        return recordAt(static_cast<std::int64_t>(i + 1)) + ": " + *wrong;
+      }
+    }
+    const std::string on = " on " + strVal(date);
+    const std::optional<alm::DayRows> expected = appointmentsOn(date);
+    if (!expected) return "DIARY.DB cannot be read";
+    const std::size_t common = std::min(expected->size(), shown.size());
     for (std::size_t i = 0; i < common; ++i) {
-      if (shown[i] == expected[i]) continue;
-      add(file, recordAt(static_cast<std::int64_t>(i + 1)),
-          "shows " + shown[i].text() + " where DIARY.DB has " + expected[i].text() + " " + where);
-      break;
+      if (shown[i] == (*expected)[i]) continue;
+      return recordAt(static_cast<std::int64_t>(i + 1)) + " shows " + rowText(shown[i]) +
+             " where DIARY.DB has " + rowText((*expected)[i]) + on;
     }
-    if (shown.size() != expected.size()) {
-      add(file, "",
-          "the table holds " + counted(shown.size(), "row") + " where DIARY.DB has " +
-              counted(expected.size(), "appointment") + " " + where);
+    if (shown.size() > common) {
+      return recordAt(static_cast<std::int64_t>(common + 1)) + " shows " + rowText(shown[common]) +
+             ", which DIARY.DB does not have" + on;
     }
+    if (expected->size() > common) {
+      return "the table holds " + counted(shown.size(), "row") + " where DIARY.DB has " +
+             counted(expected->size(), "appointment") + on;
+    }
+    return "they are DIARY.DB's rows" + on + ", which changed in the same way since the rebuild";
   }
 
   void checkWeekList() {
@@ -344,12 +390,7 @@ class Checker {
   std::vector<Finding> findings_;
   std::map<std::string, int> listed_;
   std::map<std::string, int> unlisted_;
-  // The week VAR.DB stores: known (perhaps none) unless its record is wrong.
-  bool weekKnown_ = false;
-  std::optional<Date> storedWeek_;
   std::optional<double> lastTaskNo_;
-  // The appointments of the stored week, in DIARY.DB order, by weekday.
-  std::map<int, std::vector<DayRow>> weekRows_;
 };
 
 }  // namespace

@@ -31,8 +31,12 @@ std::string describe(const Finding& finding);
 // - a blank key field that identifies a record: CARD.DB Alias, DIARY.DB
 //   Date or TaskNo, CHORE.DB TaskNo (a blank Rank, and a to-do item's blank
 //   dates, are allowed: a new item gets no date);
-// - a week table that differs from the appointments of its day of the stored
-//   week, in DIARY.DB order (with no week stored, a week table with rows);
+// - a week table whose rows are not the ones the last rebuild wrote, as the
+//   stamp it left in the table's note tells (without a stamp: any row), a
+//   row that names no appointment, or stamps of different weeks. The week
+//   VAR.DB stores is not held to the week tables: a form stores a week
+//   before the planner rebuilds, and a companion changes DIARY.DB between
+//   rebuilds;
 // - an EOW.DB other than empty or 157 consecutive Sundays in ascending order.
 // Each table is read in one pass, TaskNos in one sorted pass: the memory
 // does not grow with the tables. A table with many problems lists the first
