@@ -13,6 +13,8 @@
 #include <unistd.h>
 
 #include "host/form/engine.h"
+#include "host/form/form.h"
+#include "host/form/form_object.h"
 #include "host/script/line_tokenizer.h"
 #include "host/script/script_user_interface.h"
 #include "tests/soak/gesture_source.h"
@@ -136,6 +138,10 @@ std::map<std::string, std::size_t> queuedByCaption(const script::ScriptUserInter
   return counts;
 }
 
+// So many gestures in a row with the focus held in one field by a value it
+// refused: the user is caught where the gestures cannot mend it.
+constexpr std::size_t kStuck = 500;
+
 // Where a run stands: its lines so far and what it found last.
 struct Progress {
   std::vector<std::string> lines;
@@ -174,6 +180,8 @@ class Generator {
 
  private:
   std::optional<Finding> step(const Wanted& wanted);
+  // Whether the focus has stayed in one field with a refused value too long.
+  bool stuck();
 
   void record(const std::string& line) {
     progress_.lines.push_back(line);
@@ -186,7 +194,18 @@ class Generator {
   std::ofstream journal_;
   Progress progress_;
   Clock::time_point began_ = Clock::now();
+  const form::FormObject* heldBy_ = nullptr;
+  std::size_t heldFor_ = 0;
 };
+
+bool Generator::stuck() {
+  const form::Form* active = run_.engine().active();
+  const form::FormObject* focus = active ? active->focus() : nullptr;
+  if (focus == nullptr || !focus->pendingText()) focus = nullptr;
+  heldFor_ = focus != nullptr && focus == heldBy_ ? heldFor_ + 1 : 0;
+  heldBy_ = focus;
+  return heldFor_ == kStuck;
+}
 
 std::optional<Finding> Generator::step(const Wanted& wanted) {
   for (const std::string& answer : source_.answers(run_.ui())) {
@@ -212,6 +231,10 @@ std::optional<Finding> Generator::step(const Wanted& wanted) {
   // A line that could not run is no fault of the planner; it is counted.
   const bool ran = run_.takeReport().empty();
   if (!ran) ++progress_.notRun;
+  if (stuck())
+    return Finding{"", "", "the run is stuck: for " + std::to_string(kStuck) +
+                               " gestures the focus has not left a field holding a refused "
+                               "value, with the status line \"" + run_.ui().current() + "\""};
   if (auto finding = windowsAfter(run_, line, ran, wanted)) return finding;
   const std::size_t done = progress_.gestures;
   if (done % settings_.batch != 0 && done != settings_.gestures) return std::nullopt;
@@ -366,8 +389,8 @@ int soakHere(const Setup& setup, const Settings& settings, const std::filesystem
     if (!progress.finding) break;
     const Finding& found = *progress.finding;
     out << "soak: seed " << settings.seed << ": a finding after " << progress.gestures
-        << " gestures (" << progress.lines.size() << " lines):\n  " << tables::describe(found)
-        << std::endl;
+        << " gestures (" << progress.lines.size() << " lines):\n  "
+        << (found.file.empty() ? found.problem : tables::describe(found)) << std::endl;
     if (found.file.empty()) break;  // the run itself went wrong: nothing to shrink
     reported.push_back(faultOf(found));
     const auto file = settings.found / ("seed-" + std::to_string(settings.seed) + "-" +
