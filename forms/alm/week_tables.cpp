@@ -68,7 +68,8 @@ Status scanAll(TCursor& diary, Week week, WeekRows& out) {
 Status readWeek(TableSpace& tables, Week week, DiaryWalk walk, WeekRows& out) {
   TCursor diary;
   if (!diary.open(tables, "DIARY.DB")) return couldNotOpen("DIARY.DB");
-  Status copied = walk == DiaryWalk::Seek ? seekAndWalk(diary, week, out) : scanAll(diary, week, out);
+  Status copied =
+      walk == DiaryWalk::Seek ? seekAndWalk(diary, week, out) : scanAll(diary, week, out);
   (void)diary.close();
   return copied;
 }

@@ -553,7 +553,9 @@ Status Table::clear() {
 }
 
 Status Table::replaceAll(const std::vector<Record>& records, std::string_view note) {
-  if (!isValidUtf8(note)) return fail("The note of " + impl_->fileName + " is not well-formed UTF-8");
+  if (!isValidUtf8(note)) {
+    return fail("The note of " + impl_->fileName + " is not well-formed UTF-8");
+  }
   auto tx = sql::Transaction::begin(impl_->db());
   if (!tx) return impl_->writeFailure(tx.error().message);
   if (Status s = impl_->removeEach(); !s) return s;
@@ -566,7 +568,9 @@ Status Table::replaceAll(const std::vector<Record>& records, std::string_view no
 
 Result<std::string> Table::note() const {
   auto note = readNote(impl_->db());
-  if (!note) return fail("The table " + impl_->fileName + " cannot be read: " + note.error().message);
+  if (!note) {
+    return fail("The table " + impl_->fileName + " cannot be read: " + note.error().message);
+  }
   return note;
 }
 

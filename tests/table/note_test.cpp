@@ -31,7 +31,8 @@ bool hasNoteTable(const std::filesystem::path& file) {
   sqlite3* db = nullptr;
   EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
   sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE name = 'almanor_note'", -1, &st, nullptr);
+  sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE name = 'almanor_note'", -1, &st,
+                     nullptr);
   const bool found = sqlite3_step(st) == SQLITE_ROW;
   sqlite3_finalize(st);
   sqlite3_close(db);

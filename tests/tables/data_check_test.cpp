@@ -260,7 +260,8 @@ const Damage kDamages[] = {
         "ending 08/21/94")},
     {"RowsNoRebuildWrote",
      [](table::TableSpace& s) {
-       ASSERT_TRUE((*s.open("FRI.DB"))->replaceAll({{Value::number(2), Value::alpha("Lunch")}}, ""));
+       const table::Record lunch = {Value::number(2), Value::alpha("Lunch")};
+       ASSERT_TRUE((*s.open("FRI.DB"))->replaceAll({lunch}, ""));
      },
      Eq("FRI.DB: the table holds 1 row that no rebuild wrote")},
     {"NoteOfAnotherWriter",

@@ -287,7 +287,10 @@ class Checker {
         continue;
       }
       if (note->empty()) {
-        if (!shown.empty()) add(day.table, "", "the table holds " + counted(shown.size(), "row") + " that no rebuild wrote");
+        if (!shown.empty()) {
+          add(day.table, "",
+              "the table holds " + counted(shown.size(), "row") + " that no rebuild wrote");
+        }
         continue;
       }
       const std::optional<alm::WeekStamp> stamp = alm::readStampNote(*note);
@@ -300,7 +303,8 @@ class Checker {
       } else if (builtWeek->second != stamp->sunday) {
         add(day.table, "",
             "the last rebuild wrote it for the week ending " + strVal(stamp->sunday) + ", " +
-                std::string(builtWeek->first) + " for the week ending " + strVal(builtWeek->second));
+                std::string(builtWeek->first) + " for the week ending " +
+                strVal(builtWeek->second));
       }
       checkRebuiltRows(day, shown, *stamp);
     }
