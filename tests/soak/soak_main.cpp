@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "host/form/form_modules.h"
+#include "tests/soak/run_checks.h"
 #include "tests/soak/soak_run.h"
 
 namespace {

@@ -4,42 +4,14 @@
 // failure shrunk to a short script that the driver replays.
 
 #include <chrono>
-#include <cstddef>
-#include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <iosfwd>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "forms/alm/tables/data_check.h"
+#include "tests/soak/soak_settings.h"
 
 namespace almanor::soak {
-
-struct Setup {
-  std::filesystem::path forms;    // the form directory
-  std::filesystem::path layouts;  // the report layouts
-};
-
-struct Settings {
-  std::uint64_t seed = 1;
-  std::size_t gestures = 3000;
-  std::size_t batch = 100;  // gestures between two checks of the data folder
-  bool emptyStart = false;  // no seeded appointments, to-do items and cards
-  std::filesystem::path found;  // where a failing script is written
-  std::chrono::seconds shrinkTime{300};
-  std::filesystem::path allLines;  // when set, every line of the run is written there
-};
-
-// Which findings a check reports; the others are passed over.
-using Wanted = std::function<bool(const tables::Finding&)>;
-
-// The first wanted finding of a run of `lines` on a fresh data folder: the
-// windows checked after every line, the data folder after the last (or
-// where the driver would stop, at a box without an answer).
-std::optional<tables::Finding> replay(const Setup& setup, const std::vector<std::string>& lines,
-                                      const Wanted& wanted);
 
 // Runs the soak; prints its progress and, for each finding, the seed, the
 // finding and the file of its shrunk script. A finding's kind of fault is
