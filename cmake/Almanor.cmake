@@ -11,9 +11,11 @@ macro(almanor_checked_build)
     list(APPEND ALMANOR_WARNINGS -Werror)
   endif()
   if(ALMANOR_SANITIZE)
-    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
-      -fno-omit-frame-pointer)
-    add_link_options(-fsanitize=address,undefined)
+    # Numbers typed by users become shorts and counters: a conversion out of
+    # range is undefined too, though GCC's "undefined" leaves it out.
+    set(_sanitizers -fsanitize=address,undefined,float-cast-overflow)
+    add_compile_options(${_sanitizers} -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    add_link_options(${_sanitizers})
     # GCC's flow analysis sees the instrumentation and warns of uninitialised
     # values that are not; the normal build keeps that warning.
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
