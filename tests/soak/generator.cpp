@@ -75,7 +75,7 @@ std::optional<Finding> Generator::step(const Wanted& wanted) {
   }
   const auto queued = queuedByCaption(run_.ui());
   const std::size_t boxesBefore = run_.ui().boxes().size();
-  const std::string line = source_.gesture(run_.engine());
+  const std::string line = source_.gesture(run_.engine(), run_.looker());
   // Written before it runs, since it may be the gesture that kills the run;
   // written again after the answers it turned out to need.
   const auto before = journal_.tellp();

@@ -8,6 +8,8 @@
 #include "host/form/form.h"
 #include "host/form/form_object.h"
 #include "host/script/script_user_interface.h"
+#include "host/table/table.h"
+#include "host/table/table_space.h"
 #include "tests/soak/typed_values.h"
 
 namespace almanor::soak {
@@ -104,7 +106,8 @@ void GestureSource::learn(const script::ShownBox& box) {
   questions_.emplace(box.caption, box.kind == script::ShownBox::Kind::Question);
 }
 
-std::string GestureSource::gesture(form::Engine& engine) {
+std::string GestureSource::gesture(form::Engine& engine, table::TableSpace& tables) {
+  tables_ = &tables;
   // The program starts one form; once every window has closed, the user
   // starts it again (with the planner or a companion alone).
   const std::vector<form::Form*> shown = reachableWindows(engine);
@@ -164,7 +167,8 @@ std::string GestureSource::onWindow(form::Form& window, form::Engine& engine) {
 std::string GestureSource::click(form::Form& window, form::FormObject& object) {
   std::string line = "click " + target(window, object);
   if (const form::FormObject* frame = object.tableFrame()) {
-    const std::int64_t rows = std::max<std::int64_t>(1, window.nRecords(*frame));
+    auto table = tables_->open(frame->table());
+    const std::int64_t rows = std::max<std::int64_t>(1, table ? (*table)->count() : 1);
     // Now and then the current row, as a click that names no row.
     if (random_.chance(85)) line += " " + std::to_string(1 + random_.below(static_cast<std::size_t>(rows)));
   }
@@ -181,11 +185,29 @@ std::string GestureSource::choose(form::Form& window, form::FormObject& object) 
   if (object.kind() == ObjectKind::Radio) {
     for (const auto& option : object.children())
       if (option->kind() == ObjectKind::RadioOption) items.push_back(option->text());
-  } else if (const form::FormObject* list = object.list()) {
-    for (const Value& value : list->items()) items.push_back(form::formatValue(value, object.format()));
+  } else if (object.list() != nullptr) {
+    items = listItems(object);
   }
   if (items.empty()) return click(window, object);
   return "choose " + target(window, object) + " " + quoted(random_.pick(items));
+}
+
+// The items of a field's drop-down list as it shows them. The week lists
+// show the Sundays of EOW.DB, read here through the soak's own tables; a
+// list of fixed items reads no table.
+std::vector<std::string> GestureSource::listItems(const form::FormObject& field) {
+  std::vector<std::string> items;
+  if (field.valueType() != FieldType::Date) {
+    for (const Value& value : field.list()->items()) items.push_back(form::formatValue(value, field.format()));
+    return items;
+  }
+  auto table = tables_->open("EOW.DB");
+  if (!table) return items;
+  for (auto id = (*table)->first(); id; id = (*table)->next(*id)) {
+    auto record = (*table)->read(*id);
+    if (record && !record->empty()) items.push_back(form::formatValue(record->front(), field.format()));
+  }
+  return items;
 }
 
 std::string GestureSource::command(form::Form& window, form::Engine& engine) {

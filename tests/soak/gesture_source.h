@@ -18,6 +18,7 @@ class Form;
 class FormObject;
 }  // namespace almanor::form
 namespace almanor::script { class ScriptUserInterface; struct ShownBox; }
+namespace almanor::table { class TableSpace; }
 
 namespace almanor::soak {
 
@@ -28,8 +29,9 @@ class GestureSource {
   // The answers to queue before the next gesture: one for each caption that
   // has none queued.
   std::vector<std::string> answers(const script::ScriptUserInterface& ui);
-  // The next gesture.
-  std::string gesture(form::Engine& engine);
+  // The next gesture. `tables`: the data folder through tables of the
+  // soak's own, so that choosing reads nothing through the run's tables.
+  std::string gesture(form::Engine& engine, table::TableSpace& tables);
   // A box shown with a caption not known before: from now on it gets answers
   // of its kind.
   void learn(const script::ShownBox& box);
@@ -38,6 +40,7 @@ class GestureSource {
  private:
   std::string onWindow(form::Form& window, form::Engine& engine);
   std::string click(form::Form& window, form::FormObject& object);
+  std::vector<std::string> listItems(const form::FormObject& field);
   std::string key(form::Form& window, form::FormObject& field);
   std::string choose(form::Form& window, form::FormObject& object);
   std::string command(form::Form& window, form::Engine& engine);
@@ -56,6 +59,7 @@ class GestureSource {
   std::map<std::string, bool> questions_;  // caption -> asked as a question
   Remembered lastClick_;
   Remembered typedInto_;
+  table::TableSpace* tables_ = nullptr;  // during gesture()
 };
 
 // A word of a line, quoted as the script language reads it.

@@ -36,6 +36,7 @@ ScratchFolder::~ScratchFolder() {
 
 LiveRun::LiveRun(const std::filesystem::path& formDirectory, const std::filesystem::path& layouts)
     : tables_(folder_.path()),
+      looker_(folder_.path()),
       setUp_(tables::setUpDataDirectory(tables_)),
       clock_(dateVal(kToday, Date()).value()),
       modules_(formDirectory) {

@@ -46,6 +46,11 @@ class LiveRun {
   form::Engine& engine() { return script_->engine(); }
   const script::ScriptUserInterface& ui() const { return script_->userInterface(); }
   table::TableSpace& tables() { return tables_; }
+  // The same folder through tables of its own, for the checks and the
+  // soak's user: what they read leaves the run's own tables untouched (a
+  // table caches what it read, and the run must go the same whether or not
+  // it is looked at).
+  table::TableSpace& looker() { return looker_; }
   // What the driver reported since the last call (failed checks, lines that
   // could not run), emptied by the call.
   std::string takeReport();
@@ -55,6 +60,7 @@ class LiveRun {
  private:
   ScratchFolder folder_;
   table::TableSpace tables_;
+  table::TableSpace looker_;
   Status setUp_;
   FixedClock clock_;
   form::FormModules modules_;

@@ -59,7 +59,7 @@ std::optional<Finding> windowsAfter(LiveRun& run, const std::string& line, bool 
   const std::vector<std::string> words = wordsOf(line);
   if (!isGesture(words)) return std::nullopt;
   const LastGesture gesture{ran ? words : std::vector<std::string>{}, run.boxShown()};
-  return firstWanted(checkWindows(run.engine(), run.tables(), gesture), wanted);
+  return firstWanted(checkWindows(run.engine(), run.looker(), gesture), wanted);
 }
 
 std::optional<Finding> windowsAfter(LiveRun& run, const std::string& line, const Wanted& wanted) {
@@ -69,7 +69,7 @@ std::optional<Finding> windowsAfter(LiveRun& run, const std::string& line, const
 
 std::optional<Finding> dataAfter(LiveRun& run, const Wanted& wanted) {
   const bool due = weekTablesDue(run.engine());
-  return firstWanted(tables::checkDataFolder(run.tables()),
+  return firstWanted(tables::checkDataFolder(run.looker()),
                      [&](const Finding& f) { return (due || !isWeekTable(f.file)) && wanted(f); });
 }
 

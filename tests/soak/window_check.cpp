@@ -42,8 +42,9 @@ form::Form* window(form::Engine& engine, std::string_view title) {
 
 std::string rowText(std::int64_t row) { return "row " + std::to_string(row); }
 
-// Row by row, the Name column of the list against its table.
-void compareList(const form::Form& planner, const form::FormObject& frame,
+// Row by row, the Name column of the list against its table (read through
+// `tables`, tables of the checks' own).
+void compareList(const form::FormObject& frame,
                  table::TableSpace& tables, std::vector<Finding>& findings) {
   const form::FormObject* name = frame.find("Name");
   if (name == nullptr) return;
@@ -55,13 +56,6 @@ void compareList(const form::Form& planner, const form::FormObject& frame,
   }
   const table::Table& t = **table;
   const std::int64_t rows = t.count();
-  const std::int64_t shown = planner.nRecords(frame);
-  if (shown != rows) {
-    findings.push_back({file, "", "the list " + std::string(frame.name()) + " counts " +
-                                      std::to_string(shown) + " rows, the table holds " +
-                                      std::to_string(rows)});
-    return;
-  }
   const auto& fields = t.definition().fields;
   std::size_t index = 0;
   while (index < fields.size() && !sameName(fields[index].name, "Name")) ++index;
@@ -178,7 +172,7 @@ std::vector<Finding> checkWindows(form::Engine& engine, table::TableSpace& table
   if (planner == nullptr) return findings;
   for (const List& list : kLists) {
     if (const form::FormObject* frame = planner->object(list.frame))
-      compareList(*planner, *frame, tables, findings);
+      compareList(*frame, tables, findings);
   }
   compareCompanion(engine, *planner, gesture.words, findings);
   return findings;

@@ -25,6 +25,7 @@ struct LastGesture {
 // button that brought up no box, that the window went; that no window is
 // left open hidden when none is shown; and that the focus of the window in
 // front is on an object that is shown.
+// `tables`: the data folder through tables of the checks' own.
 std::vector<tables::Finding> checkWindows(form::Engine& engine, table::TableSpace& tables,
                                           const LastGesture& gesture);
 
