@@ -99,8 +99,12 @@ void ReportsForm::ReportSetup(std::string_view theReport) {
   const std::string kind = choice(kKindRadio);
   if (isKind(kind)) {
     arrangeFor(kind);
-    // A kind chosen from another window may hide the group the focus is in.
-    if (const form::FormObject* focused = focus(); focused && !focused->shown()) moveTo(report);
+    // A kind chosen from another window may hide the group the focus is in;
+    // text refused there goes with it (the stored value stays).
+    if (form::FormObject* focused = focus(); focused && !focused->shown()) {
+      focused->setPendingText(std::nullopt);
+      moveTo(report);
+    }
     const bool cards = kind == kCardFile;
     const std::string paper = choice(kPaper);
     if (auto name = layoutName(kind, choice(cards ? kCardDepth : kTaskDepth), paper)) {

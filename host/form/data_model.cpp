@@ -198,7 +198,11 @@ bool DataModel::releaseAll() {
 
 bool DataModel::releaseForClose() {
   for (const auto& t : tables_) {
-    if (!commitFocus(*t)) return false;
+    // A closing form keeps no text that its field refused: that text never
+    // became a value, and the stored one stays. (The user's own Close button
+    // cannot be reached from such a field; this is the close that another
+    // window or the shut-down makes.)
+    if (!commitFocus(*t)) form_.focus()->setPendingText(std::nullopt);
     FormObject* focus = form_.activeObject();
     if (!requestUnlock(focus && tableOf(*focus) == t.get() ? focus : nullptr, *t)) return false;
   }

@@ -14,13 +14,13 @@ DetailViews::DetailViews(Form& form, std::string_view frame,
       frameName_(frameName) {}
 
 void DetailViews::registerButtons() {
+  // The focus moves first: a view is never hidden while it keeps the focus
+  // (a field holding a refused value keeps it).
   form_.on(kShowTableButton, EventType::PushButton, [this](Event&) {
-    ShowTable();
-    form_.moveTo(frameName_);
+    if (form_.moveTo(frameName_)) ShowTable();
   });
   form_.on(kShowFormButton, EventType::PushButton, [this](Event&) {
-    form_.moveTo(detailName_);
-    ShowForm();
+    if (form_.moveTo(detailName_)) ShowForm();
   });
 }
 

@@ -38,6 +38,7 @@ const Scenario kScenarios[] = {
     {.script = "diary_no_counter", .removed = {"VAR.DB"}},
     {.script = "no_companions", .formDir = COMPANION_BARE_DIR, .failedStarts = 2},
     {.script = "chore_records"},
+    {.script = "chore_views"},
     {.script = "chore_linked"},
     {.script = "diary_empty", .emptied = {"DIARY.DB"}},
     {.script = "chore_empty", .emptied = {"CHORE.DB"}},
