@@ -8,6 +8,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/soak/gesture_source.h"
@@ -44,6 +45,8 @@ class Generator {
   // Runs gestures until the count is reached or a wanted finding shows.
   const Progress& runUntilFinding(const Wanted& wanted, std::ostream& out);
   const Progress& progress() const { return progress_; }
+  // A comment line in the journal (not in the lines of the run).
+  void note(std::string_view text) { journal_ << text << std::endl; }
 
  private:
   std::optional<Finding> step(const Wanted& wanted);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <fstream>
 #include <iostream>
+#include <csignal>
+#include <string_view>
 #include <ostream>
 #include <thread>
 
@@ -33,23 +35,45 @@ void writeScript(const std::filesystem::path& file, const std::string& origin,
 }
 
 
+// A gesture that takes this long holds the program: a hang.
+constexpr std::chrono::seconds kHang{60};
+// The notes in the journal while a finding is shrunk, which takes its time.
+constexpr std::string_view kShrinking = "# shrinking a finding";
+constexpr std::string_view kGenerating = "# going on";
+
+// Waits for the child; one that runs past `deadline` is killed (SIGKILL).
+// The wait status, or nothing when the child could not be waited for.
+std::optional<int> waitFor(pid_t child, Clock::time_point deadline) {
+  for (;;) {
+    int status = 0;
+    const pid_t done = ::waitpid(child, &status, WNOHANG);
+    if (done == child) return status;
+    if (done < 0) return std::nullopt;
+    if (Clock::now() >= deadline) ::kill(child, SIGKILL);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
 // Replays the candidates side by side, each in a child process of its own
 // (so a crash of one is only that candidate's); `failed` reads each child's
-// wait status. A child exits 1 when it shows a wanted finding, 0 when not.
+// wait status. A child exits 1 when it shows a wanted finding, 0 when not;
+// one that takes longer than a replay of its lines can (a hang) is killed.
 std::vector<bool> replayApart(const Setup& setup, const std::vector<Lines>& candidates,
                               const Wanted& wanted, const std::function<bool(int)>& failed) {
   std::cout.flush();
   std::vector<pid_t> children;
+  std::vector<Clock::time_point> deadlines;
   for (const Lines& lines : candidates) {
     const pid_t child = ::fork();
     if (child == 0) ::_exit(replay(setup, lines, wanted) ? 1 : 0);
     children.push_back(child);
+    deadlines.push_back(Clock::now() + kHang +
+                        std::chrono::milliseconds(5 * static_cast<std::int64_t>(lines.size())));
   }
   std::vector<bool> results;
-  for (pid_t child : children) {
-    int status = 0;
-    const bool waited = child > 0 && ::waitpid(child, &status, 0) == child;
-    results.push_back(waited && failed(status));
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    const auto status = children[i] > 0 ? waitFor(children[i], deadlines[i]) : std::nullopt;
+    results.push_back(status && failed(*status));
   }
   return results;
 }
@@ -101,7 +125,10 @@ void shrinkAndWrite(const Setup& setup, const Lines& run, std::size_t passing, s
 // replay with the same signal.
 void shrinkCrash(const Setup& setup, const Settings& settings, const Lines& run, int signal,
                  std::ostream& out) {
-  const Finding crash{"the program", "", "it crashed (signal " + std::to_string(signal) + ")"};
+  const Finding crash{"the program", "",
+                      signal == SIGKILL ? "it hung: a gesture ran for more than " +
+                                              std::to_string(kHang.count()) + " s"
+                                        : "it crashed (signal " + std::to_string(signal) + ")"};
   out << "soak: seed " << settings.seed << ": " << tables::describe(crash) << " after "
       << run.size() << " lines" << std::endl;
   const Wanted none = [](const Finding&) { return false; };
@@ -110,8 +137,9 @@ void shrinkCrash(const Setup& setup, const Settings& settings, const Lines& run,
       return WIFSIGNALED(status) && WTERMSIG(status) == signal;
     });
   };
-  const Lines lines = shrink(run, 0, seedScript(settings.emptyStart).size(), fail,
-                             settings.shrinkTime, out);
+  // The last line of the journal is the one that crashed or hung.
+  const Lines lines = shrink(run, run.empty() ? 0 : run.size() - 1,
+                             seedScript(settings.emptyStart).size(), fail, settings.shrinkTime, out);
   const auto file = settings.found / ("seed-" + std::to_string(settings.seed) + "-crash.script");
   std::filesystem::create_directories(settings.found);
   writeScript(file, "A crash found by the soak test with seed " + std::to_string(settings.seed),
@@ -142,6 +170,7 @@ int soakHere(const Setup& setup, const Settings& settings, const std::filesystem
         << (found.file.empty() ? found.problem : tables::describe(found)) << std::endl;
     if (found.file.empty()) break;  // the run itself went wrong: nothing to shrink
     reported.push_back(faultOf(found));
+    generator.note(kShrinking);
     const auto file = settings.found / ("seed-" + std::to_string(settings.seed) + "-" +
                                         std::to_string(progress.gestures) + ".script");
     shrinkAndWrite(setup, progress.lines, progress.checkedLines,
@@ -149,6 +178,7 @@ int soakHere(const Setup& setup, const Settings& settings, const std::filesystem
                    "Found by the soak test with seed " + std::to_string(settings.seed) +
                        " after " + std::to_string(progress.gestures) + " gestures",
                    out);
+    generator.note(kGenerating);
     out << "soak: the run goes on" << std::endl;
   }
   const Progress& progress = generator.progress();
@@ -160,6 +190,42 @@ int soakHere(const Setup& setup, const Settings& settings, const std::filesystem
       << (stopped ? ", stopped early" : "") << " (" << static_cast<long>(seconds) << " s)"
       << std::endl;
   return reported.empty() && !stopped ? 0 : 1;
+}
+
+// The last line of the journal, read from its end.
+std::string lastLine(const std::filesystem::path& journal) {
+  std::ifstream in(journal, std::ios::ate);
+  const std::streamoff size = in.tellg();
+  in.seekg(std::max<std::streamoff>(0, size - 512));
+  std::string line, last;
+  while (std::getline(in, line))
+    if (!line.empty()) last = line;
+  return last;
+}
+
+// Waits for the run's child. While it generates, a journal that stops
+// growing for longer than a hang means a gesture holds the program: the
+// child is killed (SIGKILL). While it shrinks a finding it may take its time.
+int watch(pid_t child, const std::filesystem::path& journal) {
+  std::uintmax_t size = 0;
+  auto grew = Clock::now();
+  for (;;) {
+    int status = 0;
+    const pid_t done = ::waitpid(child, &status, WNOHANG);
+    if (done == child || done < 0) return status;
+    std::error_code error;
+    const std::uintmax_t now = std::filesystem::file_size(journal, error);
+    if ((!error && now != size) || lastLine(journal) == kShrinking) {
+      size = now;
+      grew = Clock::now();
+    }
+    if (Clock::now() - grew > kHang) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, &status, 0);
+      return status;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
 }
 
 }  // namespace
@@ -181,8 +247,8 @@ int soak(const Setup& setup, const Settings& settings, std::ostream& out) {
     out.flush();
     ::_exit(status);
   }
-  int status = 0;
-  if (child < 0 || ::waitpid(child, &status, 0) != child) return soakHere(setup, settings, journal, out);
+  if (child < 0) return soakHere(setup, settings, journal, out);
+  const int status = watch(child, journal);
   if (WIFEXITED(status)) {
     if (settings.allLines.empty()) std::filesystem::remove(journal);
     return WEXITSTATUS(status);
