@@ -56,6 +56,7 @@ class AlmCalendar : public form::Form {
   void close(form::Event& event);
   void setFocus(form::Event& event);
   void removeFocus(form::Event& event);
+  void action(form::Event& event);
   bool openCompanions();
 
   // alm_lists.cpp: the day lists and the to-do list.

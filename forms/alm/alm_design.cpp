@@ -198,6 +198,7 @@ void AlmCalendar::registerHandlers() {
   onForm(EventType::Close, [this](Event& e) { close(e); });
   onForm(EventType::SetFocus, [this](Event& e) { setFocus(e); });
   onForm(EventType::RemoveFocus, [this](Event& e) { removeFocus(e); });
+  onForm(EventType::Action, [this](Event& e) { action(e); });
 
   on("WeekEndingDate", EventType::SetFocus, [this](Event& e) { WeekEndingDate_setFocus(e); });
   on("WeekEndingDate", EventType::RemoveFocus,

@@ -105,4 +105,16 @@ void AlmCalendar::removeFocus(Event& event) {
   }
 }
 
+// What no handler of the lists, the week field or the buttons took: the day
+// numbers and the texts show the one VAR.DB record, which the window never
+// inserts nor deletes, and only the week field puts the window into edit mode.
+void AlmCalendar::action(Event& event) {
+  if (event.isPreFilter()) return;
+  if (event.isAction(form::Action::DataInsertRecord) ||
+      event.isAction(form::Action::DataDeleteRecord) ||
+      event.isAction(form::Action::DataToggleEdit) || event.isAction(form::Action::DataBeginEdit)) {
+    event.setErrorCode(form::ErrorCode::CanNotDepart);
+  }
+}
+
 }  // namespace almanor::alm
