@@ -18,15 +18,29 @@ std::filesystem::path scratchBase() {
   return std::filesystem::temp_directory_path();
 }
 
+std::string prefixOf(pid_t process) { return "almanor-soak-" + std::to_string(process) + "-"; }
+
 }  // namespace
 
 ScratchFolder::ScratchFolder() {
-  std::string pattern = (scratchBase() / "almanor-soak-XXXXXX").string();
+  const std::string name = prefixOf(::getpid()) + "XXXXXX";
+  std::string pattern = (scratchBase() / name).string();
   if (::mkdtemp(pattern.data()) == nullptr) {
-    pattern = (std::filesystem::temp_directory_path() / "almanor-soak-XXXXXX").string();
+    pattern = (std::filesystem::temp_directory_path() / name).string();
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();  // no folder to run in at all
   }
   path_ = pattern;
+}
+
+void removeScratchFoldersOf(pid_t process) {
+  const std::string prefix = prefixOf(process);
+  for (const auto& base : {scratchBase(), std::filesystem::temp_directory_path()}) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(base, error)) {
+      if (entry.path().filename().string().starts_with(prefix))
+        std::filesystem::remove_all(entry.path(), error);
+    }
+  }
 }
 
 ScratchFolder::~ScratchFolder() {

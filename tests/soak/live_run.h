@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include <sys/types.h>
+
 #include "host/core/clock.h"
 #include "host/form/form_modules.h"
 #include "host/script/script_run.h"
@@ -31,6 +33,10 @@ class ScratchFolder {
  private:
   std::filesystem::path path_;
 };
+
+// Removes the data folders a process left behind (one killed before it
+// could remove them itself).
+void removeScratchFoldersOf(pid_t process);
 
 class LiveRun {
  public:

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "tests/soak/generator.h"
+#include "tests/soak/live_run.h"
 #include "tests/soak/run_checks.h"
 #include "tests/soak/seed_script.h"
 #include "tests/soak/shrink.h"
@@ -47,7 +48,10 @@ std::optional<int> waitFor(pid_t child, Clock::time_point deadline) {
   for (;;) {
     int status = 0;
     const pid_t done = ::waitpid(child, &status, WNOHANG);
-    if (done == child) return status;
+    if (done == child) {
+      if (WIFSIGNALED(status)) removeScratchFoldersOf(child);
+      return status;
+    }
     if (done < 0) return std::nullopt;
     if (Clock::now() >= deadline) ::kill(child, SIGKILL);
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -212,6 +216,7 @@ int watch(pid_t child, const std::filesystem::path& journal) {
   for (;;) {
     int status = 0;
     const pid_t done = ::waitpid(child, &status, WNOHANG);
+    if (done == child && WIFSIGNALED(status)) removeScratchFoldersOf(child);
     if (done == child || done < 0) return status;
     std::error_code error;
     const std::uintmax_t now = std::filesystem::file_size(journal, error);
@@ -222,6 +227,7 @@ int watch(pid_t child, const std::filesystem::path& journal) {
     if (Clock::now() - grew > kHang) {
       ::kill(child, SIGKILL);
       ::waitpid(child, &status, 0);
+      removeScratchFoldersOf(child);
       return status;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
