@@ -123,6 +123,7 @@ class AlmCalendar : public form::Form {
   // form may have stored another week there already.
   std::optional<Week> shownWeek_;
   bool selectingRow_ = false;  // a click is moving the focus onto a row
+  bool rowFollowed_ = false;   // the companion was told a row's record during that move
 };
 
 }  // namespace almanor::alm

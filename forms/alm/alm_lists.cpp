@@ -119,15 +119,15 @@ void AlmCalendar::list_mouseClick(const ListSide& side, Event& event) {
 
 // A first click: the focus moves to the field on the row, and the
 // companion is told the row's record once: by the arrival when the click
-// lands on another row, else here (a click below the last row leaves the
-// list on the row it stood on, though the focus came in).
+// lands on another row, else here (a click on the current row or below the
+// last one, or one whose leaving the week field rebuilt the lists before
+// the focus came in).
 void AlmCalendar::selectRow(const ListSide& side, form::FormObject& field, std::int64_t row) {
-  const form::FormObject& frame = obj(side.frame);
-  const std::int64_t before = recNo(frame);
   selectingRow_ = true;
+  rowFollowed_ = false;
   (void)moveTo(field, row);
   selectingRow_ = false;
-  if (recNo(frame) == before) followRow(side);
+  if (!rowFollowed_) followRow(side);
 }
 
 // The focus comes into the list (a key, Tab, a click): the companion
@@ -139,6 +139,7 @@ void AlmCalendar::list_setFocus(const ListSide& side) {
 void AlmCalendar::followRow(const ListSide& side) {
   if (listHasFocus(side) && companionOf(side).handle.isAssigned() && rowHoldsRecord(side)) {
     showRowRecord(side);
+    rowFollowed_ = true;
   }
 }
 
