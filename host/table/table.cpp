@@ -218,8 +218,17 @@ struct Table::Impl {
     return writeFailure(s.error().message);
   }
 
-  Status committed(sql::Transaction& tx) {
+  // The record count once `added` records more are written, when it is known.
+  std::optional<std::int64_t> countAfter(std::int64_t added) const {
+    if (!count) return std::nullopt;
+    return *count + added;
+  }
+
+  // Commits a write. The record count the write leaves (nothing: not
+  // known) is set before the listeners hear of the change, since they read it.
+  Status committed(sql::Transaction& tx, std::optional<std::int64_t> countAfter) {
     if (Status s = tx.commit(); !s) return writeFailure(s.error().message);
+    count = countAfter;
     ++generation;
     if (auto alive = spaceAlive.lock()) space->notifyChanged(path);
     return {};
@@ -471,8 +480,7 @@ Result<RecordId> Table::insert(const Record& record, std::optional<RecordId> aft
   if (!tx) return impl_->writeFailure(tx.error().message);
   auto id = impl_->insertOne(*checked, after);
   if (!id) return id;
-  if (Status s = impl_->committed(*tx); !s) return s.error();
-  if (impl_->count) ++*impl_->count;
+  if (Status s = impl_->committed(*tx, impl_->countAfter(1)); !s) return s.error();
   return id;
 }
 
@@ -480,8 +488,7 @@ Status Table::insertAll(const std::vector<Record>& records) {
   auto tx = sql::Transaction::begin(impl_->db());
   if (!tx) return impl_->writeFailure(tx.error().message);
   if (Status s = impl_->insertEach(records); !s) return s;
-  impl_->count.reset();
-  return impl_->committed(*tx);
+  return impl_->committed(*tx, impl_->countAfter(static_cast<std::int64_t>(records.size())));
 }
 
 Status Table::update(RecordId id, const Record& record) {
@@ -500,7 +507,7 @@ Status Table::update(RecordId id, const Record& record) {
   impl_->bindRecord(st, *checked);
   st.bindInt(static_cast<int>(checked->size() + 1), id);
   if (Status s = st.run(); !s) return impl_->writeFailure(s.error().message);
-  return impl_->committed(*tx);
+  return impl_->committed(*tx, impl_->count);
 }
 
 Status Table::adoptRequired(const TableDef& wanted) {
@@ -538,18 +545,14 @@ Status Table::remove(RecordId id) {
   const bool removed = sqlite3_changes(impl_->db().get()) > 0;
   if (Status s = impl_->deleteRecord.reset().bindInt(1, id).run(); !s) return impl_->writeFailure(s.error().message);
   if (!removed) return fail("The record no longer exists in " + impl_->fileName);
-  if (Status s = impl_->committed(*tx); !s) return s;
-  if (impl_->count) --*impl_->count;
-  return {};
+  return impl_->committed(*tx, impl_->countAfter(-1));
 }
 
 Status Table::clear() {
   auto tx = sql::Transaction::begin(impl_->db());
   if (!tx) return impl_->writeFailure(tx.error().message);
   if (Status s = impl_->removeEach(); !s) return s;
-  if (Status s = impl_->committed(*tx); !s) return s;
-  impl_->count = 0;
-  return {};
+  return impl_->committed(*tx, 0);
 }
 
 Status Table::replaceAll(const std::vector<Record>& records, std::string_view note) {
@@ -561,9 +564,7 @@ Status Table::replaceAll(const std::vector<Record>& records, std::string_view no
   if (Status s = impl_->removeEach(); !s) return s;
   if (Status s = impl_->insertEach(records); !s) return s;
   if (Status s = writeNote(impl_->db(), note); !s) return impl_->writeFailure(s.error().message);
-  if (Status s = impl_->committed(*tx); !s) return s;
-  impl_->count = static_cast<std::int64_t>(records.size());
-  return {};
+  return impl_->committed(*tx, static_cast<std::int64_t>(records.size()));
 }
 
 Result<std::string> Table::note() const {
