@@ -145,7 +145,9 @@ const form::TaskForm::Layout kLayout = {
 
 DiaryForm::DiaryForm(form::Engine& engine)
     : form::TaskForm(engine, "DIARY_Form", "Calendar", form::Size{9750, 6465}, kLayout,
-                     {.beforePost = {}, .fillIn = [this] { fillDate(); }}) {
+                     {.beforePost = {},
+                      .fillIn = [this] { fillDate(); },
+                      .afterDelete = [this] { tellMainDeletedHere(); }}) {
   buildDesign();
   registerHandlers();
 }

@@ -45,4 +45,11 @@ void DiaryForm::tellMainBeforeReports(SaveQuestion::Outcome outcome) {
 
 void DiaryForm::tellMainDeleted() { showInMain(notedDate_, 0); }
 
+// A deletion made here: the day lists drop the row at once, so none of them
+// keeps a TaskNo that no appointment holds (a click there would open
+// another record). The focus stays here.
+void DiaryForm::tellMainDeletedHere() {
+  if (links().linked()) links().OtherForm.call("DiaryUpdate");
+}
+
 }  // namespace almanor::diary

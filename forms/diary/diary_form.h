@@ -29,6 +29,7 @@ class DiaryForm : public form::TaskForm {
   void tellMainOnLeave(form::SaveQuestion::Outcome outcome) override;
   void tellMainBeforeReports(form::SaveQuestion::Outcome outcome) override;
   void tellMainDeleted() override;
+  void tellMainDeletedHere();
   // The main window rebuilds its week and shows the day, with the row of
   // the TaskNo when it is above 0.
   void showInMain(const Value& date, double taskNo);

@@ -77,7 +77,7 @@ void RecordEditing::deleteRequest(Event& event) {
   event.setErrorCode(ErrorCode::CanNotDepart);
   if (form_.msgYesNoCancel(kDeleteCaption, kDeleteText) != "Yes") return;
   form_.edit();
-  form_.deleteRecord(group());
+  if (form_.deleteRecord(group()) && options_.afterDelete) options_.afterDelete();
 }
 
 bool RecordEditing::SyncToRec(const Value& keyValue) {

@@ -32,6 +32,7 @@ class RecordEditing {
     std::string_view group = "FieldGroup";  // the bound group: TaskNo, Name
     std::function<void()> beforePost = {};  // before a posting the user asked for
     std::function<void()> fillIn = {};      // after TaskNo and Name of an inserted record
+    std::function<void()> afterDelete = {};  // after the user deleted a record here
   };
 
   // The objects are looked up when used: the editing may be made before
