@@ -47,6 +47,9 @@ void AlmCalendar::open(Event& event) {
   postAction(form::Action::DataEndEdit);
   DiaryUpdate();
   MoveToDay(today(), Value::number(0));
+  // The hidden appointment form stands on the record of the row the focus
+  // came to, as the Window menu would show it.
+  if (const ListSide side = dayList(weekDayOf(today())); rowHoldsRecord(side)) showRowRecord(side);
 }
 
 bool AlmCalendar::reportFailedOpen(FormHandle& handle, std::string_view file) {
