@@ -49,4 +49,9 @@ std::size_t characterCount(std::string_view text) {
   return n;
 }
 
+void dropLastCharacter(std::string& text) {
+  while (!text.empty() && continuation(static_cast<unsigned char>(text.back()))) text.pop_back();
+  if (!text.empty()) text.pop_back();
+}
+
 }  // namespace almanor

@@ -3,6 +3,7 @@
 // (code points), never bytes, wherever they are checked.
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace almanor {
@@ -13,5 +14,8 @@ bool isValidUtf8(std::string_view text);
 
 // Number of characters (UTF-8 code points) of a well-formed text.
 std::size_t characterCount(std::string_view text);
+
+// Takes the last character (all of its bytes) off the text, if any.
+void dropLastCharacter(std::string& text);
 
 }  // namespace almanor

@@ -182,9 +182,7 @@ void FieldInput::typeKey(FormObject& object, std::string_view character, bool fi
   std::string text = field.pendingText() ? *field.pendingText() : (fieldView ? field.displayText() : "");
   if (character.empty()) {
     if (!field.pendingText()) text = field.displayText();
-    // Backspace takes off the last character, all of its bytes.
-    while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) text.pop_back();
-    if (!text.empty()) text.pop_back();
+    dropLastCharacter(text);  // Backspace: the whole character, all of its bytes
   } else {
     text += character;
   }
