@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/core/date_text.h"
 #include "host/form/could_not_open.h"
@@ -148,17 +149,14 @@ Rebuilt rebuildWeekTables(TableSpace& tables, Week week, DiaryWalk walk) {
   return {true, copied ? written : copied};
 }
 
+// The 157 Sundays written in one transaction, in ascending order.
 Status regenerateWeekList(TableSpace& tables, Date today) {
-  TCursor eow;
-  if (!eow.open(tables, "EOW.DB")) return couldNotOpen("EOW.DB");
-  if (Status s = eow.edit(); !s) return s;
-  if (Status s = eow.empty(); !s) return s;
+  auto eow = tables.open("EOW.DB");
+  if (!eow) return couldNotOpen("EOW.DB");
+  std::vector<table::Record> sundays;
   const Date sunday = weekEnding(today);
-  for (Date d = sunday - 364; d <= sunday + 728; d = d + 7) {
-    if (Status s = eow.insertAfterRecord(); !s) return s;
-    if (Status s = eow.setField("Eow_date", Value::date(d)); !s) return s;
-  }
-  return eow.close();
+  for (Date d = sunday - 364; d <= sunday + 728; d = d + 7) sundays.push_back({Value::date(d)});
+  return (*eow)->replaceAll(sundays, "");
 }
 
 }  // namespace almanor::alm
