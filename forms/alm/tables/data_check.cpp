@@ -82,8 +82,14 @@ class Checker {
     }
     for (const SystemTable& t : systemTables()) opened_[std::string(t.file)] = openChecked(t.file);
     checkVar();
-    checkBlankFirstKey("DIARY.DB", "Date");
-    checkBlankFirstKey("CARD.DB", "Alias");
+    // A required first key field (an appointment's Date, a card's Alias);
+    // TaskNo is checked with the numbers below.
+    for (const SystemTable& t : systemTables()) {
+      const table::TableDef& def = t.definition;
+      if (def.keyFields > 0 && def.fields.front().required) {
+        checkBlankFirstKey(t.file, def.fields.front().name);
+      }
+    }
     checkTaskNumbers();
     checkWeekTables();
     checkWeekList();
