@@ -12,11 +12,29 @@
 namespace almanor::form {
 namespace {
 
+// A column of a table frame that lies mostly outside the frame shows none
+// of its values (the main window's TaskNo).
+bool outsideItsFrame(const FormObject& column, const FormObject& frame) {
+  const FormObject* record = column.container();
+  const int left = (record && record != &frame ? record->rect().x : 0) + column.rect().x;
+  const int inside = std::min(left + column.rect().w, frame.rect().w) - left;
+  return 2 * inside < column.rect().w;
+}
+
+// Whether Tab stops at a field: not at one that shows nothing, nor at a
+// calculated field outside a frame, which only shows a value (a column
+// stands for its rows: the focus there chooses one).
+bool tabStop(const FormObject& field) {
+  if (field.flags() & NoTab) return false;
+  if (const FormObject* frame = field.tableFrame()) return !outsideItsFrame(field, *frame);
+  return !field.isCalculated();
+}
+
 // The fields that Tab and Enter visit, in design order.
 void tabOrder(FormObject& object, std::vector<FormObject*>& out) {
   if (!object.visible()) return;
   const bool field = object.kind() == ObjectKind::Field || object.kind() == ObjectKind::Radio;
-  if (field && (object.flags() & NoTab) == 0) out.push_back(&object);
+  if (field && tabStop(object)) out.push_back(&object);
   for (const auto& child : object.children()) tabOrder(*child, out);
 }
 
