@@ -12,6 +12,7 @@
 #include "host/core/folder_lock.h"
 #include "host/desktop/desktop.h"
 #include "host/desktop/hand_over.h"
+#include "host/desktop/start_failure.h"
 #include "host/form/form_modules.h"
 #include "host/script/script_runner.h"
 #include "host/table/table_space.h"
@@ -37,21 +38,33 @@ int checkFolder(const std::filesystem::path& folder) {
   return 0;
 }
 
+// A start that failed: the message on standard error and, for a planner
+// (which may have been started from a menu, with no terminal to read),
+// in an "Error" box as well.
+class StartFailure {
+ public:
+  StartFailure(int& argc, char** argv, bool planner) : argc_(argc), argv_(argv), planner_(planner) {}
+  int operator()(const std::string& message) const {
+    std::cerr << "almanor: " << message << "\n";
+    if (planner_) almanor::desktop::showStartFailure(argc_, argv_, message);
+    return kSetUpFailed;
+  }
+
+ private:
+  int& argc_;
+  char** argv_;
+  bool planner_;
+};
+
 // Another process uses the folder: a second planner hands over to the
 // running one and ends; anything else stops.
-int turnAway(const almanor::FolderClaim& claim, bool planner) {
+int turnAway(const almanor::FolderClaim& claim, bool planner, const StartFailure& failed) {
   const std::string folder = claim.folder.string();
-  const std::string inUse = "the data folder " + folder + " is in use by another Almanor process" +
+  const std::string inUse = "The data folder " + folder + " is in use by another Almanor process" +
                             (claim.holder ? " (process " + std::to_string(*claim.holder) + ")" : "");
-  if (!planner) {
-    std::cerr << "almanor: " << inUse << "; close it, or give another folder with --data\n";
-    return kSetUpFailed;
-  }
-  if (auto handed = almanor::desktop::bringRunningPlannerToFront(claim.folder); !handed) {
-    std::cerr << "almanor: " << inUse << ", which did not come to the front: " << handed.error().message
-              << "\n";
-    return kSetUpFailed;
-  }
+  if (!planner) return failed(inUse + "; close it, or give another folder with --data");
+  if (auto handed = almanor::desktop::bringRunningPlannerToFront(claim.folder); !handed)
+    return failed(inUse + ", which did not come to the front: " + handed.error().message);
   std::cout << "almanor: Almanor is already running on " << folder
             << "; its window was brought to the front\n";
   return 0;
@@ -83,23 +96,18 @@ int main(int argc, char** argv) {
   auto chosen = options->dataDirectory ? Result<std::filesystem::path>(*options->dataDirectory)
                                        : app::defaultDataDirectory();
   if (chosen && options->check) return checkFolder(*chosen);
+  const bool planner = !options->script && !options->check;
+  const StartFailure failed(argc, argv, planner);
   auto directory = chosen ? app::makeDataDirectory(*chosen) : chosen;
-  if (!directory) {
-    std::cerr << "almanor: " << directory.error().message << "\n";
-    return kSetUpFailed;
-  }
+  if (!directory) return failed(directory.error().message);
   // One process per data folder, for as long as this one runs.
   auto claim = FolderClaim::take(*directory);
-  if (!claim) {
-    std::cerr << "almanor: " << claim.error().message << "\n";
-    return kSetUpFailed;
-  }
-  if (!claim->lock) return turnAway(*claim, !options->script);
+  if (!claim) return failed(claim.error().message);
+  if (!claim->lock) return turnAway(*claim, planner, failed);
   table::TableSpace tables(claim->folder);
   if (Status set = tables::setUpDataDirectory(tables); !set) {
-    std::cerr << "almanor: the data folder " << claim->folder.string()
-              << " cannot be set up: " << set.error().message << "\n";
-    return kSetUpFailed;
+    return failed("The data folder " + claim->folder.string() +
+                  " cannot be set up: " + set.error().message);
   }
   // Without its layouts the program still runs; a report then says which is missing.
   if (Status layouts = tables::addMissingLayouts(tables, app::defaultLayoutDirectory()); !layouts)

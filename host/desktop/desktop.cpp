@@ -8,6 +8,7 @@
 #include "host/desktop/display_check.h"
 #include "host/desktop/hand_over.h"
 #include "host/desktop/screenshot_taker.h"
+#include "host/desktop/start_failure.h"
 
 namespace almanor::desktop {
 
@@ -44,6 +45,7 @@ int run(int& argc, char** argv, table::TableSpace& tables, const Clock& clock,
   auto opened = session.open(formFile, options);
   if (!opened) {
     std::cerr << "almanor: " << opened.error().message << '\n';
+    showStartFailure(argc, argv, opened.error().message);
     return 1;
   }
   if (done) return 0;

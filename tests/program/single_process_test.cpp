@@ -4,20 +4,18 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "host/core/folder_lock.h"
+#include "tests/program/program.h"
 #include "tests/table/temp_dir.h"
 
 namespace {
@@ -27,72 +25,8 @@ using namespace std::chrono_literals;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-std::string contentOf(const fs::path& file) {
-  std::ifstream in(file);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The program started with `args` on the offscreen platform, with the
-// runtime folder `runtime` (where a planner keeps its socket), its output
-// (stdout and stderr) going to a file; killed when the object goes.
-class Program {
- public:
-  Program(const std::vector<std::string>& args, const fs::path& runtime) {
-    pid_ = fork();
-    if (pid_ != 0) return;
-    const int out = ::open(output_.path().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(out, STDOUT_FILENO);
-    dup2(out, STDERR_FILENO);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-    setenv("ALMANOR_TODAY", "1994-08-16", 1);
-    std::vector<char*> argv{const_cast<char*>(ALMANOR_PROGRAM)};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(ALMANOR_PROGRAM, argv.data());
-    _exit(127);
-  }
-  ~Program() {
-    if (!exited_) kill(SIGKILL);
-  }
-  Program(const Program&) = delete;
-  Program& operator=(const Program&) = delete;
-
-  pid_t pid() const { return pid_; }
-  // The exit status once it has ended within `limit`; -1 when it had not
-  // (it is killed then) or ended by a signal.
-  int wait(std::chrono::milliseconds limit = 20s) {
-    for (auto end = std::chrono::steady_clock::now() + limit; !exited_;) {
-      if (waitpid(pid_, &status_, WNOHANG) == pid_) exited_ = true;
-      else if (std::chrono::steady_clock::now() > end) kill(SIGKILL);
-      else std::this_thread::sleep_for(20ms);
-    }
-    return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
-  }
-  bool running() {
-    if (!exited_ && waitpid(pid_, &status_, WNOHANG) == pid_) exited_ = true;
-    return !exited_;
-  }
-  void kill(int signal) {
-    ::kill(pid_, signal);
-    waitpid(pid_, &status_, 0);
-    exited_ = true;
-  }
-  std::string output() const { return contentOf(output_.path()); }
-
- private:
-  class OutputFile {
-   public:
-    const fs::path& path() const { return path_; }
-   private:
-    almanor::testing::TempDir dir_;
-    fs::path path_ = dir_.path() / "output";
-  };
-  OutputFile output_;
-  pid_t pid_ = -1;
-  int status_ = 0;
-  bool exited_ = false;
-};
+using almanor::testing::contentOf;
+using almanor::testing::Program;
 
 // A planner running on `data`, once it holds the folder.
 class RunningPlanner : public Program {
@@ -143,7 +77,7 @@ TEST_F(SecondProcess, AScriptRunStopsNamingTheFolderAndWritesNoTable) {
   Program run({"--data", (base.path() / "link").string(), "--script", script.path()},
               runtime_.path());
   EXPECT_EQ(run.wait(), 1);
-  EXPECT_EQ(run.output(), "almanor: the data folder " + fs::canonical(data).string() +
+  EXPECT_EQ(run.output(), "almanor: The data folder " + fs::canonical(data).string() +
                               " is in use by another Almanor process (process " +
                               std::to_string(getpid()) +
                               "); close it, or give another folder with --data\n");
@@ -166,12 +100,16 @@ TEST_F(SecondProcess, APlannerThatCannotHandOverStopsNamingTheFolder) {
   almanor::testing::TempDir data;
   auto held = almanor::FolderClaim::take(data.path());  // held by no planner
   ASSERT_TRUE(held && held->lock);
-  Program second({"--data", data.path().string()}, runtime_.path());
+  // The box that says so is closed by the screenshot hook, which reports it.
+  almanor::testing::TempDir pictures;
+  Program second({"--data", data.path().string()}, runtime_.path(),
+                 {{"ALMANOR_SCREENSHOT_DIR", pictures.path().string()}});
   EXPECT_EQ(second.wait(), 1);
-  EXPECT_THAT(second.output(), HasSubstr("almanor: the data folder " +
-                                         fs::canonical(data.path()).string() +
-                                         " is in use by another Almanor process (process " +
-                                         std::to_string(getpid()) + "), which did not come to the front"));
+  const std::string inUse = "The data folder " + fs::canonical(data.path()).string() +
+                            " is in use by another Almanor process (process " +
+                            std::to_string(getpid()) + "), which did not come to the front";
+  EXPECT_THAT(second.output(), HasSubstr("almanor: " + inUse));
+  EXPECT_THAT(second.output(), HasSubstr("closed the box \"Error\": " + inUse));
 }
 
 TEST_F(SecondProcess, TheLockGoesWithAKilledPlanner) {

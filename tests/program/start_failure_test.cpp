@@ -1,0 +1,78 @@
+// A planner that cannot start says why on standard error and in an "Error"
+// box (closed here by the screenshot hook, which reports what it closed),
+// then exits 1; a script run says it on standard error only.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "tests/program/program.h"
+#include "tests/table/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using almanor::testing::Environment;
+using almanor::testing::Program;
+using almanor::testing::TempDir;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+struct FailedStart {
+  const char* what;
+  // Spoils the start with the data folder `data`; the message expected.
+  std::function<std::string(const fs::path& data, Environment& env)> spoil;
+};
+
+const FailedStart kFailedStarts[] = {
+    {"a damaged DIARY.DB",
+     [](const fs::path& data, Environment&) {
+       fs::create_directory(data);
+       std::ofstream(data / "DIARY.DB") << "not a table";
+       return "The data folder " + data.string() +
+              " cannot be set up: The file DIARY.DB is not an Almanor table";
+     }},
+    {"a file where the data folder should be",
+     [](const fs::path& data, Environment&) {
+       std::ofstream(data) << "a file";
+       return "Cannot create the data folder " + data.string();
+     }},
+    {"no form directory",
+     [](const fs::path& data, Environment& env) {
+       const fs::path forms = data.parent_path() / "no-forms";
+       env.emplace_back("ALMANOR_FORM_DIR", forms.string());
+       return "Form directory " + forms.string() + " is missing";
+     }},
+};
+
+TEST(StartFailure, APlannerShowsItInAnErrorBoxAndExits1) {
+  for (const FailedStart& start : kFailedStarts) {
+    SCOPED_TRACE(start.what);
+    TempDir base, runtime, pictures;
+    const fs::path data = base.path() / "data";
+    Environment env{{"ALMANOR_SCREENSHOT_DIR", pictures.path().string()}};
+    const std::string message = start.spoil(data, env);
+    Program planner({"--data", data.string()}, runtime.path(), env);
+    EXPECT_EQ(planner.wait(), 1);
+    const std::string output = planner.output();
+    EXPECT_THAT(output, HasSubstr("almanor: " + message));
+    EXPECT_THAT(output, HasSubstr("closed the box \"Error\": " + message));
+  }
+}
+
+TEST(StartFailure, AScriptRunShowsNoBox) {
+  TempDir base, runtime, pictures;
+  const fs::path data = base.path() / "data";
+  Environment env{{"ALMANOR_SCREENSHOT_DIR", pictures.path().string()}};
+  const std::string message = kFailedStarts[0].spoil(data, env);
+  Program run({"--data", data.string(), "--script", "/nonexistent.script"}, runtime.path(), env);
+  EXPECT_EQ(run.wait(), 1);
+  EXPECT_THAT(run.output(), HasSubstr("almanor: " + message));
+  EXPECT_THAT(run.output(), Not(HasSubstr("closed the box")));
+}
+
+}  // namespace
