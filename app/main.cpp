@@ -6,6 +6,7 @@
 
 #include "app/data_directory.h"
 #include "app/program_options.h"
+#include "forms/alm/tables/damaged_tables.h"
 #include "forms/alm/tables/data_check.h"
 #include "forms/alm/tables/system_tables.h"
 #include "host/core/clock.h"
@@ -105,6 +106,14 @@ int main(int argc, char** argv) {
   if (!claim) return failed(claim.error().message);
   if (!claim->lock) return turnAway(*claim, planner, failed);
   table::TableSpace tables(claim->folder);
+  // A damaged table that is only ever rebuilt is made anew, the old file kept.
+  auto setAside = tables::setAsideDamagedTables(tables);
+  if (!setAside) return failed(setAside.error().message);
+  const std::string notice = setAside->empty() ? std::string() : tables::rebuiltNotice(*setAside);
+  for (const std::string& file : *setAside) {
+    std::cerr << "almanor: " << tables::rebuiltNotice({file}) << "; the damaged file is kept as "
+              << tables::damagedName(file) << "\n";
+  }
   if (Status set = tables::setUpDataDirectory(tables); !set) {
     return failed("The data folder " + claim->folder.string() +
                   " cannot be set up: " + set.error().message);
@@ -115,5 +124,5 @@ int main(int argc, char** argv) {
   form::FormModules modules(form::FormModules::defaultDirectory());
 
   if (options->script) return script::runScript(*options->script, tables, clock, modules, std::cout);
-  return desktop::run(argc, argv, tables, clock, modules, options->formFile);
+  return desktop::run(argc, argv, tables, clock, modules, options->formFile, notice);
 }

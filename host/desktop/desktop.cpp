@@ -18,7 +18,7 @@ constexpr int kSettleMs = 1500;
 }  // namespace
 
 int run(int& argc, char** argv, table::TableSpace& tables, const Clock& clock,
-        form::FormModules& modules, std::string_view formFile) {
+        form::FormModules& modules, std::string_view formFile, std::string_view notice) {
   if (auto missing = missingDisplay()) {
     std::cerr << *missing << '\n';
     return 2;
@@ -49,6 +49,7 @@ int run(int& argc, char** argv, table::TableSpace& tables, const Clock& clock,
     return 1;
   }
   if (done) return 0;
+  if (!notice.empty()) session.message(notice);
   if (screenshots) screenshots->takeLater(session, kSettleMs);
   return QApplication::exec();
 }

@@ -13,8 +13,9 @@ namespace almanor::desktop {
 // it) and runs until the last form has closed, bringing its first window to
 // the front when the planner is started again on the same data folder
 // (hand_over.h). Returns the exit code; with no display it says so, naming
-// --script and xvfb-run, and returns 2.
+// --script and xvfb-run, and returns 2. A `notice` of the start (a table
+// made anew) stands in the status line once the form is open.
 int run(int& argc, char** argv, table::TableSpace& tables, const Clock& clock,
-        form::FormModules& modules, std::string_view formFile);
+        form::FormModules& modules, std::string_view formFile, std::string_view notice = {});
 
 }  // namespace almanor::desktop

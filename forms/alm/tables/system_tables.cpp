@@ -65,17 +65,17 @@ std::vector<SystemTable> build() {
        {{shortInt("Id"), alpha("Title1", 40), alpha("Title3", 40), date("WeekEndingDate"),
          shortInt("Qty"), number("LastTaskNo")},
         0}},
-      {"EOW.DB", {{date("Eow_date")}, 0}},
-      {"MON.DB", weekDay()},
-      {"TUE.DB", weekDay()},
-      {"WED.DB", weekDay()},
-      {"THU.DB", weekDay()},
-      {"FRI.DB", weekDay()},
-      {"SAT.DB", weekDay()},
-      {"SUN.DB", weekDay()},
-      {"DIARYREP.DB", diaryRep},
-      {"CHOREREP.DB", reportCopy(chore())},
-      {"CARDREP.DB", reportCopy(card())},
+      {.file = "EOW.DB", .definition = {{date("Eow_date")}, 0}, .rebuilt = true},
+      {.file = "MON.DB", .definition = weekDay(), .rebuilt = true},
+      {.file = "TUE.DB", .definition = weekDay(), .rebuilt = true},
+      {.file = "WED.DB", .definition = weekDay(), .rebuilt = true},
+      {.file = "THU.DB", .definition = weekDay(), .rebuilt = true},
+      {.file = "FRI.DB", .definition = weekDay(), .rebuilt = true},
+      {.file = "SAT.DB", .definition = weekDay(), .rebuilt = true},
+      {.file = "SUN.DB", .definition = weekDay(), .rebuilt = true},
+      {.file = "DIARYREP.DB", .definition = diaryRep, .rebuilt = true},
+      {.file = "CHOREREP.DB", .definition = reportCopy(chore()), .rebuilt = true},
+      {.file = "CARDREP.DB", .definition = reportCopy(card()), .rebuilt = true},
   };
 }
 
@@ -118,10 +118,11 @@ Status mendCounter(table::TableSpace& space) {
   return (*var)->update(*id, *record);
 }
 
-// A table written before fields could be required takes the marks over.
-bool adoptRequired(table::TableSpace& space, const SystemTable& t) {
+// A table written by an earlier program takes the required marks over and
+// gains the fields added since, blank.
+bool adopt(table::TableSpace& space, const SystemTable& t) {
   auto opened = space.open(t.file);
-  return opened && (*opened)->adoptRequired(t.definition);
+  return opened && (*opened)->adopt(t.definition);
 }
 
 }  // namespace
@@ -142,6 +143,7 @@ Status setUpDataDirectory(table::TableSpace& space) {
   std::string problems;
   auto report = [&](const std::string& problem) { problems += (problems.empty() ? "" : "; ") + problem; };
   for (const SystemTable& t : systemTables()) {
+    if (t.rebuilt) space.markRebuilt(t.file);
     if (!space.exists(t.file)) {
       if (Status made = space.create(t.file, t.definition); !made) report(made.error().message);
       continue;
@@ -149,7 +151,7 @@ Status setUpDataDirectory(table::TableSpace& space) {
     auto stored = space.definition(t.file);
     if (!stored) {
       report(stored.error().message);
-    } else if (!(*stored == t.definition) && !adoptRequired(space, t)) {
+    } else if (!(*stored == t.definition) && !adopt(space, t)) {
       report("The table " + space.pathOf(t.file)->filename().string() +
              " does not have the fields and key Almanor expects");
     }

@@ -18,12 +18,16 @@ struct SystemTable {
   // Fields with an index of their own besides the key (the TaskNo of DIARY.DB
   // and CHORE.DB, whose highest value the TaskNo counter reads).
   std::vector<std::string_view> indexed = {};
+  // Only ever rebuilt from the user's tables (the week tables, EOW.DB, the
+  // report tables): it holds nothing of the user's.
+  bool rebuilt = false;
 };
 
 // DIARY, CHORE, CARD, VAR, EOW, MON .. SUN, DIARYREP, CHOREREP, CARDREP.
 const std::vector<SystemTable>& systemTables();
 const table::TableDef& definitionOf(std::string_view file);  // aborts if unknown
 
+// Marks the rebuilt tables as such in `tables` (TableSpace::markRebuilt).
 // Creates every missing table (empty, VAR.DB with its one record) and
 // rewrites no table that exists. A table that exists with another definition
 // is reported (the error names it), never rewritten. Then the set-up holds
