@@ -1,5 +1,8 @@
 #pragma once
-// One write transaction: rolled back when it goes without commit().
+// One write transaction: rolled back when it goes without commit(). Begun
+// while the connection is already in a transaction, it is a savepoint inside
+// that one: its commit keeps its writes for the outer transaction to commit,
+// and going without commit undoes its writes alone.
 
 #include "host/core/result.h"
 
@@ -9,7 +12,8 @@ class Connection;
 
 class Transaction {
  public:
-  // BEGIN IMMEDIATE, so that a busy file fails here and not halfway.
+  // BEGIN IMMEDIATE, so that a busy file fails here and not halfway; a
+  // SAVEPOINT inside an open transaction.
   static Result<Transaction> begin(Connection& connection);
   ~Transaction();
   Transaction(Transaction&& other) noexcept;
@@ -18,10 +22,13 @@ class Transaction {
   Transaction& operator=(const Transaction&) = delete;
 
   Status commit();
+  // Undoes the writes made since begin; nothing when committed already.
+  void rollback();
 
  private:
-  explicit Transaction(Connection& connection) : connection_(&connection) {}
+  Transaction(Connection& connection, bool nested) : connection_(&connection), nested_(nested) {}
   Connection* connection_;
+  bool nested_;
   bool open_ = true;
 };
 

@@ -575,4 +575,34 @@ Result<std::string> Table::note() const {
   return note;
 }
 
+std::optional<RecordId> Table::seekAtOrAfter(const Value& value) const {
+  const TableDef& def = impl_->def();
+  if (!def.keyed()) return std::nullopt;
+  auto v = conform(def.fields[0], value);
+  if (!v) return std::nullopt;
+  // A record whose first field is lower has a key below this prefix, one
+  // whose field is equal or higher a key at or above it.
+  return impl_->idFrom(impl_->seek.bindBlob(1, fieldKey(def.fields[0].type, *v)));
+}
+
+bool Table::waitsForDisk() const {
+  auto st = sql::Statement::prepare(impl_->db(), "PRAGMA synchronous");
+  return !st || !st->step() || st->columnInt(0) >= 2;  // FULL or EXTRA
+}
+
+sql::Connection& Table::connection() { return impl_->db(); }
+
+void Table::renewAfterRollback() {
+  impl_->count.reset();
+  ++impl_->generation;
+  if (auto alive = impl_->spaceAlive.lock()) impl_->space->notifyChanged(impl_->path);
+}
+
+Status Table::setWaitForDisk(bool wait) {
+  if (Status s = impl_->db().exec(wait ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL"); !s) {
+    return impl_->writeFailure(s.error().message);
+  }
+  return {};
+}
+
 }  // namespace almanor::table

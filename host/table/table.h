@@ -19,6 +19,8 @@
 namespace almanor::table {
 
 class TableSpace;
+class WriteBatch;
+namespace sql { class Connection; }
 
 using RecordId = std::int64_t;
 
@@ -124,8 +126,24 @@ class Table {
   // none (a table never written by replaceAll).
   Result<std::string> note() const;
 
+  // The first record in key order whose first key field is at or after
+  // `value` (keyed tables only): where a walk from that value begins.
+  std::optional<RecordId> seekAtOrAfter(const Value& value) const;
+  // Whether a commit waits until the disk holds it: true but for a table
+  // marked as rebuilt (TableSpace::markRebuilt).
+  bool waitsForDisk() const;
+
  private:
   friend class TableSpace;
+  friend class WriteBatch;
+  sql::Connection& connection();
+  // After the writes of a batch were undone: the record count is read again,
+  // and cursors, views and listeners learn of the change.
+  void renewAfterRollback();
+  // Whether a commit waits until the disk holds it (the default) or only
+  // until the operating system does: a crash of the machine may then lose
+  // the last commits, never damage the file.
+  Status setWaitForDisk(bool wait);
   struct Impl;
   explicit Table(std::unique_ptr<Impl> impl);
   static Result<std::shared_ptr<Table>> open(TableSpace& space, const std::filesystem::path& path,

@@ -72,6 +72,8 @@ Result<std::shared_ptr<Table>> TableSpace::open(std::string_view fileName) {
   if (auto shared = openTable(*path)) return shared;
   auto opened = Table::open(*this, *path, path->filename().string());
   if (!opened) return opened.error();
+  // Should the setting fail, the table waits for the disk as any other.
+  if (isRebuilt(fileName)) (void)(*opened)->setWaitForDisk(false);
   open_[*path] = *opened;
   return opened;
 }
@@ -127,6 +129,20 @@ Status TableSpace::rename(std::string_view from, std::string_view to) {
   }
   syncDirectory(directory_);
   return {};
+}
+
+void TableSpace::markRebuilt(std::string_view fileName) {
+  if (isRebuilt(fileName)) return;
+  rebuilt_.emplace_back(fileName);
+  auto path = pathOf(fileName);
+  if (auto shared = path ? openTable(*path) : nullptr) (void)shared->setWaitForDisk(false);
+}
+
+bool TableSpace::isRebuilt(std::string_view fileName) const {
+  for (const std::string& name : rebuilt_) {
+    if (sameName(name, fileName)) return true;
+  }
+  return false;
 }
 
 Subscription TableSpace::subscribe(std::string_view fileName, std::function<void()> listener) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/core/result.h"
 #include "host/table/table_def.h"
@@ -60,6 +61,12 @@ class TableSpace {
   Status remove(std::string_view fileName);
   Status rename(std::string_view from, std::string_view to);
 
+  // Marks a table that is only ever rebuilt from other tables: its commits
+  // do not wait for the disk, so a crash of the machine may lose its last
+  // rebuild, never damage it or touch another table. Holds for the table
+  // open now and whenever it opens; other tables wait for the disk.
+  void markRebuilt(std::string_view fileName);
+
   // Calls `listener` after every posted change of the table, from any cursor.
   Subscription subscribe(std::string_view fileName, std::function<void()> listener);
   // Called by Table after each change.
@@ -69,9 +76,11 @@ class TableSpace {
   friend class Table;
   // An open table of this space, if any.
   std::shared_ptr<Table> openTable(const std::filesystem::path& path) const;
+  bool isRebuilt(std::string_view fileName) const;
 
   std::filesystem::path directory_;
   std::map<std::filesystem::path, std::weak_ptr<Table>> open_;
+  std::vector<std::string> rebuilt_;  // names, matched without regard to case
   std::map<std::filesystem::path, std::map<int, std::function<void()>>> listeners_;
   int nextListener_ = 0;
   // Tables notify only while their space lives.

@@ -11,6 +11,7 @@ Status writeNewTable(TableSpace& space, std::string_view fileName, const TableDe
     if (Status removed = space.remove(fileName); !removed) return removed;
   }
   if (Status made = space.create(fileName, definition); !made) return made;
+  space.markRebuilt(fileName);
   auto table = space.open(fileName);
   if (!table) return table.error();
   return (*table)->insertAll(records);
