@@ -1,13 +1,17 @@
 #include "forms/almrep/report_tables.h"
 
 #include <array>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/form/could_not_open.h"
 #include "host/table/qbe.h"
 #include "host/table/table_space.h"
+#include "host/table/table.h"
 #include "host/table/tcursor.h"
+#include "host/table/write_batch.h"
 
 namespace almanor::almrep {
 namespace {
@@ -28,48 +32,83 @@ Notice couldNotOpen(std::string_view file) {
 constexpr std::array<std::string_view, 7> kAppointmentFields = {
     "Date", "Rank", "Name", "TaskNo", "Created", "Desc", "Notes"};
 
+// Where a field lies in DIARY.DB and in DIARYREP.DB.
+struct CopiedField {
+  std::size_t from;
+  std::size_t to;
+};
+
+Result<std::size_t> fieldOf(const table::Table& t, std::string_view name) {
+  if (auto i = t.definition().fieldIndex(name)) return *i;
+  return fail("The table " + t.fileName() + " has no field named " + std::string(name));
+}
+
 // Writes the rows of DIARYREP.DB, each after the one before.
 class DayRows {
  public:
-  explicit DayRows(TCursor& rep) : rep_(rep) {}
+  static Result<DayRows> on(const table::Table& diary, table::Table& rep) {
+    DayRows rows(rep);
+    for (std::string_view name : kAppointmentFields) {
+      auto from = fieldOf(diary, name);
+      if (!from) return from.error();
+      auto to = fieldOf(rep, name);
+      if (!to) return to.error();
+      rows.copied_.push_back({*from, *to});
+    }
+    for (auto [field, name] : {std::pair{&rows.date_, "Date"}, {&rows.weekStart_, "WeekStart"},
+                               {&rows.name_, "Name"}, {&rows.rank_, "Rank"}}) {
+      auto at = fieldOf(rep, name);
+      if (!at) return at.error();
+      *field = *at;
+    }
+    return rows;
+  }
 
   Status fillers(Date day, int count, std::string_view rank) {
     for (int i = 0; i < count; ++i) {
-      if (Status s = begin(day); !s) return s;
-      if (Status s = rep_.setField("Name", Value::alpha(std::string(kFillerName))); !s) return s;
-      if (Status s = rep_.setField("Rank", Value::alpha(std::string(rank))); !s) return s;
+      table::Record row = begin(day);
+      row[name_] = Value::alpha(std::string(kFillerName));
+      row[rank_] = Value::alpha(std::string(rank));
+      if (Status s = write(row); !s) return s;
     }
     return {};
   }
 
-  Status appointment(const TCursor& diary, Date day) {
-    if (Status s = begin(day); !s) return s;
-    for (std::string_view field : kAppointmentFields) {
-      auto value = diary.field(field);
-      if (!value) return value.error();
-      if (Status s = rep_.setField(field, *value); !s) return s;
-    }
-    return {};
+  Status appointment(const table::Record& diary, Date day) {
+    table::Record row = begin(day);
+    for (const CopiedField& field : copied_) row[field.to] = diary[field.from];
+    return write(row);
   }
 
  private:
-  Status begin(Date day) {
-    if (Status s = rep_.insertAfterRecord(); !s) return s;
-    if (Status s = rep_.setField("Date", Value::date(day)); !s) return s;
-    return rep_.setField("WeekStart", Value::date(weekEnding(day) - 6));
+  explicit DayRows(table::Table& rep) : rep_(rep) {}
+
+  table::Record begin(Date day) const {
+    table::Record row(rep_.definition().fields.size());
+    row[date_] = Value::date(day);
+    row[weekStart_] = Value::date(weekEnding(day) - 6);
+    return row;
   }
 
-  TCursor& rep_;
+  Status write(const table::Record& row) {
+    auto written = rep_.insert(row);
+    if (!written) return written.error();
+    return {};
+  }
+
+  table::Table& rep_;
+  std::vector<CopiedField> copied_;
+  std::size_t date_ = 0, weekStart_ = 0, name_ = 0, rank_ = 0;
 };
 
 // The calendar's walk through the days: the current day D and the
 // appointments written for it so far.
 class CalendarWalk {
  public:
-  CalendarWalk(TCursor& rep, Date startDate, bool openEnd)
-      : rows_(rep), day_(startDate), openEnd_(openEnd) {}
+  CalendarWalk(DayRows rows, Date startDate, bool openEnd)
+      : rows_(std::move(rows)), day_(startDate), openEnd_(openEnd) {}
 
-  Status take(const TCursor& diary, Date date) {
+  Status take(const table::Record& diary, Date date) {
     if (date > day_) {
       if (Status s = completeDay(openEnd_ ? kOpenEndRank : ""); !s) return s;
       for (Date between = day_ + 1; between < date; between = between + 1) {
@@ -103,22 +142,39 @@ class CalendarWalk {
   int written_ = 0;
 };
 
-Status fillCalendar(TCursor& diary, TCursor& rep, Date startDate, int weeksSpan) {
-  if (Status s = rep.edit(); !s) return s;
-  if (Status s = rep.empty(); !s) return s;
-  const std::optional<Date> endDate =
-      weeksSpan > 0 ? std::optional<Date>(startDate + 7 * weeksSpan) : std::nullopt;
-  CalendarWalk walk(rep, startDate, !endDate);
-  auto dateOf = [](const TCursor& c) { return c.field("Date").valueOr(Value()).asDate(); };
-  Status walked = diary.scan(
-      [&](const TCursor& c) {
-        const std::optional<Date> date = dateOf(c);
-        return date && *date >= startDate && (!endDate || *date < *endDate);
-      },
-      [&](TCursor& c) { return walk.take(c, *dateOf(c)); });
-  if (!walked) return walked;
+// The appointments from `startDate` up to the day before `endDate`, in table
+// order: a seek on the date key, then a walk that stops at the first record
+// past the range.
+Status walkDiary(const table::Table& diary, Date startDate, Date endDate, CalendarWalk& walk) {
+  const table::TableDef& def = diary.definition();
+  if (!def.keyed() || def.fields[0].type != FieldType::Date) {
+    return fail("The table " + diary.fileName() + " is not kept in order of its dates");
+  }
+  for (auto id = diary.seekAtOrAfter(Value::date(startDate)); id; id = diary.next(*id)) {
+    auto record = diary.read(*id);
+    if (!record) return record.error();
+    const std::optional<Date> date = (*record)[0].asDate();
+    if (!date || *date >= endDate) break;
+    if (Status s = walk.take(*record, *date); !s) return s;
+  }
+  return {};
+}
+
+// DIARYREP.DB emptied and written anew in one transaction: a failure
+// leaves it as it was.
+Status fillCalendar(const table::Table& diary, const std::shared_ptr<table::Table>& rep, Date startDate,
+                    int weeksSpan) {
+  auto rows = DayRows::on(diary, *rep);
+  if (!rows) return rows.error();
+  auto batch = table::WriteBatch::begin(rep);
+  if (!batch) return batch.error();
+  if (Status s = rep->clear(); !s) return s;
+  const bool openEnd = weeksSpan <= 0;
+  const Date endDate = openEnd ? kLastDate + 1 : startDate + 7 * weeksSpan;
+  CalendarWalk walk(std::move(*rows), startDate, openEnd);
+  if (Status s = walkDiary(diary, startDate, endDate, walk); !s) return s;
   if (Status s = walk.finish(); !s) return s;
-  return rep.endEdit();
+  return batch->commit();
 }
 
 const std::vector<std::string>& choreFields() {
@@ -158,14 +214,13 @@ std::optional<Notice> sortFinished(table::TableSpace& tables) {
 }  // namespace
 
 std::optional<Notice> DiaryQuery(table::TableSpace& tables, Date startDate, int weeksSpan) {
-  TCursor diary;
-  if (!diary.open(tables, kDiary)) return couldNotOpen(kDiary);
-  TCursor rep;
-  if (!rep.open(tables, kDiaryRep)) return couldNotOpen(kDiaryRep);
-  if (Status filled = fillCalendar(diary, rep, startDate, weeksSpan); !filled) {
+  auto diary = tables.open(kDiary);
+  if (!diary) return couldNotOpen(kDiary);
+  auto rep = tables.open(kDiaryRep);
+  if (!rep) return couldNotOpen(kDiaryRep);
+  if (Status filled = fillCalendar(**diary, *rep, startDate, weeksSpan); !filled) {
     return Notice{"Error", filled.error().message};
   }
-  if (Status closed = rep.close(); !closed) return Notice{"Error", closed.error().message};
   return std::nullopt;
 }
 
