@@ -11,6 +11,7 @@
 #include "forms/alm/week.h"
 #include "forms/alm/week_tables.h"
 #include "host/form/form.h"
+#include "host/table/table_space.h"
 
 namespace almanor::alm {
 
@@ -108,8 +109,15 @@ class AlmCalendar : public form::Form {
   std::optional<Date> storableWeekEnding(std::optional<Date> day);
   void storeWeek(Date sunday);  // edit, set WeekEndingDate, post, unlock
   void postWeek();              // post and release the VAR.DB record
-  bool weekSwitch(Date day);    // storeWeek, end edit, DiaryUpdate
-  void rebuild(DiaryWalk walk);
+  bool weekSwitch(Date day);    // storeWeek, end edit, showStoredWeek
+  // Whether a rebuild rewrites week tables that hold the stored week as
+  // DIARY.DB stands already (the week field's paths), or always does.
+  enum class Rewrite { Always, WhenStale };
+  void rebuild(DiaryWalk walk, Rewrite rewrite);
+  // The rebuild of the week field's paths: a week entered again costs no
+  // write, while the window shows all a rebuild shows.
+  void showStoredWeek();
+  Rebuilt rewriteWeekTables(Week week, DiaryWalk walk);
   bool reportFailedOpen(form::FormHandle& handle, std::string_view file);
 
   form::FormHandle ChoreForm;
@@ -122,6 +130,10 @@ class AlmCalendar : public form::Form {
   // The week of the last rebuild. VAR.DB's record is shared: the reports
   // form may have stored another week there already.
   std::optional<Week> shownWeek_;
+  // The week the week tables hold as DIARY.DB stands: set by a rebuild that
+  // succeeded, cleared by any change of DIARY.DB (diaryWatch_).
+  std::optional<Week> currentWeek_;
+  table::Subscription diaryWatch_;
   bool selectingRow_ = false;  // a click is moving the focus onto a row
   bool rowFollowed_ = false;   // the companion was told a row's record during that move
 };

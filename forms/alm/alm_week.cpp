@@ -33,7 +33,7 @@ bool AlmCalendar::weekSwitch(Date day) {
   if (!sunday) return false;
   storeWeek(*sunday);
   endEdit();
-  DiaryUpdate();
+  showStoredWeek();
   // In front with the focus in the week field (the reports form hands its
   // week back once it has brought this window up): edit mode, as always
   // while the field has the focus.
@@ -41,16 +41,21 @@ bool AlmCalendar::weekSwitch(Date day) {
   return true;
 }
 
-void AlmCalendar::DiaryUpdate() { rebuild(DiaryWalk::Seek); }
+void AlmCalendar::DiaryUpdate() { rebuild(DiaryWalk::Seek, Rewrite::Always); }
 
-void AlmCalendar::DiaryUpdate_2() { rebuild(DiaryWalk::Scan); }
+void AlmCalendar::DiaryUpdate_2() { rebuild(DiaryWalk::Scan, Rewrite::Always); }
 
-void AlmCalendar::rebuild(DiaryWalk walk) {
+void AlmCalendar::showStoredWeek() { rebuild(DiaryWalk::Seek, Rewrite::WhenStale); }
+
+// Edit mode, the week tables, each day list on its first row, out of edit
+// mode: all of it also when the tables hold the week already.
+void AlmCalendar::rebuild(DiaryWalk walk, Rewrite rewrite) {
   DiaryUpdating = true;
   delayScreenUpdates(true);
   edit();
   const Week week = storedWeek();
-  const Rebuilt rebuilt = rebuildWeekTables(tables(), week, walk);
+  const bool current = rewrite == Rewrite::WhenStale && currentWeek_ && currentWeek_->sunday == week.sunday;
+  const Rebuilt rebuilt = current ? Rebuilt{true, Status()} : rewriteWeekTables(week, walk);
   if (!rebuilt.status) msgInfo("Error", rebuilt.status.error().message);
   // A week table that did not open left every list as it was.
   if (rebuilt.rewritten) {
@@ -60,6 +65,16 @@ void AlmCalendar::rebuild(DiaryWalk walk) {
   delayScreenUpdates(false);
   endEdit();
   DiaryUpdating = false;
+}
+
+Rebuilt AlmCalendar::rewriteWeekTables(Week week, DiaryWalk walk) {
+  currentWeek_.reset();
+  Rebuilt rebuilt = rebuildWeekTables(tables(), week, walk);
+  if (rebuilt.rewritten && rebuilt.status) {
+    currentWeek_ = week;
+    diaryWatch_ = tables().subscribe("DIARY.DB", [this] { currentWeek_.reset(); });
+  }
+  return rebuilt;
 }
 
 void AlmCalendar::EOWUpdate() {

@@ -44,7 +44,7 @@ void AlmCalendar::WeekEndingDate_changeValue(Event& event) {
   }
   if (!event.doDefault()) return;
   storeWeek(*sunday);
-  DiaryUpdate();
+  showStoredWeek();
   // The rebuild ended edit mode; the focus is still in the field.
   postAction(Action::DataBeginEdit);
 }
@@ -61,7 +61,7 @@ void AlmCalendar::WeekEndingDate_keyPhysical(Event& event) {
   const std::optional<Date> sunday = storableWeekEnding(field.value().asDate());
   if (!sunday) return;
   storeWeek(*sunday);
-  DiaryUpdate();
+  showStoredWeek();
   // The focus stays in the field, and with it the edit mode the rebuild
   // ended, so that the user can type on.
   moveTo(field);
