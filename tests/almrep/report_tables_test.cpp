@@ -144,6 +144,46 @@ TEST_F(ReportTables, CalendarToTheEndReachesAFarAppointment) {
   EXPECT_EQ(all[2], "08/16/94||~");
 }
 
+// Only the appointments from the start date up to the day before the end
+// date are copied, whatever lies before and after, and a calendar to the end
+// takes every one from the start on.
+TEST_F(ReportTables, CalendarCopiesTheAppointmentsOfItsRangeOnly) {
+  const std::pair<const char*, const char*> appointments[] = {
+      {"1994-08-01", "Weeks before"}, {"1994-08-14", "Sunday before"}, {"1994-08-15", "Start"},
+      {"1994-08-17", "Inside"},       {"1994-08-17", "Inside too"},    {"1994-08-29", "Two weeks on"},
+      {"1994-09-05", "Three weeks on"}};
+  double taskNo = 1;
+  for (const auto& [date, name] : appointments) appointment(date, name, taskNo++);
+  const struct {
+    const char* start;
+    int weeks;
+    std::vector<std::string> names;
+    const char* lastDay;
+  } cases[] = {
+      {"1994-08-15", 2, {"Start", "Inside", "Inside too"}, "08/21/94"},
+      {"1994-08-15", 3, {"Start", "Inside", "Inside too", "Two weeks on"}, "09/04/94"},
+      {"1994-08-15", 0, {"Start", "Inside", "Inside too", "Two weeks on", "Three weeks on"}, "09/11/94"},
+      {"1994-08-16", 1, {"Inside", "Inside too"}, "08/21/94"},
+      {"1994-08-29", 1, {"Two weeks on"}, "09/04/94"},
+      {"1994-07-01", 0, {"Weeks before", "Sunday before", "Start", "Inside", "Inside too", "Two weeks on",
+                         "Three weeks on"}, "09/11/94"},
+      {"1994-09-06", 0, {}, "09/11/94"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.start) + " for " + std::to_string(c.weeks) + " weeks");
+    ASSERT_EQ(DiaryQuery(space_, day(c.start), c.weeks), std::nullopt);
+    const std::vector<std::string> all = rows("DIARYREP.DB", {"Date", "Name"});
+    std::vector<std::string> names;
+    for (const std::string& r : all) {
+      if (!r.ends_with("|~")) names.push_back(r.substr(9));
+    }
+    EXPECT_EQ(names, c.names);
+    ASSERT_FALSE(all.empty());
+    EXPECT_EQ(all.front().substr(0, 8), strVal(day(c.start)));
+    EXPECT_EQ(all.back().substr(0, 8), c.lastDay);
+  }
+}
+
 TEST_F(ReportTables, CalendarTablesThatDoNotOpen) {
   appointment("1994-08-17", "Dentist");
   ASSERT_EQ(DiaryQuery(space_, kMonday, 1), std::nullopt);
