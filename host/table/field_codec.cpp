@@ -118,29 +118,72 @@ void bindField(sql::Statement& statement, int index, FieldType type, const Value
   }
 }
 
-Result<Value> readField(const sql::Statement& statement, int column, const FieldDef& field) {
-  const int kind = statement.columnType(column);
+namespace {
+
+// One SQL value, read from a statement's column or a function's argument.
+class ColumnCell {
+ public:
+  ColumnCell(const sql::Statement& statement, int column) : statement_(statement), column_(column) {}
+  int kind() const { return statement_.columnType(column_); }
+  std::string_view text() const { return statement_.columnText(column_); }
+  double real() const { return statement_.columnDouble(column_); }
+  std::int64_t integer() const { return statement_.columnInt(column_); }
+
+ private:
+  const sql::Statement& statement_;
+  int column_;
+};
+
+class ArgumentCell {
+ public:
+  explicit ArgumentCell(sqlite3_value* value) : value_(value) {}
+  int kind() const { return sqlite3_value_type(value_); }
+  std::string_view text() const {
+    const auto* bytes = sqlite3_value_text(value_);
+    const auto size = static_cast<std::size_t>(sqlite3_value_bytes(value_));
+    return bytes == nullptr ? std::string_view() : std::string_view(reinterpret_cast<const char*>(bytes), size);
+  }
+  double real() const { return sqlite3_value_double(value_); }
+  std::int64_t integer() const { return sqlite3_value_int64(value_); }
+
+ private:
+  sqlite3_value* value_;
+};
+
+template <class Cell>
+Result<Value> decode(const Cell& cell, const FieldDef& field) {
+  const int kind = cell.kind();
   if (kind == SQLITE_NULL) return Value();
   const bool numeric = kind == SQLITE_INTEGER || kind == SQLITE_FLOAT;
   switch (field.type) {
     case FieldType::Alpha:
-      return Value::alpha(std::string(statement.columnText(column)));
+      return Value::alpha(std::string(cell.text()));
     case FieldType::Memo:
-      return Value::memo(std::string(statement.columnText(column)));
+      return Value::memo(std::string(cell.text()));
     case FieldType::Date:
       if (kind != SQLITE_TEXT) return damaged(field);
-      return isoDate(statement.columnText(column), field);
+      return isoDate(cell.text(), field);
     case FieldType::Number:
       if (!numeric) return damaged(field);
-      return Value::number(statement.columnDouble(column));
+      return Value::number(cell.real());
     case FieldType::Short:
       if (!numeric) return damaged(field);
-      return toShort(field, statement.columnDouble(column));
+      return toShort(field, cell.real());
     case FieldType::Logical:
       if (!numeric) return damaged(field);
-      return Value::logical(statement.columnInt(column) != 0);
+      return Value::logical(cell.integer() != 0);
   }
   return damaged(field);
+}
+
+}  // namespace
+
+Result<Value> readField(const sql::Statement& statement, int column, const FieldDef& field) {
+  return decode(ColumnCell(statement, column), field);
+}
+
+Result<Value> readArgument(sqlite3_value* argument, const FieldDef& field) {
+  return decode(ArgumentCell(argument), field);
 }
 
 }  // namespace almanor::table

@@ -9,6 +9,8 @@
 #include "host/core/result.h"
 #include "host/table/table_def.h"
 
+struct sqlite3_value;
+
 namespace almanor::table {
 
 namespace sql {
@@ -26,5 +28,7 @@ std::string quotedName(std::string_view name);
 
 void bindField(sql::Statement& statement, int index, FieldType type, const Value& value);
 Result<Value> readField(const sql::Statement& statement, int column, const FieldDef& field);
+// The same for an argument of an SQL function.
+Result<Value> readArgument(sqlite3_value* argument, const FieldDef& field);
 
 }  // namespace almanor::table

@@ -21,14 +21,32 @@ std::uint64_t getBigEndian(std::string_view bytes) {
   return bits;
 }
 
-void putText(std::string& out, std::string_view text, bool folded) {
+void putFoldedText(std::string& out, std::string_view text) {
   for (char c : text) {
-    if (folded && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    out.push_back(c);
-    if (c == '\0') out.push_back('\xFF');
+    if (c == '\0' || c == '\x01') {
+      out.push_back('\x01');
+      out.push_back(static_cast<char>(c + 1));
+    } else {
+      out.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+    }
   }
   out.push_back('\0');
-  out.push_back('\x01');
+}
+
+void putLetterCases(std::string& out, std::string_view text) {
+  unsigned bits = 0;
+  int count = 0;
+  for (char c : text) {
+    const bool upper = c >= 'A' && c <= 'Z';
+    if (!upper && !(c >= 'a' && c <= 'z')) continue;
+    bits = (bits << 1) | (upper ? 0U : 1U);
+    if (++count == 8) {
+      out.push_back(static_cast<char>(bits));
+      bits = 0;
+      count = 0;
+    }
+  }
+  if (count > 0) out.push_back(static_cast<char>(bits << (8 - count)));
 }
 
 }  // namespace
@@ -39,21 +57,22 @@ std::string fieldKey(FieldType type, const Value& value) {
     out.push_back('\0');
     return out;
   }
-  out.push_back('\x01');
   switch (type) {
     case FieldType::Alpha:
     case FieldType::Memo: {
       const std::string_view text = value.text().value_or("");
-      putText(out, text, true);
-      putText(out, text, false);
+      putFoldedText(out, text);
+      putLetterCases(out, text);
       break;
     }
     case FieldType::Date: {
-      const auto days = static_cast<std::uint64_t>(value.asDate().value_or(Date()).daysSinceEpoch());
-      putBigEndian(out, days ^ (std::uint64_t{1} << 63), 8);
+      out.push_back('\x01');
+      const auto days = static_cast<std::uint64_t>(value.asDate().value_or(kFirstDate) - kFirstDate);
+      putBigEndian(out, days, 3);
       break;
     }
     case FieldType::Number: {
+      out.push_back('\x01');
       double n = value.number().value_or(0);
       if (n == 0) n = 0;  // -0 equals 0
       const auto bits = std::bit_cast<std::uint64_t>(n);
@@ -61,23 +80,17 @@ std::string fieldKey(FieldType type, const Value& value) {
       break;
     }
     case FieldType::Short: {
+      out.push_back('\x01');
       const auto n = static_cast<std::uint16_t>(value.shortInt().value_or(0));
       putBigEndian(out, n ^ 0x8000U, 2);
       break;
     }
     case FieldType::Logical:
+      out.push_back('\x01');
       out.push_back(value.logical().value_or(false) ? '\x01' : '\0');
       break;
   }
   return out;
-}
-
-std::string recordKey(const TableDef& definition, const Record& record) {
-  std::string key;
-  for (std::size_t i = 0; i < static_cast<std::size_t>(definition.keyFields); ++i) {
-    key += fieldKey(definition.fields[i].type, record[i]);
-  }
-  return key;
 }
 
 std::string positionAfter(std::optional<std::string_view> last) {

@@ -9,6 +9,7 @@
 #include "host/table/sql_statement.h"
 #include "host/table/sql_transaction.h"
 #include "host/table/table_file.h"
+#include "host/table/table_schema.h"
 #include "host/table/table_space.h"
 
 namespace almanor::table {
@@ -16,15 +17,6 @@ namespace {
 
 // Positions longer than this are rewritten (all of them) to keep steps cheap.
 constexpr std::size_t kLongestPosition = 64;
-
-std::string columnList(const TableDef& def, std::string_view prefix) {
-  std::string out;
-  for (std::size_t i = 0; i < def.fields.size(); ++i) {
-    if (i > 0) out += ", ";
-    out += std::string(prefix) + quotedName(def.fields[i].name);
-  }
-  return out;
-}
 
 std::string placeholders(std::size_t n) {
   std::string out;
@@ -43,8 +35,23 @@ struct Table::Impl {
   mutable std::optional<std::int64_t> count;
   std::uint64_t generation = 0;
 
-  mutable sql::Statement first, last, next, prior, contains, countAll, positionOf, atPosition, read, seek,
-      keyOf, keyAfter, insertRecord, insertOrder, updateRecord, updateOrder, deleteRecord, deleteOrder;
+  mutable sql::Statement first, last, contains, countAll, positionOf, atPosition, read, seek, keyOf, keyAfter,
+      insertRecord, updateRecord, deleteRecord;
+
+  // A statement walking the records in table order (forward or backward)
+  // from one record on, reading each record's fields with its id. While the
+  // table is unchanged it stands on the row it gave last: the next step from
+  // that row, and the read of it, cost one step of it. Any write stops it,
+  // so no commit happens while it holds its read of the file.
+  struct Walk {
+    sql::Statement statement;
+    std::optional<RecordId> at;
+    std::uint64_t generation = 0;
+    void stop() {
+      if (std::exchange(at, std::nullopt)) statement.reset();
+    }
+  };
+  mutable Walk forward, backward;
 
   const TableDef& def() const { return file.definition; }
   sql::Connection& db() { return file.connection; }
@@ -52,40 +59,87 @@ struct Table::Impl {
 
   Status prepare() {
     const TableDef& d = def();
-    const std::string cols = columnList(d, "");
+    const std::string cols = fieldColumns(d);
+    const std::string order = orderExpression(d);
+    const std::string orderOf = "(SELECT " + order + " FROM records WHERE rowid = ?1)";
+    const std::size_t n = d.fields.size();
     std::string sets;
-    for (std::size_t i = 0; i < d.fields.size(); ++i) {
+    for (std::size_t i = 0; i < n; ++i) {
       sets += (i > 0 ? ", " : "") + quotedName(d.fields[i].name) + " = ?" + std::to_string(i + 1);
     }
+    const std::string insertColumns = d.keyed() ? cols : cols + ", " + quotedName(kPositionColumn);
     const std::pair<sql::Statement*, std::string> all[] = {
-        {&first, "SELECT rid, k FROM record_order ORDER BY k LIMIT 1"},
-        {&last, "SELECT rid, k FROM record_order ORDER BY k DESC LIMIT 1"},
-        {&next, "SELECT rid FROM record_order WHERE k > (SELECT k FROM record_order WHERE rid = ?1)"
-                " ORDER BY k LIMIT 1"},
-        {&prior, "SELECT rid FROM record_order WHERE k < (SELECT k FROM record_order WHERE rid = ?1)"
-                 " ORDER BY k DESC LIMIT 1"},
-        {&contains, "SELECT 1 FROM record_order WHERE rid = ?"},
-        {&countAll, "SELECT count(*) FROM record_order"},
-        {&positionOf, "SELECT count(*) FROM record_order"
-                      " WHERE k <= (SELECT k FROM record_order WHERE rid = ?1)"},
-        {&atPosition, "SELECT rid FROM record_order ORDER BY k LIMIT 1 OFFSET ?"},
+        {&first, "SELECT rowid, " + order + " FROM records ORDER BY " + order + " LIMIT 1"},
+        {&last, "SELECT rowid, " + order + " FROM records ORDER BY " + order + " DESC LIMIT 1"},
+        {&forward.statement, "SELECT rowid, " + cols + " FROM records WHERE " + order + " > " + orderOf +
+                                 " ORDER BY " + order},
+        {&backward.statement, "SELECT rowid, " + cols + " FROM records WHERE " + order + " < " + orderOf +
+                                  " ORDER BY " + order + " DESC"},
+        {&contains, "SELECT 1 FROM records WHERE rowid = ?"},
+        {&countAll, "SELECT count(*) FROM records"},
+        {&positionOf, "SELECT count(*) FROM records WHERE " + order + " <= " + orderOf},
+        {&atPosition, "SELECT rowid FROM records ORDER BY " + order + " LIMIT 1 OFFSET ?"},
         {&read, "SELECT " + cols + " FROM records WHERE rowid = ?"},
-        {&seek, "SELECT rid, k FROM record_order WHERE k >= ? ORDER BY k LIMIT 1"},
-        {&keyOf, "SELECT k FROM record_order WHERE rid = ?"},
-        {&keyAfter, "SELECT k FROM record_order WHERE k > ? ORDER BY k LIMIT 1"},
-        {&insertRecord, "INSERT INTO records (" + cols + ") VALUES (" + placeholders(d.fields.size()) + ")"},
-        {&insertOrder, "INSERT INTO record_order (k, rid) VALUES (?, ?)"},
-        {&updateRecord, "UPDATE records SET " + sets + " WHERE rowid = ?" + std::to_string(d.fields.size() + 1)},
-        {&updateOrder, "UPDATE record_order SET k = ? WHERE rid = ?"},
+        {&seek, "SELECT rowid, " + order + " FROM records WHERE " + order + " >= ? ORDER BY " + order + " LIMIT 1"},
+        {&keyOf, "SELECT " + order + " FROM records WHERE rowid = ?"},
+        {&keyAfter, "SELECT " + order + " FROM records WHERE " + order + " > ? ORDER BY " + order + " LIMIT 1"},
+        {&insertRecord, "INSERT INTO records (" + insertColumns + ") VALUES (" +
+                            placeholders(d.keyed() ? n : n + 1) + ")"},
+        {&updateRecord, "UPDATE records SET " + sets + " WHERE rowid = ?" + std::to_string(n + 1)},
         {&deleteRecord, "DELETE FROM records WHERE rowid = ?"},
-        {&deleteOrder, "DELETE FROM record_order WHERE rid = ?"},
     };
     for (const auto& [statement, sqlText] : all) {
       auto prepared = sql::Statement::prepare(db(), sqlText);
       if (!prepared) return fail("The table " + fileName + " cannot be read: " + prepared.error().message);
       *statement = std::move(*prepared);
     }
+    forward.at.reset();
+    backward.at.reset();
     return {};
+  }
+
+  // One step of `walk` from record `from`: on from the row it stands on when
+  // that is `from` and nothing changed since, else a new search.
+  std::optional<RecordId> step(Walk& walk, Walk& other, RecordId from) const {
+    other.stop();
+    if (walk.at != from || walk.generation != generation) walk.statement.reset().bindInt(1, from);
+    walk.at.reset();
+    if (!walk.statement.step()) {
+      walk.statement.reset();
+      return std::nullopt;
+    }
+    walk.at = walk.statement.columnInt(0);
+    walk.generation = generation;
+    return walk.at;
+  }
+
+  // The walk standing on record `id` of the table as it is, if any.
+  const sql::Statement* walkingAt(RecordId id) const {
+    for (const Walk* walk : {&forward, &backward}) {
+      if (walk->at == id && walk->generation == generation) return &walk->statement;
+    }
+    return nullptr;
+  }
+
+  // The record in the columns of `st` from `column` on.
+  Result<Record> recordFrom(const sql::Statement& st, int column) const {
+    Record record;
+    record.reserve(def().fields.size());
+    for (std::size_t i = 0; i < def().fields.size(); ++i) {
+      auto v = readField(st, column + static_cast<int>(i), def().fields[i]);
+      if (!v) return fail("The table " + fileName + " is damaged: " + v.error().message);
+      record.push_back(std::move(*v));
+    }
+    return record;
+  }
+
+  // Every write begins here: walks stop, then the transaction begins.
+  Result<sql::Transaction> beginWrite() {
+    forward.stop();
+    backward.stop();
+    auto tx = sql::Transaction::begin(db());
+    if (!tx) return writeFailure(tx.error().message);
+    return tx;
   }
 
   std::optional<RecordId> idFrom(sql::Statement& st) const {
@@ -158,37 +212,41 @@ struct Table::Impl {
   }
 
   // Gives every record of an unkeyed table a fresh short position, in order.
+  // The rowids stand in meanwhile: numbers sort apart from every position.
   Status renumber() {
     std::vector<RecordId> ids;
     {
-      auto all = sql::Statement::prepare(db(), "SELECT rid FROM record_order ORDER BY k");
+      auto all = sql::Statement::prepare(db(), "SELECT rowid FROM records ORDER BY " + orderExpression(def()));
       if (!all) return all.error();
       while (all->step()) ids.push_back(all->columnInt(0));
       if (all->failed()) return all->error();
     }
-    if (Status s = db().exec("DELETE FROM record_order"); !s) return s;
+    const std::string position = quotedName(kPositionColumn);
+    if (Status s = db().exec(("UPDATE records SET " + position + " = rowid").c_str()); !s) return s;
+    auto place = sql::Statement::prepare(db(), "UPDATE records SET " + position + " = ?1 WHERE rowid = ?2");
+    if (!place) return place.error();
     std::optional<std::string> previous;
     for (RecordId id : ids) {
       previous = positionAfter(previous);
-      if (Status s = insertOrder.reset().bindBlob(1, *previous).bindInt(2, id).run(); !s) return s;
+      if (Status s = place->reset().bindBlob(1, *previous).bindInt(2, id).run(); !s) return s;
     }
     return {};
   }
 
   // Writes one new record inside an open transaction.
   Result<RecordId> insertOne(const Record& record, std::optional<RecordId> after) {
+    std::string position;
+    if (!def().keyed()) {
+      position = positionFor(after);
+      if (position.size() > kLongestPosition) {
+        if (Status s = renumber(); !s) return writeFailure(s.error().message);
+        position = positionFor(after);
+      }
+    }
     bindRecord(insertRecord.reset(), record);
-    if (Status s = insertRecord.run(); !s) return writeFailure(s.error().message);
-    const RecordId id = sqlite3_last_insert_rowid(db().get());
-    std::string key = def().keyed() ? recordKey(def(), record) : positionFor(after);
-    if (!def().keyed() && key.size() > kLongestPosition) {
-      if (Status s = renumber(); !s) return writeFailure(s.error().message);
-      key = positionFor(after);
-    }
-    if (Status s = insertOrder.reset().bindBlob(1, key).bindInt(2, id).run(); !s) {
-      return keyViolationOr(s);
-    }
-    return id;
+    if (!def().keyed()) insertRecord.bindBlob(static_cast<int>(record.size() + 1), position);
+    if (Status s = insertRecord.run(); !s) return keyViolationOr(s);
+    return sqlite3_last_insert_rowid(db().get());
   }
 
   // Writes new records, each placed as insert() places it without `after`,
@@ -205,7 +263,7 @@ struct Table::Impl {
 
   // Removes every record inside an open transaction.
   Status removeEach() {
-    if (Status s = db().exec("DELETE FROM record_order; DELETE FROM records"); !s) {
+    if (Status s = db().exec("DELETE FROM records"); !s) {
       return writeFailure(s.error().message);
     }
     return {};
@@ -259,14 +317,10 @@ std::uint64_t Table::generation() const { return impl_->generation; }
 std::optional<RecordId> Table::first() const { return impl_->idFrom(impl_->first); }
 std::optional<RecordId> Table::last() const { return impl_->idFrom(impl_->last); }
 
-std::optional<RecordId> Table::next(RecordId id) const {
-  impl_->next.bindInt(1, id);
-  return impl_->idFrom(impl_->next);
-}
+std::optional<RecordId> Table::next(RecordId id) const { return impl_->step(impl_->forward, impl_->backward, id); }
 
 std::optional<RecordId> Table::prior(RecordId id) const {
-  impl_->prior.bindInt(1, id);
-  return impl_->idFrom(impl_->prior);
+  return impl_->step(impl_->backward, impl_->forward, id);
 }
 
 bool Table::contains(RecordId id) const {
@@ -291,6 +345,7 @@ std::optional<RecordId> Table::atPosition(std::int64_t position) const {
 }
 
 Result<Record> Table::read(RecordId id) const {
+  if (const sql::Statement* walk = impl_->walkingAt(id)) return impl_->recordFrom(*walk, 1);
   sql::Statement& st = impl_->read;
   st.bindInt(1, id);
   if (!st.step()) {
@@ -299,36 +354,20 @@ Result<Record> Table::read(RecordId id) const {
     st.reset();
     return failed ? fail("The table " + impl_->fileName + " cannot be read: " + e.message) : e;
   }
-  Record record;
-  const TableDef& def = impl_->def();
-  record.reserve(def.fields.size());
-  for (std::size_t i = 0; i < def.fields.size(); ++i) {
-    auto v = readField(st, static_cast<int>(i), def.fields[i]);
-    if (!v) {
-      st.reset();
-      return fail("The table " + impl_->fileName + " is damaged: " + v.error().message);
-    }
-    record.push_back(std::move(*v));
-  }
+  auto record = impl_->recordFrom(st, 0);
   st.reset();
   return record;
 }
 
 Status Table::forEach(const std::function<Status(RecordId, const Record&)>& visit) const {
   const TableDef& def = impl_->def();
-  auto st = sql::Statement::prepare(impl_->db(), "SELECT o.rid, " + columnList(def, "r.") +
-                                                      " FROM record_order o JOIN records r"
-                                                      " ON r.rowid = o.rid ORDER BY o.k");
+  auto st = sql::Statement::prepare(impl_->db(), "SELECT rowid, " + fieldColumns(def) +
+                                                      " FROM records ORDER BY " + orderExpression(def));
   if (!st) return st.error();
   while (st->step()) {
-    Record record;
-    record.reserve(def.fields.size());
-    for (std::size_t i = 0; i < def.fields.size(); ++i) {
-      auto v = readField(*st, static_cast<int>(i + 1), def.fields[i]);
-      if (!v) return fail("The table " + impl_->fileName + " is damaged: " + v.error().message);
-      record.push_back(std::move(*v));
-    }
-    if (Status s = visit(st->columnInt(0), record); !s) return s;
+    auto record = impl_->recordFrom(*st, 1);
+    if (!record) return record.error();
+    if (Status s = visit(st->columnInt(0), *record); !s) return s;
   }
   if (st->failed()) return fail("The table " + impl_->fileName + " cannot be read: " + st->error().message);
   return {};
@@ -369,10 +408,8 @@ Result<SortedWalk> Table::walkSorted(std::size_t field) const {
   auto ordered = impl_->orderedField(field, "sorted walk");
   if (!ordered) return ordered.error();
   const FieldDef& f = *ordered;
-  auto st = sql::Statement::prepare(impl_->db(), "SELECT o.rid, r." + quotedName(f.name) +
-                                                      " FROM record_order o JOIN records r"
-                                                      " ON r.rowid = o.rid ORDER BY r." +
-                                                      quotedName(f.name) + ", r.rowid");
+  auto st = sql::Statement::prepare(impl_->db(), "SELECT rowid, " + quotedName(f.name) + " FROM records ORDER BY " +
+                                                      quotedName(f.name) + ", rowid");
   if (!st) return fail("The table " + impl_->fileName + " cannot be read: " + st.error().message);
   return SortedWalk(std::make_unique<SortedWalk::Impl>(
       SortedWalk::Impl{std::move(*st), f, impl_->fileName, Status()}));
@@ -413,10 +450,10 @@ std::optional<RecordId> findWhere(const Table& table, sql::Connection& db, std::
                                   std::optional<RecordId> after, const std::function<bool(const Value&)>& test) {
   const TableDef& def = table.definition();
   if (field >= def.fields.size()) return std::nullopt;
-  std::string sqlText = "SELECT o.rid, r." + quotedName(def.fields[field].name) +
-                        " FROM record_order o JOIN records r ON r.rowid = o.rid";
-  if (after) sqlText += " WHERE o.k > (SELECT k FROM record_order WHERE rid = ?1)";
-  auto st = sql::Statement::prepare(db, sqlText + " ORDER BY o.k");
+  const std::string order = orderExpression(def);
+  std::string sqlText = "SELECT rowid, " + quotedName(def.fields[field].name) + " FROM records";
+  if (after) sqlText += " WHERE " + order + " > (SELECT " + order + " FROM records WHERE rowid = ?1)";
+  auto st = sql::Statement::prepare(db, sqlText + " ORDER BY " + order);
   if (!st) return std::nullopt;
   if (after) st->bindInt(1, *after);
   while (st->step()) {
@@ -424,6 +461,24 @@ std::optional<RecordId> findWhere(const Table& table, sql::Connection& db, std::
     if (v && test(*v)) return st->columnInt(0);
   }
   return std::nullopt;
+}
+
+// The first record after `after` whose field of a date, number, short or
+// logical type equals `value` (conformed to the field): SQL's equality on
+// these columns is the values' own, so SQLite answers it, through the
+// field's index when it has one.
+std::optional<RecordId> findEqual(const Table& table, sql::Connection& db, std::size_t field, const Value& value,
+                                  std::optional<RecordId> after) {
+  const TableDef& def = table.definition();
+  const std::string order = orderExpression(def);
+  std::string sqlText = "SELECT rowid FROM records WHERE " + quotedName(def.fields[field].name) + " IS ?1";
+  if (after) sqlText += " AND " + order + " > (SELECT " + order + " FROM records WHERE rowid = ?2)";
+  auto st = sql::Statement::prepare(db, sqlText + " ORDER BY " + order + " LIMIT 1");
+  if (!st) return std::nullopt;
+  bindField(*st, 1, def.fields[field].type, value);
+  if (after) st->bindInt(2, *after);
+  if (!st->step()) return std::nullopt;
+  return st->columnInt(0);
 }
 
 }  // namespace
@@ -434,6 +489,10 @@ std::optional<RecordId> Table::find(std::size_t field, const Value& value, std::
   auto wanted = conform(def.fields[field], value);
   if (!wanted) return std::nullopt;
   if (field == 0 && !after && def.keyed()) return seek(*wanted);
+  const FieldType type = def.fields[field].type;
+  if (type != FieldType::Alpha && type != FieldType::Memo) {
+    return findEqual(*this, impl_->db(), field, *wanted, after);
+  }
   return findWhere(*this, impl_->db(), field, after, [&](const Value& v) { return v == *wanted; });
 }
 
@@ -463,6 +522,8 @@ Status Table::addIndex(std::size_t field) {
   const FieldDef& f = def.fields[field];
   const std::string sqlText = "CREATE INDEX IF NOT EXISTS " + quotedName("records_by_" + f.name) +
                               " ON records (" + quotedName(f.name) + ")";
+  impl_->forward.stop();
+  impl_->backward.stop();
   if (Status s = impl_->db().exec(sqlText.c_str()); !s) return impl_->writeFailure(s.error().message);
   return {};
 }
@@ -476,8 +537,8 @@ Status Table::validate(const Record& record) const {
 Result<RecordId> Table::insert(const Record& record, std::optional<RecordId> after) {
   auto checked = impl_->conformed(record);
   if (!checked) return checked.error();
-  auto tx = sql::Transaction::begin(impl_->db());
-  if (!tx) return impl_->writeFailure(tx.error().message);
+  auto tx = impl_->beginWrite();
+  if (!tx) return tx.error();
   auto id = impl_->insertOne(*checked, after);
   if (!id) return id;
   if (Status s = impl_->committed(*tx, impl_->countAfter(1)); !s) return s.error();
@@ -485,8 +546,8 @@ Result<RecordId> Table::insert(const Record& record, std::optional<RecordId> aft
 }
 
 Status Table::insertAll(const std::vector<Record>& records) {
-  auto tx = sql::Transaction::begin(impl_->db());
-  if (!tx) return impl_->writeFailure(tx.error().message);
+  auto tx = impl_->beginWrite();
+  if (!tx) return tx.error();
   if (Status s = impl_->insertEach(records); !s) return s;
   return impl_->committed(*tx, impl_->countAfter(static_cast<std::int64_t>(records.size())));
 }
@@ -495,35 +556,36 @@ Status Table::update(RecordId id, const Record& record) {
   auto checked = impl_->conformed(record);
   if (!checked) return checked.error();
   if (!contains(id)) return fail("The record no longer exists in " + impl_->fileName);
-  auto tx = sql::Transaction::begin(impl_->db());
-  if (!tx) return impl_->writeFailure(tx.error().message);
-  if (impl_->def().keyed()) {
-    const std::string key = recordKey(impl_->def(), *checked);
-    if (Status s = impl_->updateOrder.reset().bindBlob(1, key).bindInt(2, id).run(); !s) {
-      return impl_->keyViolationOr(s);
-    }
-  }
+  auto tx = impl_->beginWrite();
+  if (!tx) return tx.error();
   sql::Statement& st = impl_->updateRecord.reset();
   impl_->bindRecord(st, *checked);
   st.bindInt(static_cast<int>(checked->size() + 1), id);
-  if (Status s = st.run(); !s) return impl_->writeFailure(s.error().message);
+  if (Status s = st.run(); !s) return impl_->keyViolationOr(s);
   return impl_->committed(*tx, impl_->count);
 }
 
-Status Table::adoptRequired(const TableDef& wanted) {
+Status Table::adopt(const TableDef& wanted) {
   TableDef& def = impl_->file.definition;
-  bool same = wanted.keyFields == def.keyFields && wanted.fields.size() == def.fields.size();
+  bool same = wanted.keyFields == def.keyFields && wanted.fields.size() >= def.fields.size() &&
+              checkDefinition(wanted);
   for (std::size_t i = 0; same && i < def.fields.size(); ++i) {
     FieldDef field = wanted.fields[i];
     field.required = def.fields[i].required;
     same = field == def.fields[i];
   }
   if (!same) return fail("The table " + impl_->fileName + " has other fields");
-  auto tx = sql::Transaction::begin(impl_->db());
-  if (!tx) return impl_->writeFailure(tx.error().message);
-  if (!hasRequiredColumn(impl_->db())) {
-    if (Status s = impl_->db().exec("ALTER TABLE almanor_fields ADD COLUMN required INTEGER NOT NULL DEFAULT 0");
-        !s) {
+  auto tx = impl_->beginWrite();
+  if (!tx) return tx.error();
+  auto add = sql::Statement::prepare(impl_->db(), "INSERT INTO almanor_fields VALUES (?, ?, ?, ?, 0)");
+  if (!add) return impl_->writeFailure(add.error().message);
+  for (std::size_t i = def.fields.size(); i < wanted.fields.size(); ++i) {
+    const FieldDef& f = wanted.fields[i];
+    const std::string column =
+        "ALTER TABLE records ADD COLUMN " + quotedName(f.name) + " " + std::string(sqlColumnType(f.type));
+    if (Status s = impl_->db().exec(column.c_str()); !s) return impl_->writeFailure(s.error().message);
+    add->reset().bindInt(1, static_cast<std::int64_t>(i + 1)).bindText(2, f.name);
+    if (Status s = add->bindText(3, fieldTypeName(f.type)).bindInt(4, f.size).run(); !s) {
       return impl_->writeFailure(s.error().message);
     }
   }
@@ -534,23 +596,24 @@ Status Table::adoptRequired(const TableDef& wanted) {
     if (Status s = mark->run(); !s) return impl_->writeFailure(s.error().message);
   }
   if (Status s = tx->commit(); !s) return impl_->writeFailure(s.error().message);
-  for (std::size_t i = 0; i < wanted.fields.size(); ++i) def.fields[i].required = wanted.fields[i].required;
+  def.fields = wanted.fields;
+  if (Status s = impl_->prepare(); !s) return s;
+  ++impl_->generation;
   return {};
 }
 
 Status Table::remove(RecordId id) {
-  auto tx = sql::Transaction::begin(impl_->db());
-  if (!tx) return impl_->writeFailure(tx.error().message);
-  if (Status s = impl_->deleteOrder.reset().bindInt(1, id).run(); !s) return impl_->writeFailure(s.error().message);
-  const bool removed = sqlite3_changes(impl_->db().get()) > 0;
+  auto tx = impl_->beginWrite();
+  if (!tx) return tx.error();
   if (Status s = impl_->deleteRecord.reset().bindInt(1, id).run(); !s) return impl_->writeFailure(s.error().message);
+  const bool removed = sqlite3_changes(impl_->db().get()) > 0;
   if (!removed) return fail("The record no longer exists in " + impl_->fileName);
   return impl_->committed(*tx, impl_->countAfter(-1));
 }
 
 Status Table::clear() {
-  auto tx = sql::Transaction::begin(impl_->db());
-  if (!tx) return impl_->writeFailure(tx.error().message);
+  auto tx = impl_->beginWrite();
+  if (!tx) return tx.error();
   if (Status s = impl_->removeEach(); !s) return s;
   return impl_->committed(*tx, 0);
 }
@@ -559,8 +622,8 @@ Status Table::replaceAll(const std::vector<Record>& records, std::string_view no
   if (!isValidUtf8(note)) {
     return fail("The note of " + impl_->fileName + " is not well-formed UTF-8");
   }
-  auto tx = sql::Transaction::begin(impl_->db());
-  if (!tx) return impl_->writeFailure(tx.error().message);
+  auto tx = impl_->beginWrite();
+  if (!tx) return tx.error();
   if (Status s = impl_->removeEach(); !s) return s;
   if (Status s = impl_->insertEach(records); !s) return s;
   if (Status s = writeNote(impl_->db(), note); !s) return impl_->writeFailure(s.error().message);

@@ -112,10 +112,11 @@ class Table {
   // without `after`); on failure none is written.
   Status insertAll(const std::vector<Record>& records);
   Status update(RecordId id, const Record& record);
-  // Takes over which fields are required from a definition that is this
-  // table's in every other respect (a file written before fields could be
-  // required); fails, changing nothing, for any other definition.
-  Status adoptRequired(const TableDef& definition);
+  // Takes over a newer definition of this table, in one transaction: the
+  // same fields with other required marks (a file written before fields
+  // could be required), and fields added at the end, blank in every record.
+  // Fails, changing nothing, for any other definition.
+  Status adopt(const TableDef& definition);
   Status remove(RecordId id);
   Status clear();
   // Replaces every record by `records` (each placed as insertAll places it)

@@ -12,6 +12,8 @@
 #include "host/table/field_codec.h"
 #include "host/table/sql_statement.h"
 #include "host/table/sql_transaction.h"
+#include "host/table/table_migration.h"
+#include "host/table/table_schema.h"
 
 namespace almanor::table {
 namespace {
@@ -19,7 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::int64_t kApplicationId = 0x416C6D72;  // "Almr"
-constexpr std::int64_t kFormatVersion = 1;
 constexpr std::size_t kHeaderSize = 100;
 
 std::string nameOf(const fs::path& path) { return path.filename().string(); }
@@ -116,14 +117,27 @@ Status writeNote(sql::Connection& db, std::string_view note) {
 
 namespace {
 
-Result<TableDef> readDefinition(const fs::path& path, const sql::Connection& db) {
-  TableDef def;
+struct StoredDefinition {
+  TableDef definition;
+  std::int64_t version = 0;
+};
+
+bool hasOrderIndex(const sql::Connection& db) {
+  auto st = sql::Statement::prepare(db, "SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = '" +
+                                            std::string(kOrderIndex) + "' AND tbl_name = 'records'");
+  return st && st->step();
+}
+
+Result<StoredDefinition> readDefinition(const fs::path& path, const sql::Connection& db) {
+  StoredDefinition stored;
+  TableDef& def = stored.definition;
   {
     auto st = sql::Statement::prepare(db, "SELECT key_fields, version FROM almanor_table");
     if (!st) return sqlFailure(path, db);
     if (!st->step()) return st->failed() ? sqlFailure(path, db) : notATable(path);
     def.keyFields = static_cast<int>(st->columnInt(0));
-    if (st->columnInt(1) > kFormatVersion) {
+    stored.version = st->columnInt(1);
+    if (stored.version > kFormatVersion) {
       return fail("The table " + nameOf(path) + " was written by a newer version of Almanor");
     }
   }
@@ -140,30 +154,29 @@ Result<TableDef> readDefinition(const fs::path& path, const sql::Connection& db)
   }
   if (st->failed()) return sqlFailure(path, db);
   if (!checkDefinition(def)) return notATable(path);
-  // The records table must have exactly these columns, in this order.
+  // The records table must have exactly these columns, in this order; from
+  // format 2 on an unkeyed table's position comes first.
+  std::vector<std::string_view> expected;
+  if (stored.version >= 2 && !def.keyed()) expected.push_back(kPositionColumn);
+  for (const FieldDef& f : def.fields) expected.push_back(f.name);
   auto columns = sql::Statement::prepare(db, "SELECT name FROM pragma_table_info('records') ORDER BY cid");
   if (!columns) return sqlFailure(path, db);
   std::size_t i = 0;
   while (columns->step()) {
-    if (i >= def.fields.size() || columns->columnText(0) != def.fields[i].name) return notATable(path);
+    if (i >= expected.size() || columns->columnText(0) != expected[i]) return notATable(path);
     ++i;
   }
   if (columns->failed()) return sqlFailure(path, db);
-  if (i != def.fields.size()) return notATable(path);
+  if (i != expected.size()) return notATable(path);
+  if (stored.version >= 2) {
+    if (!hasOrderIndex(db)) return notATable(path);
+    return stored;
+  }
   auto order = sql::Statement::prepare(db, "SELECT k, rid FROM record_order LIMIT 1");
   if (!order) return sqlFailure(path, db);
   order->step();
   if (order->failed()) return sqlFailure(path, db);
-  return def;
-}
-
-std::string createRecordsSql(const TableDef& def) {
-  std::string sql = "CREATE TABLE records (";
-  for (std::size_t i = 0; i < def.fields.size(); ++i) {
-    if (i > 0) sql += ", ";
-    sql += quotedName(def.fields[i].name) + " " + std::string(sqlColumnType(def.fields[i].type));
-  }
-  return sql + ")";
+  return stored;
 }
 
 Status writeSchema(sql::Connection& db, const TableDef& def) {
@@ -172,12 +185,13 @@ Status writeSchema(sql::Connection& db, const TableDef& def) {
   if (Status s = db.exec(
           "CREATE TABLE almanor_table (key_fields INTEGER NOT NULL, version INTEGER NOT NULL);"
           "CREATE TABLE almanor_fields (position INTEGER PRIMARY KEY, name TEXT NOT NULL,"
-          " type TEXT NOT NULL, size INTEGER NOT NULL, required INTEGER NOT NULL DEFAULT 0);"
-          "CREATE TABLE record_order (k BLOB PRIMARY KEY, rid INTEGER NOT NULL UNIQUE) WITHOUT ROWID;");
+          " type TEXT NOT NULL, size INTEGER NOT NULL, required INTEGER NOT NULL DEFAULT 0)");
       !s) {
     return s;
   }
-  if (Status s = db.exec(createRecordsSql(def).c_str()); !s) return s;
+  for (const std::string& sqlText : {createRecordsSql(def, "records"), createOrderIndexSql(def)}) {
+    if (Status s = db.exec(sqlText.c_str()); !s) return s;
+  }
   auto table = sql::Statement::prepare(db, "INSERT INTO almanor_table VALUES (?, ?)");
   if (!table) return table.error();
   if (Status s = table->bindInt(1, def.keyFields).bindInt(2, kFormatVersion).run(); !s) return s;
@@ -221,6 +235,7 @@ Status checkDefinition(const TableDef& def) {
   for (std::size_t i = 0; i < def.fields.size(); ++i) {
     const FieldDef& f = def.fields[i];
     if (f.name.empty()) return fail("A field has no name");
+    if (sameName(f.name, kPositionColumn)) return fail("The name " + f.name + " is kept for the table's order");
     if (f.size < 0 || (f.type == FieldType::Alpha && (f.size < 1 || f.size > 255))) {
       return fail("Field " + f.name + " has a size that does not fit its type");
     }
@@ -240,13 +255,22 @@ Result<OpenedTableFile> openTableFile(const fs::path& path) {
   if (!db) return fail("The table " + nameOf(path) + " cannot be opened: " + db.error().message);
   // Until the checks pass, closing must not write into the file.
   sqlite3_db_config(db->get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-  auto def = readDefinition(path, *db);
-  if (!def) return def.error();
+  if (Status s = registerKeyFunction(*db); !s) {
+    return fail("The table " + nameOf(path) + " cannot be opened: " + s.error().message);
+  }
+  auto stored = readDefinition(path, *db);
+  if (!stored) return stored.error();
   sqlite3_db_config(db->get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   if (Status s = db->exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL"); !s) {
     return fail("The table " + nameOf(path) + " cannot be opened for writing: " + s.error().message);
   }
-  return OpenedTableFile{std::move(*db), std::move(*def)};
+  if (stored->version < kFormatVersion) {
+    if (Status s = migrateTableFile(*db, stored->version, stored->definition); !s) {
+      return fail("The table " + nameOf(path) + " cannot be brought to the current format: " +
+                  s.error().message);
+    }
+  }
+  return OpenedTableFile{std::move(*db), std::move(stored->definition)};
 }
 
 Status createTableFile(const fs::path& path, const TableDef& def) {
@@ -259,6 +283,7 @@ Status createTableFile(const fs::path& path, const TableDef& def) {
     const std::string pragmas = "PRAGMA application_id=" + std::to_string(kApplicationId) +
                                 "; PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL";
     if (Status s = db->exec(pragmas.c_str()); !s) return s;
+    if (Status s = registerKeyFunction(*db); !s) return s;
     return writeSchema(*db, def);
   }();
   std::error_code ec;

@@ -1,12 +1,13 @@
 #pragma once
 // A table file: an SQLite database holding the records (table `records`,
-// one column per field), their order (table `record_order`) and the table's
-// own definition (tables `almanor_table` and `almanor_fields`), marked as
-// ours by its application id.
+// laid out as table_schema.h says), the index that orders them and the
+// table's own definition (tables `almanor_table` and `almanor_fields`),
+// marked as ours by its application id.
 
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/core/result.h"
 #include "host/table/sql_connection.h"
@@ -21,6 +22,8 @@ struct OpenedTableFile {
 
 // Opens an existing table file. Nothing is written to a file that fails the
 // checks: a missing file, one that is not one of our tables, or a damaged one.
+// A file of an earlier format is brought to the current one before it is
+// handed out (table_migration.h); a file that cannot be is left as it was.
 Result<OpenedTableFile> openTableFile(const std::filesystem::path& path);
 
 // Writes a new empty table at `path`, which must not exist. The file appears

@@ -105,7 +105,7 @@ TEST_F(TableFiles, AnySqliteClientReadsTheRecords) {
             SQLITE_OK);
   sqlite3_stmt* query = nullptr;
   ASSERT_EQ(sqlite3_prepare_v2(
-                db, "SELECT r.* FROM record_order o JOIN records r ON r.rowid = o.rid ORDER BY o.k",
+                db, "SELECT * FROM records ORDER BY lower(\"Name\"), \"Name\"",
                 -1, &query, nullptr),
             SQLITE_OK);
   std::vector<std::string> columns, rows;

@@ -9,10 +9,13 @@
 #include "host/table/table.h"
 #include "host/table/table_space.h"
 #include "host/table/tcursor.h"
+#include "tests/table/format1_fixture.h"
 #include "tests/table/temp_dir.h"
 
 namespace almanor::table {
 namespace {
+
+namespace fs = std::filesystem;
 
 Value day(unsigned d) { return Value::date(*Date::fromYmd(1994, 8, d)); }
 
@@ -123,10 +126,12 @@ TEST_F(RecordChecks, ADateNoTableCanHoldIsNeverStored) {
   EXPECT_EQ(storableWeekEnding(kLastDate - 6), kLastDate - 5);
 }
 
-// A table file written before fields could be required: no column for the
-// marks. It opens as it is, and the set-up of the data folder adds them.
+// A table file written before fields could be required: the first format,
+// with no column for the marks. It opens as it is, with no field required,
+// and the set-up of the data folder adds the marks.
 TEST_F(RecordChecks, AnOlderFileOpensAndTakesTheMarks) {
   const auto path = dir.path() / "CARD.DB";
+  fs::copy_file(testing::kFormat1Folder / "CARD.DB", path, fs::copy_options::overwrite_existing);
   {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
@@ -143,7 +148,7 @@ TEST_F(RecordChecks, AnOlderFileOpensAndTakesTheMarks) {
   ASSERT_TRUE(tables::setUpDataDirectory(space));
   auto cards = open("CARD.DB");
   EXPECT_TRUE(cards->definition() == tables::definitionOf("CARD.DB"));
-  EXPECT_EQ(cards->count(), 1);
+  EXPECT_EQ(cards->count(), 4);
   EXPECT_FALSE(cards->insert(card(Value())));
   EXPECT_TRUE(cards->insert(card(Value::alpha("Adams"))));
 }

@@ -6,7 +6,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
@@ -19,7 +18,9 @@
 #include "forms/alm/tables/system_tables.h"
 #include "forms/alm/week_tables.h"
 #include "host/core/date_text.h"
+#include "host/table/sql_connection.h"
 #include "host/table/table.h"
+#include "host/table/table_schema.h"
 #include "tests/table/temp_dir.h"
 #include "tests/tables/damage.h"
 
@@ -88,21 +89,22 @@ void insert(table::TableSpace& space, std::string_view file, const table::Record
   ASSERT_TRUE((*table)->insert(record)) << file;
 }
 
-// Runs SQL on a closed table file, as another program would.
+// Runs SQL on a closed table file, as a program that knows the table
+// engine's key function would.
 void runSql(const fs::path& file, const std::string& sqlText) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-  EXPECT_EQ(sqlite3_exec(db, sqlText.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
-      << sqlite3_errmsg(db);
-  sqlite3_close(db);
+  auto db = table::sql::Connection::open(file, false);
+  ASSERT_TRUE(db) << db.error().message;
+  ASSERT_TRUE(table::registerKeyFunction(*db));
+  const Status ran = db->exec(sqlText.c_str());
+  EXPECT_TRUE(ran) << (ran ? "" : ran.error().message);
 }
 
 // Blanks a field of the record at a position (from 1), which the table
 // engine itself refuses to store.
 void blankField(const fs::path& file, const std::string& field, int position) {
   runSql(file, "UPDATE records SET \"" + field +
-                   "\" = NULL WHERE rowid ="
-                   " (SELECT rid FROM record_order ORDER BY k LIMIT 1 OFFSET " +
+                   "\" = NULL WHERE rowid = (SELECT rowid FROM records ORDER BY " +
+                   table::orderExpression(definitionOf(file.filename().string())) + " LIMIT 1 OFFSET " +
                    std::to_string(position - 1) + ")");
 }
 

@@ -1,0 +1,174 @@
+// Files of an earlier format are brought to the current one when they open:
+// every record kept, in the same order; a file that cannot be brought over
+// is left byte for byte. A definition that gained trailing fields is taken
+// over with the new fields blank.
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "forms/alm/tables/system_tables.h"
+#include "host/core/date_text.h"
+#include "host/table/table.h"
+#include "host/table/table_space.h"
+#include "tests/table/format1_fixture.h"
+#include "tests/table/temp_dir.h"
+
+namespace almanor::table {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every table of the folder, in name order, as format1.expected lists them.
+std::string dump(TableSpace& space) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(space.directory())) {
+    if (entry.path().extension() == ".DB") names.insert(entry.path().filename().string());
+  }
+  std::string out;
+  for (const std::string& name : names) {
+    out += "== " + name + "\n";
+    auto table = space.open(name);
+    if (!table) return out + table.error().message;
+    Status read = (*table)->forEach([&](RecordId, const Record& record) {
+      for (std::size_t i = 0; i < record.size(); ++i) {
+        const auto day = record[i].asDate();
+        out += (i > 0 ? "|" : "") + (day ? formatDate(*day, DateFormat::Iso) : record[i].toText());
+      }
+      out += "\n";
+      return Status();
+    });
+    if (!read) return out + read.error().message;
+  }
+  return out;
+}
+
+std::int64_t versionOf(const fs::path& file) {
+  sqlite3* db = nullptr;
+  std::int64_t version = -1;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT version FROM almanor_table", -1, &st, nullptr);
+    if (st && sqlite3_step(st) == SQLITE_ROW) version = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+  return version;
+}
+
+std::string bytesOf(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void runSql(const fs::path& file, const char* sqlText) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, sqlText, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+TEST(Migration, AFirstFormatFolderOpensWithEveryRecordInItsPlace) {
+  testing::TempDir dir;
+  testing::copyFormat1(dir.path());
+  {
+    TableSpace space(dir.path());
+    EXPECT_EQ(dump(space), testing::format1Records());
+    ASSERT_TRUE(tables::setUpDataDirectory(space));
+    EXPECT_EQ(dump(space), testing::format1Records());
+    for (const tables::SystemTable& t : tables::systemTables()) {
+      auto table = space.open(t.file);
+      ASSERT_TRUE(table) << t.file;
+      EXPECT_TRUE((*table)->quickCheck()) << t.file;
+      EXPECT_TRUE((*table)->definition() == t.definition) << t.file;
+    }
+    // Writes go on in the new format: a record between two others of an
+    // unkeyed table, a key that ties without regard to case.
+    auto wed = *space.open("WED.DB");
+    ASSERT_TRUE(wed->insert({Value::number(2), Value::alpha("Lunch")}, 0));
+    EXPECT_EQ(wed->read(*wed->first())->at(1).toText(), "Lunch");
+    auto diary = *space.open("DIARY.DB");
+    const Record tie{Value::date(*Date::fromYmd(1994, 8, 16)), Value::alpha("a"), Value::alpha("ADAMS LUNCH"),
+                     Value::number(11), Value(), Value(), Value()};
+    ASSERT_TRUE(diary->insert(tie));
+    EXPECT_EQ(diary->read(*diary->next(*diary->next(*diary->next(*diary->first()))))->at(2).toText(), "ADAMS LUNCH");
+  }
+  for (const auto& entry : fs::directory_iterator(dir.path())) {
+    EXPECT_EQ(versionOf(entry.path()), 2) << entry.path().filename();
+  }
+}
+
+// What keeps a file from being brought over: the new order's key function
+// refuses a value, two records that format 1 held apart by a stale order
+// now share one key, or the file cannot be written.
+TEST(Migration, AFileThatCannotBeBroughtOverIsLeftByteForByte) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> spoil;
+  };
+  const Case cases[] = {
+      {"a date that is no date",
+       [](const fs::path& f) { runSql(f, "UPDATE records SET \"Date\" = 'soon' WHERE \"TaskNo\" = 4"); }},
+      {"two records with one key",
+       [](const fs::path& f) {
+         runSql(f, "UPDATE records SET \"Date\" = '1994-08-16', \"Rank\" = 'A', \"Name\" = 'adams lunch',"
+                   " \"TaskNo\" = 2 WHERE \"TaskNo\" = 3");
+       }},
+      {"a file that cannot be written",
+       [](const fs::path& f) { fs::permissions(f, fs::perms::owner_read | fs::perms::group_read); }},
+  };
+  for (const Case& c : cases) {
+    if (std::string_view(c.what) == "a file that cannot be written" && ::geteuid() == 0) continue;
+    testing::TempDir dir;
+    testing::copyFormat1(dir.path());
+    const fs::path file = dir.path() / "DIARY.DB";
+    c.spoil(file);
+    const std::string before = bytesOf(file);
+    {
+      TableSpace space(dir.path());
+      auto opened = space.open("DIARY.DB");
+      ASSERT_FALSE(opened) << c.what;
+      EXPECT_NE(opened.error().message.find("DIARY.DB"), std::string::npos) << opened.error().message;
+    }
+    EXPECT_EQ(bytesOf(file), before) << c.what;
+    EXPECT_EQ(versionOf(file), 1) << c.what;
+  }
+}
+
+TEST(Migration, ATableMissingTrailingFieldsGainsThemBlank) {
+  testing::TempDir dir;
+  TableSpace space(dir.path());
+  TableDef older = tables::definitionOf("DIARY.DB");
+  older.fields.pop_back();
+  ASSERT_TRUE(space.create("DIARY.DB", older));
+  const Record kept{Value::date(*Date::fromYmd(1994, 8, 16)), Value::alpha("1"), Value::alpha("Dentist"),
+                    Value::number(1), Value(), Value::memo("<p>X-rays</p>")};
+  {
+    auto diary = *space.open("DIARY.DB");
+    ASSERT_TRUE(diary->insert(kept));
+    TableDef other = tables::definitionOf("DIARY.DB");
+    other.fields[2].size = 60;
+    EXPECT_FALSE(diary->adopt(other));
+    EXPECT_TRUE(diary->definition() == older);
+  }
+  ASSERT_TRUE(tables::setUpDataDirectory(space));
+  auto diary = *space.open("DIARY.DB");
+  EXPECT_TRUE(diary->definition() == tables::definitionOf("DIARY.DB"));
+  Record expected = kept;
+  expected.resize(kept.size() + 1);  // the new field, blank
+  const RecordId id = *diary->first();
+  EXPECT_EQ(*diary->read(id), expected);
+  expected.back() = Value::memo("<p>Ask about the bill</p>");
+  ASSERT_TRUE(diary->update(id, expected));
+  EXPECT_EQ(*diary->read(id), expected);
+  EXPECT_TRUE(diary->quickCheck());
+}
+
+}  // namespace
+}  // namespace almanor::table
