@@ -3,6 +3,7 @@
 // print, and the items of each band. Positions and sizes are in twips
 // (1/1440 inch), items relative to the top left corner of their band.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,18 @@
 #include "host/report/print_settings.h"
 
 namespace almanor::report {
+
+// The most a layout file may hold; the reader refuses anything larger, so
+// that no layout costs more than a moment to read and lay out, and every
+// sum of positions stays far inside an int.
+inline constexpr std::size_t kMaxLayoutBytes = 256 * 1024;
+inline constexpr std::size_t kMaxLayoutItems = 1000;
+inline constexpr std::size_t kMaxLayoutBands = 100;
+inline constexpr std::size_t kMaxLayoutGroups = 16;
+inline constexpr int kMaxTwips = 288000;  // 200 inches, the largest page a PDF holds
+inline constexpr int kMaxPen = 1440;
+inline constexpr double kMinFontSize = 1;
+inline constexpr double kMaxFontSize = 500;
 
 enum class ItemKind { Text, Field, Memo, PageNumber, Today, Lookup, Line, Box };
 
@@ -51,6 +64,7 @@ struct Item {
   std::string table;  // Lookup: the table whose first record gives the value
   std::optional<std::string> hide;  // Field: a value shown as nothing (e.g. "~")
   bool hideRepeats = false;         // Field: shown only when it differs from the row before
+  bool continued = false;           // shown only where its band is repeated on a new page
   int pen = 15;                     // Line, Box: stroke width
 };
 
@@ -76,6 +90,7 @@ struct Group {
   std::string name;
   std::string field;
   GroupBy by = GroupBy::Value;
+  bool keepTogether = false;  // the rows of one key stay on one page when they fit on one
   int line = 0;
 };
 
@@ -86,6 +101,7 @@ struct Band {
   std::string group;          // group headers and footers: the group's name
   bool keepWithNext = false;  // starts a new page unless the next band fits too
   bool newPage = false;       // always starts on a fresh page (not the first)
+  bool repeat = false;        // group headers: again at the top of each page the group goes on to
   std::vector<Item> items;
 };
 

@@ -1,7 +1,7 @@
 #include "host/report/layout_library.h"
 
 #include <fstream>
-#include <sstream>
+#include <string>
 
 #include "host/core/value.h"
 #include "host/report/layout_parser.h"
@@ -29,10 +29,13 @@ Result<Layout> LayoutLibrary::load(std::string_view name) const {
   auto path = find(name);
   if (!path) return path.error();
   std::ifstream in(*path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in) return fail("Could not read " + path->filename().string());
-  return LayoutParser(path->filename().string(), std::string(name)).parse(text.str());
+  // One byte past the most a layout may hold is enough for the parser to
+  // refuse it; a larger file is never read whole.
+  std::string text(kMaxLayoutBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad() || (!in && !in.eof())) return fail("Could not read " + path->filename().string());
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  return LayoutParser(path->filename().string(), std::string(name)).parse(text);
 }
 
 }  // namespace almanor::report

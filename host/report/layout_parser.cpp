@@ -78,6 +78,10 @@ Error LayoutParser::at(int line, const std::string& message) const {
 }
 
 Result<Layout> LayoutParser::parse(std::string_view text) {
+  if (text.size() > kMaxLayoutBytes) {
+    return fail(file_ + ": a layout may hold at most " + std::to_string(kMaxLayoutBytes) +
+                " bytes");
+  }
   int number = 0;
   while (!text.empty()) {
     const auto end = text.find('\n');
@@ -121,9 +125,9 @@ Status LayoutParser::statement(LayoutStatement& s) {
 }
 
 Status LayoutParser::page(LayoutStatement& s) {
-  auto width = s.integer("width", layout_.pageWidth);
+  auto width = s.integer("width", layout_.pageWidth, kMaxTwips);
   if (!width) return width.error();
-  auto height = s.integer("height", layout_.pageHeight);
+  auto height = s.integer("height", layout_.pageHeight, kMaxTwips);
   if (!height) return height.error();
   auto orientation = choice(s, "orientation", kOrientations);
   if (!orientation) return orientation.error();
@@ -141,7 +145,7 @@ Status LayoutParser::margins(LayoutStatement& s) {
                                                               {"right", &layout_.marginRight},
                                                               {"bottom", &layout_.marginBottom}}};
   for (const auto& [key, target] : sides) {
-    auto value = s.integer(key, *target);
+    auto value = s.integer(key, *target, kMaxTwips);
     if (!value) return value.error();
     *target = *value;
   }
@@ -155,11 +159,15 @@ Status LayoutParser::group(LayoutStatement& s) {
   auto field = s.text("field");
   if (!name || !field) return fail("a group needs name= and field=");
   if (layout_.group(*name)) return fail("group \"" + *name + "\" is defined twice");
+  if (layout_.groups.size() >= kMaxLayoutGroups) {
+    return fail("a layout may have at most " + std::to_string(kMaxLayoutGroups) + " groups");
+  }
   g.name = *name;
   g.field = *field;
   auto by = choice(s, "by", kGroupBys);
   if (!by) return by.error();
   if (*by) g.by = **by;
+  g.keepTogether = s.flag("keepTogether");
   layout_.groups.push_back(std::move(g));
   return {};
 }
@@ -168,11 +176,16 @@ Status LayoutParser::band(LayoutStatement& s, BandKind kind) {
   Band b;
   b.kind = kind;
   b.line = s.line();
-  auto height = s.integer("height", 0);
+  if (layout_.bands.size() >= kMaxLayoutBands) {
+    return fail("a layout may have at most " + std::to_string(kMaxLayoutBands) + " bands");
+  }
+  auto height = s.integer("height", 0, kMaxTwips);
   if (!height) return height.error();
   b.height = *height;
   b.keepWithNext = s.flag("keepWithNext");
   b.newPage = s.flag("newPage");
+  b.repeat = s.flag("repeat");
+  if (b.repeat && kind != BandKind::GroupHeader) return fail("only a group header repeats");
   if (kind == BandKind::GroupHeader || kind == BandKind::GroupFooter) {
     auto name = s.text("group");
     if (!name) return fail(s.keyword() + " needs group=");
@@ -186,7 +199,7 @@ Status LayoutParser::band(LayoutStatement& s, BandKind kind) {
 Result<FontStyle> LayoutParser::font(LayoutStatement& s, FontStyle base) {
   if (auto family = s.text("font")) base.family = *family;
   if (auto family = s.text("family")) base.family = *family;
-  auto size = s.number("size", base.size);
+  auto size = s.number("size", base.size, kMinFontSize, kMaxFontSize);
   if (!size) return size.error();
   base.size = *size;
   if (s.flag("bold")) base.bold = true;
@@ -212,20 +225,24 @@ Status LayoutParser::itemLook(LayoutStatement& s, Item& it) {
 
 Status LayoutParser::item(LayoutStatement& s, ItemKind kind) {
   if (layout_.bands.empty()) return fail(s.keyword() + " must follow a band");
+  if (++items_ > kMaxLayoutItems) {
+    return fail("a layout may have at most " + std::to_string(kMaxLayoutItems) + " items");
+  }
   Item it;
   it.kind = kind;
   it.line = s.line();
   const std::array<std::pair<const char*, int*>, 4> box = {
       {{"x", &it.box.x}, {"y", &it.box.y}, {"width", &it.box.width}, {"height", &it.box.height}}};
   for (const auto& [key, target] : box) {
-    auto value = s.integer(key, 0);
+    auto value = s.integer(key, 0, kMaxTwips);
     if (!value) return value.error();
     *target = *value;
   }
+  it.continued = s.flag("continued");
   switch (kind) {
     case ItemKind::Line:
     case ItemKind::Box: {
-      auto pen = s.integer("pen", it.pen);
+      auto pen = s.integer("pen", it.pen, kMaxPen);
       if (!pen) return pen.error();
       it.pen = *pen;
       break;
@@ -265,6 +282,9 @@ Status LayoutParser::item(LayoutStatement& s, ItemKind kind) {
     if (it.box.width == 0) return fail(s.keyword() + " needs a width");
   }
   Band& band = layout_.bands.back();
+  if (it.continued && !band.repeat) {
+    return fail("only the items of a repeated group header can be marked continued");
+  }
   if (it.box.bottom() > band.height) {
     return fail(s.keyword() + " reaches below its band (height " + std::to_string(band.height) +
                 ")");

@@ -3,6 +3,7 @@
 // and the line: "ALMCTP.layout, line 12: unknown item kind \"lable\"".
 // The file format is described in docs/reports.md.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,7 @@ class LayoutParser {
 
   std::string file_;
   Layout layout_;
+  std::size_t items_ = 0;
 };
 
 }  // namespace almanor::report

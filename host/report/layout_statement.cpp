@@ -2,6 +2,9 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <sstream>
 
 #include "host/core/value.h"
 
@@ -96,26 +99,34 @@ std::optional<std::string> LayoutStatement::text(std::string_view key) {
   return std::nullopt;
 }
 
-Result<int> LayoutStatement::integer(std::string_view key, int fallback) {
+Result<int> LayoutStatement::integer(std::string_view key, int fallback, int most) {
   auto* s = find(key, true);
   if (!s) return fallback;
-  int value = 0;
+  std::int64_t value = 0;
   const char* end = s->value.data() + s->value.size();
   const auto [ptr, ec] = std::from_chars(s->value.data(), end, value);
-  if (ec != std::errc() || ptr != end || value < 0) {
+  if (ptr != end || (ec != std::errc() && ec != std::errc::result_out_of_range)) {
     return fail(std::string(key) + " must be a whole number of twips, not \"" + s->value + "\"");
   }
-  return value;
+  if (ec != std::errc() || value < 0 || value > most) {
+    return fail(std::string(key) + " must be from 0 to " + std::to_string(most) + " twips, not \"" +
+                s->value + "\"");
+  }
+  return static_cast<int>(value);
 }
 
-Result<double> LayoutStatement::number(std::string_view key, double fallback) {
+Result<double> LayoutStatement::number(std::string_view key, double fallback, double least,
+                                       double most) {
   auto* s = find(key, true);
   if (!s) return fallback;
   double value = 0;
   const char* end = s->value.data() + s->value.size();
   const auto [ptr, ec] = std::from_chars(s->value.data(), end, value);
-  if (ec != std::errc() || ptr != end || value <= 0) {
-    return fail(std::string(key) + " must be a positive number, not \"" + s->value + "\"");
+  if (ec != std::errc() || ptr != end || !std::isfinite(value) || value < least || value > most) {
+    std::ostringstream range;
+    range << std::string(key) << " must be a number from " << least << " to " << most << ", not \""
+          << s->value << "\"";
+    return fail(range.str());
   }
   return value;
 }

@@ -23,8 +23,11 @@ class LayoutStatement {
 
   // Each taking marks the setting as used; errors name the setting.
   std::optional<std::string> text(std::string_view key);
-  Result<int> integer(std::string_view key, int fallback);
-  Result<double> number(std::string_view key, double fallback);
+  // A whole number from 0 to `most`; read in 64 bits, so that no number
+  // written in the file wraps around.
+  Result<int> integer(std::string_view key, int fallback, int most);
+  // A finite number from `least` to `most`.
+  Result<double> number(std::string_view key, double fallback, double least, double most);
   bool flag(std::string_view key);
   std::optional<std::string> quoted();  // the bare quoted text
   // The first setting nobody took, as an error.

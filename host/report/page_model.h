@@ -10,16 +10,22 @@
 
 namespace almanor::report {
 
-enum class ElementKind { Text, RichText, Line, Box };
+enum class ElementKind {
+  Text,         // plain text on one line, which it fits
+  WrappedText,  // plain text too wide for one line, wrapped within its box
+  RichText,     // a memo, wrapped within its box
+  Line,
+  Box
+};
 
 struct PageElement {
   ElementKind kind = ElementKind::Text;
   Rect box;
-  std::string text;  // Text: plain text; RichText: rich text (HTML) or plain text
+  std::string text;  // Text, WrappedText: plain text; RichText: rich text (HTML) or plain text
   FontStyle font;
   Align align = Align::Left;
   int pen = 15;
-  int offset = 0;  // RichText: the part shown starts this far into the text
+  int offset = 0;  // WrappedText, RichText: the part shown starts this far into the text
 };
 
 struct Page {

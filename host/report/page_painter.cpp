@@ -11,18 +11,6 @@ QRect rectOf(const Rect& r) {
   return QRect(r.x, r.y, r.width, r.height);
 }
 
-Qt::Alignment alignmentOf(Align align) {
-  switch (align) {
-    case Align::Center:
-      return Qt::AlignHCenter;
-    case Align::Right:
-      return Qt::AlignRight;
-    case Align::Left:
-      break;
-  }
-  return Qt::AlignLeft;
-}
-
 }  // namespace
 
 void PagePainter::paint(QPainter& painter, const Page& page) const {
@@ -31,8 +19,11 @@ void PagePainter::paint(QPainter& painter, const Page& page) const {
       case ElementKind::Text:
         text(painter, e);
         break;
+      case ElementKind::WrappedText:
+        wrapped(painter, e, TextFormat::Plain);
+        break;
       case ElementKind::RichText:
-        richText(painter, e);
+        wrapped(painter, e, TextFormat::Rich);
         break;
       case ElementKind::Line:
         painter.setPen(QPen(Qt::black, e.pen));
@@ -55,8 +46,8 @@ void PagePainter::text(QPainter& painter, const PageElement& e) const {
                    QString::fromStdString(e.text));
 }
 
-void PagePainter::richText(QPainter& painter, const PageElement& e) const {
-  const auto doc = device_.document(e.text, e.box.width, e.font);
+void PagePainter::wrapped(QPainter& painter, const PageElement& e, TextFormat format) const {
+  const auto doc = device_.document(e.text, format, e.box.width, e.font, e.align);
   painter.save();
   painter.translate(e.box.x, e.box.y - e.offset);
   doc->drawContents(&painter, QRectF(0, e.offset, e.box.width, e.box.height));

@@ -14,7 +14,8 @@ class PagePainter {
 
  private:
   void text(QPainter& painter, const PageElement& e) const;
-  void richText(QPainter& painter, const PageElement& e) const;
+  // The part of a wrapped text its box shows, from its offset on.
+  void wrapped(QPainter& painter, const PageElement& e, TextFormat format) const;
 
   RichTextDevice device_;
 };

@@ -9,11 +9,13 @@
 
 namespace almanor::report {
 
-ReportEngine::ReportEngine(table::TableSpace& space, const Clock& clock)
-    : space_(space), clock_(clock) {}
+ReportEngine::ReportEngine(table::TableSpace& space, const Clock& clock,
+                           std::chrono::milliseconds timeLimit)
+    : space_(space), clock_(clock), timeLimit_(timeLimit) {}
 
 Result<PageModel> ReportEngine::layOut(const Layout& layout, const PrintSettings& settings,
-                                       DataSource& data, const TextMeasurer& measurer, Date today) {
+                                       DataSource& data, const TextMeasurer& measurer, Date today,
+                                       Deadline deadline) {
   if (settings.endPage && *settings.endPage < 1) return fail("The end page must be 1 or more");
   const std::string tableName =
       settings.masterTable.empty() ? layout.masterTable : settings.masterTable;
@@ -32,16 +34,19 @@ Result<PageModel> ReportEngine::layOut(const Layout& layout, const PrintSettings
   if (!master) return fail("Layout " + layout.name + ": " + master.error().message);
   auto binding = LayoutBinding::bind(layout, *master, data);
   if (!binding) return binding.error();
-  Paginator paginator(layout, *binding, measurer, today, orientation);
-  return paginator.run(master->records, settings.endPage);
+  Paginator paginator(layout, *binding, measurer, today, orientation, deadline);
+  auto pages = paginator.run(master->records, settings.endPage);
+  if (!pages) return fail("Layout " + layout.name + ": " + pages.error().message);
+  return pages;
 }
 
 Result<ReportDocument> ReportEngine::run(const PrintSettings& settings) const {
+  const Deadline deadline(timeLimit_);
   auto layout = LayoutLibrary(space_.directory()).load(settings.name);
   if (!layout) return layout.error();
   TableSpaceSource data(space_);
   QtTextMeasurer measurer;
-  auto pages = layOut(*layout, settings, data, measurer, clock_.today());
+  auto pages = layOut(*layout, settings, data, measurer, clock_.today(), deadline);
   if (!pages) return pages.error();
   return ReportDocument(std::move(*pages), settings.nCopies);
 }

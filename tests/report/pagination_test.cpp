@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "host/report/layout_parser.h"
 #include "host/report/memory_source.h"
 #include "host/report/report_engine.h"
@@ -17,7 +19,8 @@ using ::testing::ElementsAre;
 // Every character 120 twips wide, every line 240 twips high.
 class FixedMeasurer final : public TextMeasurer {
  public:
-  std::vector<TextLine> lines(const std::string& text, int width, const FontStyle&) const override {
+  std::vector<TextLine> lines(const std::string& text, TextFormat, int width,
+                              const FontStyle&) const override {
     const auto perLine = static_cast<std::size_t>(width / 120);
     std::vector<TextLine> lines;
     for (std::size_t at = 0; at < text.size(); at += perLine) {
@@ -25,6 +28,9 @@ class FixedMeasurer final : public TextMeasurer {
       lines.push_back({top, top + 240});
     }
     return lines;
+  }
+  int width(const std::string& text, const FontStyle&) const override {
+    return static_cast<int>(text.size()) * 120;
   }
 };
 
@@ -160,34 +166,52 @@ TEST(Pagination, MemosGrowTheirBandAndPushWhatLiesBelow) {
   EXPECT_EQ(boxOf(model.pages[1], "c").y, 1000);
 }
 
-TEST(Pagination, ABandTallerThanAPageIsCutBetweenLines) {
+// Where the parts of one text stand: (page, top, height).
+std::vector<std::array<int, 3>> partsOf(const PageModel& model, const std::string& text) {
+  std::vector<std::array<int, 3>> parts;
+  for (std::size_t p = 0; p < model.pages.size(); ++p) {
+    for (const auto& e : model.pages[p].elements) {
+      if (e.text == text) parts.push_back({static_cast<int>(p), e.box.y, e.box.height});
+    }
+  }
+  return parts;
+}
+
+TEST(Pagination, ABandTallerThanAPageIsCutBetweenLinesKeepingTwoOnEitherSide) {
   const std::string body = R"(detail height=600
   field x=0 y=0 width=3000 height=300 field=Name
   memo x=0 y=300 width=1200 height=300 field=Desc
 )";
-  // 40 lines (9600 twips) of memo under a title; a page holds 4000.
-  const PageModel model = paginate(body, {diaryRow(day(2025, 1, 6), "a"),
-                                          diaryRow(day(2025, 1, 6), "long", std::string(400, 'm')),
-                                          diaryRow(day(2025, 1, 6), "after")});
-  ASSERT_EQ(model.pages.size(), 4u);
-  // It does not fit under "a", so it starts a page, and is cut where a line
-  // ends: 15 lines below its title, then 16, then the last 9.
-  EXPECT_THAT(texts(model.pages[0]), ElementsAre("Head", "a", "Page 1 of 4"));
-  EXPECT_EQ(boxOf(model.pages[1], "long").y, 1000);
-  std::vector<Rect> parts;
-  std::vector<int> offsets;
-  for (const auto& page : model.pages) {
-    for (const auto& e : page.elements) {
-      if (e.kind == ElementKind::RichText) {
-        parts.push_back(e.box);
-        offsets.push_back(e.offset);
-      }
-    }
+  // Ten characters a line, 240 twips each; a page's body holds 4000.
+  const struct {
+    const char* what;
+    std::size_t firstLines;  // of the row before the tall one
+    std::size_t tallLines;
+    std::vector<std::array<int, 3>> parts;
+  } cases[] = {
+      // It begins under the first row rather than leave that page nearly
+      // empty: 12 lines there, 16 on a whole page, the last 12 after.
+      {"begins where it is", 0, 40, {{0, 1900, 2880}, {1, 1000, 3840}, {2, 1000, 2880}}},
+      // One line would fit under the first row: the row goes on together.
+      {"no lone first line", 13, 20, {{1, 1300, 3600}, {2, 1000, 1200}}},
+      // 16 lines would fit on the second page, leaving one: 15 go there.
+      {"no lone last line", 0, 29, {{0, 1900, 2880}, {1, 1000, 3600}, {2, 1000, 480}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string tall(c.tallLines * 10, 'm');
+    const PageModel model =
+        paginate(body, {diaryRow(day(2025, 1, 6), "a", std::string(c.firstLines * 10, 'x')),
+                        diaryRow(day(2025, 1, 6), "long", tall), diaryRow(day(2025, 1, 6), "after")});
+    EXPECT_THAT(partsOf(model, tall), ::testing::ElementsAreArray(c.parts));
+    // The title goes with the text's first part; the next row follows its last.
+    const auto& first = c.parts.front();
+    EXPECT_EQ(partsOf(model, "long"),
+              (std::vector<std::array<int, 3>>{{first[0], first[1] - 300, 300}}));
+    const auto& last = c.parts.back();
+    EXPECT_EQ(partsOf(model, "after"),
+              (std::vector<std::array<int, 3>>{{last[0], last[1] + last[2], 300}}));
   }
-  EXPECT_THAT(parts, ElementsAre(Rect{500, 1300, 1200, 3600}, Rect{500, 1000, 1200, 3840},
-                                 Rect{500, 1000, 1200, 2160}));
-  EXPECT_THAT(offsets, ElementsAre(0, 3600, 7440));
-  EXPECT_EQ(boxOf(model.pages[3], "after").y, 3160);
 }
 
 TEST(Pagination, RepeatedAndHiddenValuesShowAsNothing) {
