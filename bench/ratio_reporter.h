@@ -1,0 +1,39 @@
+#pragma once
+// The console report of almanor-bench, followed by the table of every
+// figure beside its floor (BM_X/size against BM_X_Floor/size, medians when
+// the runs are repeated), the goals met and missed, and the file sizes.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+namespace almanor::bench {
+
+class Workbench;
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  explicit RatioReporter(const Workbench& bench) : bench_(bench) {}
+
+  void ReportRuns(const std::vector<Run>& runs) override;
+  void Finalize() override;
+
+ private:
+  struct Figure {
+    double milliseconds = 0;
+    bool median = false;
+  };
+  // Wall time of a benchmark at a size.
+  const Figure* figure(const std::string& name, std::int64_t size) const;
+  void printTable(std::ostream& out) const;
+  void printGoals(std::ostream& out) const;
+  void printFiles(std::ostream& out) const;
+
+  const Workbench& bench_;
+  std::map<std::string, std::map<std::int64_t, Figure>> figures_;
+};
+
+}  // namespace almanor::bench
