@@ -109,6 +109,15 @@ class PlannerScenario : public ::testing::TestWithParam<Scenario> {
     for (const char* file : s.removed) ASSERT_TRUE(space.remove(file)) << file;
   }
 
+  // The script's exit status; what it printed goes to `out`.
+  int run(table::TableSpace& space, const Scenario& s, std::ostringstream& out) {
+    FixedClock clock(isoDate(s.today));
+    form::FormModules modules(s.formDir);
+    const std::filesystem::path script =
+        std::filesystem::path(ALM_SCRIPT_DIR) / (std::string(s.script) + ".alm");
+    return testing::runCheckedScript(script, space, clock, modules, out, {s.removed.begin(), s.removed.end()});
+  }
+
   testing::TempDir dir_;  // the scenario's data folder
 };
 
@@ -116,13 +125,8 @@ TEST_P(PlannerScenario, Runs) {
   const Scenario& s = GetParam();
   table::TableSpace space(dir_.path());
   seed(space, s);
-  FixedClock clock(isoDate(s.today));
-  form::FormModules modules(s.formDir);
   std::ostringstream out;
-  const std::filesystem::path script =
-      std::filesystem::path(ALM_SCRIPT_DIR) / (std::string(s.script) + ".alm");
-  const int status = testing::runCheckedScript(script, space, clock, modules, out,
-                                               {s.removed.begin(), s.removed.end()});
+  const int status = run(space, s, out);
   if (!s.startFails) {
     EXPECT_EQ(status, 0) << out.str();
     return;
@@ -135,6 +139,31 @@ TEST_P(PlannerScenario, Runs) {
 
 INSTANTIATE_TEST_SUITE_P(Planner, PlannerScenario, ::testing::ValuesIn(kScenarios),
                          [](const auto& test) { return std::string(test.param.script); });
+
+// Writes of the week tables in a run of a script on a seeded folder.
+class WeekTableWrites : public PlannerScenario {
+ protected:
+  int count(const char* script) {
+    testing::TempDir dir;
+    table::TableSpace space(dir.path());
+    const Scenario s{.script = script, .today = "1994-08-16"};
+    seed(space, s);
+    int writes = 0;
+    std::vector<table::Subscription> watches;
+    for (const char* day : {"MON.DB", "TUE.DB", "WED.DB", "THU.DB", "FRI.DB", "SAT.DB", "SUN.DB"}) {
+      watches.push_back(space.subscribe(day, [&] { ++writes; }));
+    }
+    std::ostringstream out;
+    EXPECT_EQ(run(space, s, out), 0) << out.str();
+    return writes;
+  }
+};
+
+// The week shown, entered again, costs no write: the run writes the week
+// tables as often as the start alone does.
+TEST_F(WeekTableWrites, NoneForTheWeekShownEnteredAgain) {
+  EXPECT_EQ(count("week_again"), count("start"));
+}
 
 }  // namespace
 }  // namespace almanor
