@@ -60,6 +60,10 @@ class AlmCalendar : public form::Form {
   void action(form::Event& event);
   bool openCompanions();
 
+  // alm_keys.cpp: the window's own keys.
+  void keyPhysical(form::Event& event);
+  void chooseWeek(Date sunday);
+
   // alm_lists.cpp: the day lists and the to-do list.
   void list_action(const ListSide& side, form::Event& event);
   void list_mouseClick(const ListSide& side, form::Event& event);

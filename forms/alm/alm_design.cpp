@@ -141,6 +141,7 @@ void AlmCalendar::buildDesign() {
     obj(day.dayField).setCalc([this, &day]() -> Value {
       return Value::date(displayedWeek().day(day));
     });
+    obj(day.dayField).setHighlightedWhen([this, &day] { return displayedWeek().day(day) == today(); });
   }
 }
 
@@ -199,6 +200,7 @@ void AlmCalendar::registerHandlers() {
   onForm(EventType::SetFocus, [this](Event& e) { setFocus(e); });
   onForm(EventType::RemoveFocus, [this](Event& e) { removeFocus(e); });
   onForm(EventType::Action, [this](Event& e) { action(e); });
+  onForm(EventType::KeyPhysical, [this](Event& e) { keyPhysical(e); });
 
   on("WeekEndingDate", EventType::SetFocus, [this](Event& e) { WeekEndingDate_setFocus(e); });
   on("WeekEndingDate", EventType::RemoveFocus,

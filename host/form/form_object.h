@@ -93,6 +93,10 @@ class FormObject {
   void setColor(Color color);
   const std::string& text() const { return text_; }  // texts, labels, captions, headings
   void setText(std::string text);
+  // Drawn in the window system's highlight colour while `when` holds (the
+  // planner's day number of today); asked at every read, like a calculation.
+  void setHighlightedWhen(std::function<bool()> when) { highlightedWhen_ = std::move(when); }
+  bool highlighted() const { return highlightedWhen_ && highlightedWhen_(); }
 
   // The value: of the current record for a bound field, computed for a
   // calculated field, stored for an unbound field or radio field (the label
@@ -152,6 +156,7 @@ class FormObject {
   Value stored_;
   std::optional<std::string> pending_;
   std::function<Value()> calc_;
+  std::function<bool()> highlightedWhen_;
   std::string sourceTable_;
   std::string sourceField_;
   std::vector<Value> items_;

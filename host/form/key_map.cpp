@@ -16,6 +16,9 @@ const std::vector<KeyBinding>& KeyMap::bindings() {
       {"Down", 40, Action::DataNextRecord},
       {"PageUp", 33, Action::DataPriorPage},
       {"PageDown", 34, Action::DataNextPage},
+      // As PageUp and PageDown unless the form takes them (the planner's weeks).
+      {"Ctrl+PageUp", 33, Action::DataPriorPage},
+      {"Ctrl+PageDown", 34, Action::DataNextPage},
       {"Home", 36, Action::DataBeginRecord},
       {"End", 35, Action::DataEndRecord},
       {"F9", 120, Action::DataToggleEdit},

@@ -7,6 +7,8 @@
 //   Right       FieldNext          Left       FieldPrior
 //   Up / Down   DataPriorRecord / DataNextRecord (in a table frame)
 //   PageUp      DataPriorPage      PageDown   DataNextPage
+//   Ctrl+PageUp / Ctrl+PageDown: the same, unless the form takes them (the
+//               planner shows the week before / after)
 //   Home        DataBeginRecord    End        DataEndRecord   (Ctrl+Home / Ctrl+End)
 //   F9          DataToggleEdit (edit mode on / off)
 //   Insert      DataInsertRecord   Delete     DataDeleteRecord (Ctrl+Delete)

@@ -62,6 +62,12 @@ CheckCommands::CheckCommands(form::Engine& engine, const ScriptTargets& targets,
          return sameYesNo(a[2], o->shown());
        }},
       {"color", "expect color TITLE PATH COLOR", 3, 3, [this](const Args& a) { return color(a); }},
+      {"highlighted", "expect highlighted TITLE PATH yes|no", 3, 3,
+       [this](const Args& a) -> Outcome {
+         Found<form::FormObject> o = targets_.object(a[0], a[1]);
+         if (!o) return o.why();
+         return sameYesNo(a[2], o->highlighted());
+       }},
       {"record", "expect record TITLE PATH N", 3, 3, [this](const Args& a) { return record(a); }},
       {"locked", "expect locked TITLE PATH yes|no", 3, 3,
        [this](const Args& a) -> Outcome {

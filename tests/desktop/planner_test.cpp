@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -105,6 +106,32 @@ TEST_F(PlannerTest, ASecondClickOnADayRowBringsUpTheAppointmentForm) {
   clickRow("WED", 0);
   ASSERT_TRUE(windowTitled("Calendar")->isVisible());
   EXPECT_EQ(session_->engine().active()->title(), "Calendar");
+}
+
+// Today's day number stands on the highlight colour while its week is
+// shown; Ctrl+PageDown and Ctrl+PageUp switch the week from a day list and
+// from the week field alike.
+TEST_F(PlannerTest, TodaysDayNumberIsHighlightedInItsWeekOnly) {
+  auto lit = [this](const char* day) {
+    const QWidget* box = widget<QLineEdit>(day);
+    const QPalette& window = box->parentWidget()->palette();
+    return box->palette().color(QPalette::Base) == window.color(QPalette::Highlight) &&
+           box->palette().color(QPalette::Text) == window.color(QPalette::HighlightedText);
+  };
+  EXPECT_TRUE(lit("Tue_day"));
+  EXPECT_FALSE(lit("Mon_day"));
+  EXPECT_FALSE(lit("Wed_day"));
+
+  QTest::keyClick(widget<QTableView>("TUE"), Qt::Key_PageDown, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(widget<QComboBox>("WeekEndingDate")->currentText(), "August 28, 1994");
+  EXPECT_FALSE(lit("Tue_day"));
+
+  ASSERT_NE(QApplication::focusWidget(), nullptr);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(widget<QComboBox>("WeekEndingDate")->currentText(), "August 21, 1994");
+  EXPECT_TRUE(lit("Tue_day"));
 }
 
 TEST_F(PlannerTest, TheCloseButtonEndsEveryForm) {
