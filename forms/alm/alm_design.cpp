@@ -6,6 +6,7 @@
 
 #include "forms/alm/alm_calendar.h"
 #include "host/form/button_shield.h"
+#include "host/form/hints.h"
 
 namespace almanor::alm {
 namespace {
@@ -103,10 +104,7 @@ std::vector<ObjectSpec> dayObjects() {
 constexpr std::string_view kNameHint = "Second click displays the entire record for edit";
 
 // Hints shown in the status line while the mouse is over an object.
-struct Hint {
-  std::string_view path;
-  std::string_view text;
-};
+using form::Hint;
 constexpr std::array<Hint, 7> kHints = {{
     {"WeekPick_Button", "Select date from a calendar"},
     {"Today_Button", "Move calendar to today's date"},
@@ -226,6 +224,7 @@ void AlmCalendar::registerHandlers() {
   // No button ever unlocks, changes, inserts or deletes the VAR.DB record.
   form::ButtonShield::protect(*this, kButtons);
 
+  form::setHints(*this, kHints);
   for (const Hint& hint : kHints) {
     on(hint.path, EventType::MouseEnter, [this, text = hint.text](Event&) { mouseEnter(text); });
     on(hint.path, EventType::MouseExit, [this](Event&) { mouseExit(); });
@@ -238,6 +237,7 @@ void AlmCalendar::registerHandlers() {
        [this, &day](Event& e) { list_mouseClick(dayList(day), e); });
     on(day.frame, EventType::SetFocus, [this, &day](Event&) { list_setFocus(dayList(day)); });
     on(name, EventType::MouseClick, [this, &day](Event& e) { Name_mouseClick(dayList(day), e); });
+    obj(name).setHint(std::string(kNameHint));
     on(name, EventType::MouseEnter, [this](Event&) { mouseEnter(kNameHint); });
     on(name, EventType::MouseExit, [this](Event&) { mouseExit(); });
   }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "forms/eow/date_search_form.h"
+#include "host/form/hints.h"
 
 namespace almanor::eow {
 namespace {
@@ -93,10 +94,7 @@ const std::vector<ObjectSpec>& buttons() {
 }
 
 // Hints shown in the status line while the mouse is over an object.
-struct Hint {
-  std::string_view path;
-  std::string_view text;
-};
+using form::Hint;
 constexpr std::array<Hint, 4> kHints = {{
     {"EOW", "Select date for paste"},
     {"TodayButton", "Move to today's date"},
@@ -168,6 +166,7 @@ void DateSearchForm::registerHandlers() {
   on("TodayButton", EventType::PushButton, [this](Event& e) { TodayButton_pushButton(e); });
   on("PasteButton", EventType::PushButton, [this](Event& e) { PasteButton_pushButton(e); });
   on("CloseButton", EventType::PushButton, [this](Event& e) { CloseButton_pushButton(e); });
+  form::setHints(*this, kHints);
   for (const Hint& hint : kHints) {
     on(hint.path, EventType::MouseEnter, [this, text = hint.text](Event&) { mouseEnter(text); });
     on(hint.path, EventType::MouseExit, [this](Event&) { mouseExit(); });

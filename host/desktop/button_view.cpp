@@ -23,7 +23,7 @@ void ButtonView::place(const PageScale& scale) {
   for (const auto& child : object().children()) {
     if (child->kind() != form::ObjectKind::Text || !child->visible()) continue;
     texts = true;
-    top = std::min(top, scale.px(child->rect().y));
+    top = std::min(top, scale.y(child->rect().y));
   }
   const int margin = std::max(2, scale.px(45));
   const QRect face = button_->rect().adjusted(margin, margin, -margin, -margin);

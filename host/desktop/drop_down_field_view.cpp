@@ -12,7 +12,6 @@ DropDownFieldView::DropDownFieldView(form::FormObject& field, QWidget* parent, I
                 KeyContext::LineText),
       box_(static_cast<DropDownBox*>(editor())) {
   box_->setInsertPolicy(QComboBox::NoInsert);
-  box_->lineEdit()->setReadOnly(!writable());
   filter().watchAlso(box_->lineEdit());
   QObject::connect(box_->lineEdit(), &QLineEdit::textEdited, box_, [this](const QString& text) {
     this->router().type(object(), fromQt(text));
@@ -34,6 +33,10 @@ QStringList DropDownFieldView::items() const {
   for (const Value& item : list().items()) texts << toQt(form::formatValue(item, object().format()));
   return texts;
 }
+
+void DropDownFieldView::setTyping(bool typing) { box_->lineEdit()->setReadOnly(!typing); }
+
+void DropDownFieldView::selectText() { box_->lineEdit()->selectAll(); }
 
 void DropDownFieldView::syncEditor() { showText(box_->lineEdit(), toQt(object().displayText())); }
 

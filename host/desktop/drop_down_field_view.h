@@ -14,6 +14,8 @@ class DropDownFieldView : public FieldView {
 
  protected:
   void syncEditor() override;
+  void setTyping(bool typing) override;
+  void selectText() override;
 
  private:
   QStringList items() const;

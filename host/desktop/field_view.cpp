@@ -1,5 +1,8 @@
 #include "host/desktop/field_view.h"
 
+#include "host/form/field_input.h"
+#include "host/form/form.h"
+
 namespace almanor::desktop {
 namespace {
 
@@ -26,7 +29,7 @@ FieldView::Area FieldView::area(const form::FormObject& field, QWidget* parent, 
 }
 
 FieldView::FieldView(form::FormObject& field, Area area, InputRouter& router, KeyContext context)
-    : ObjectView(field, area.outer), router_(router), editor_(area.editor) {
+    : ObjectView(field, area.outer), router_(router), editor_(area.editor), context_(context) {
   region_ = childOfKind(field, form::ObjectKind::EditRegion);
   labelObject_ = childOfKind(field, form::ObjectKind::Label);
   if (labelObject_) {
@@ -36,14 +39,12 @@ FieldView::FieldView(form::FormObject& field, Area area, InputRouter& router, Ke
   }
   if (region_) editor_->setObjectName(toQt(region_->name()));
   const bool plain = editor_ == widget();
-  filter_ = new InputFilter(editor_, field, router_, writable() ? context : KeyContext::Grid,
+  filter_ = new InputFilter(editor_, field, router_, KeyContext::Grid,
                             plain ? InputFilter::All : InputFilter::Clicks | InputFilter::Keys);
   if (plain) return;
   new InputFilter(widget(), field, router_, KeyContext::Grid, InputFilter::Hover);
   if (label_) new InputFilter(label_, field, router_, KeyContext::Grid, InputFilter::Clicks);
 }
-
-bool FieldView::writable() const { return !object().readOnly() && !object().isCalculated(); }
 
 void FieldView::place(const PageScale& scale) {
   ObjectView::place(scale);
@@ -64,7 +65,32 @@ void FieldView::sync() {
     applyColor(editor_, region_->color());
     if (editor_->isVisibleTo(widget()) != region_->visible()) editor_->setVisible(region_->visible());
   }
+  syncTyping();
   syncEditor();
+}
+
+void FieldView::syncTyping() {
+  const bool typing = !form::FieldInput::typingRefusal(object());
+  if (typing_ != typing) {
+    typing_ = typing;
+    setTyping(typing);
+    filter_->setContext(typing ? context_ : KeyContext::Grid);
+  }
+  // A field without a colour of its own shows on the window's colour while
+  // it takes no typing; a highlighted one (the planner's today) on the
+  // highlight colour.
+  const form::FormObject& shown = region_ ? *region_ : object();
+  if (shown.color()) return;
+  const QPalette& inherited = editor_->parentWidget()->palette();
+  const bool lit = object().highlighted();
+  const QColor back = inherited.color(lit ? QPalette::Highlight : typing ? QPalette::Base : QPalette::Window);
+  const QColor text = inherited.color(lit ? QPalette::HighlightedText : QPalette::Text);
+  if (editor_->palette().color(QPalette::Base) == back && editor_->palette().color(QPalette::Text) == text)
+    return;
+  QPalette palette = editor_->palette();
+  palette.setColor(QPalette::Base, back);
+  palette.setColor(QPalette::Text, text);
+  editor_->setPalette(palette);
 }
 
 bool FieldView::shows(const form::FormObject& object) const {

@@ -20,7 +20,8 @@ constexpr int kWindowManagerWait = 300;
 
 FormWindow::FormWindow(DesktopSession& session, form::Form& form)
     : session_(session), form_(form), router_(session), scroll_(new QScrollArea(this)),
-      page_(new PageView(form, router_, scroll_)), status_(new QLabel(this)) {
+      page_(new PageView(form, router_, scroll_)), status_(new QLabel(this)),
+      zoom_(toQt(form.formName())) {
   setObjectName(toQt(form.formName()));
   setWindowTitle(toQt(form.title()));
   if (form.window().dialog) setWindowFlag(Qt::Dialog);
@@ -30,12 +31,19 @@ FormWindow::FormWindow(DesktopSession& session, form::Form& form)
   setCentralWidget(scroll_);
   status_->setObjectName(QStringLiteral("StatusLine"));
   statusBar()->addWidget(status_, 1);
+  mode_ = new ModeIndicator(statusBar());
   statusBar()->setSizeGripEnabled(!form.window().dialog);
-  if (!form.window().dialog) addFormMenus(*this, session_);
+  if (!form.window().dialog) {
+    addFormMenus(*this, session_);
+    addZoomMenu(*this, zoom_, [this] { applyScale(); });
+  }
   applyScale();
-  const QSize content = page_->size();
-  const int menus = form.window().dialog ? 0 : menuBar()->sizeHint().height();
-  resize(content.width() + 2, content.height() + menus + statusBar()->sizeHint().height() + 2);
+  resize(sizeAround(page_->size()));
+}
+
+QSize FormWindow::sizeAround(QSize page) const {
+  const int menus = form_.window().dialog ? 0 : menuBar()->sizeHint().height();
+  return {page.width(), page.height() + menus + statusBar()->sizeHint().height()};
 }
 
 FormWindow::~FormWindow() { router_.detach(); }
@@ -68,7 +76,8 @@ void FormWindow::placeDialog() {
   const PageScale oneToOne(logicalDpiX(), 1.0);
   const QRect place = oneToOne.rect(*form_.window().place);
   const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
-  resize(place.size());
+  // The page as designed, with the status bar below it.
+  resize(sizeAround(oneToOne.size(form_.pageSize())));
   move(screen.topLeft() + place.topLeft());
 }
 
@@ -109,6 +118,7 @@ void FormWindow::takeScreenUnmanaged() {
 
 void FormWindow::syncContent() {
   if (!page_ || !form_.window().visible) return;
+  mode_->showMode(form_.isEdit());
   page_->sync(isEngineActive());
 }
 
@@ -147,10 +157,9 @@ void FormWindow::resizeEvent(QResizeEvent* event) {
 
 void FormWindow::applyScale() {
   if (!page_) return;
-  const QSize designed = PageScale(logicalDpiX(), 1.0).size(form_.pageSize());
-  const bool maximized = isMaximized() || (form_.window().maximized && !form_.window().dialog);
-  const double fit = maximized ? fitOf(designed, scroll_->viewport()->size()) : 1.0;
-  const PageScale scale(logicalDpiX(), fit);
+  const double dpi = logicalDpiX();
+  const PageScale scale = form_.window().dialog ? PageScale(dpi, 1.0)
+                                                : zoom_.scale(dpi, form_.pageSize(), scroll_->maximumViewportSize());
   if (scale == page_->scale() && page_->size() == scale.size(form_.pageSize())) return;
   page_->setScale(scale);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The window of one form: its page (scaled to the window when maximised),
+// The window of one form: its page (at the zoom the user chose, by default
+// filling the window),
 // its menus and a status bar with the engine's status line. Closing,
 // minimising, maximising and activating it are asked of the engine, which
 // may refuse: the window then stays as the engine has it.
@@ -10,7 +11,9 @@
 #include <QScrollArea>
 
 #include "host/desktop/input_router.h"
+#include "host/desktop/mode_indicator.h"
 #include "host/desktop/page_view.h"
+#include "host/desktop/zoom.h"
 
 namespace almanor::form { class Form; }
 
@@ -46,6 +49,8 @@ class FormWindow : public QMainWindow {
   void command(int id);
   void applyScale();
   void placeDialog();
+  // The window's size around its page: menus, page and status bar.
+  QSize sizeAround(QSize page) const;
   void takeScreenUnmanaged();
   bool isEngineActive() const;
 
@@ -55,6 +60,8 @@ class FormWindow : public QMainWindow {
   QScrollArea* scroll_;
   PageView* page_;
   QLabel* status_;
+  ModeIndicator* mode_;
+  Zoom zoom_;
   bool placed_ = false;
 };
 

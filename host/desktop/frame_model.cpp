@@ -65,6 +65,10 @@ QVariant FrameModel::data(const QModelIndex& index, int role) const {
     const bool number = type == FieldType::Number || type == FieldType::Short;
     return QVariant((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
   }
+  if (role == Qt::ToolTipRole) {
+    const std::string& hint = columns_[static_cast<std::size_t>(index.column())]->hint();
+    return hint.empty() ? QVariant() : QVariant(toQt(hint));
+  }
   return {};
 }
 

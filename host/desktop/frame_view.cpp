@@ -42,14 +42,15 @@ void FrameView::place(const PageScale& scale) {
   const form::Rect row = record ? record->rect() : form::Rect{0, 0, object().rect().w, 210};
   const auto& columns = model_->columns();
   const int left = columns.empty() ? 0 : columns.front()->rect().x;
-  const QPoint origin(scale.px(row.x + left), scale.px(row.y));
+  const QPoint origin(scale.x(row.x + left), scale.y(row.y));
   grid_->setGeometry(QRect(origin, widget()->size() - QSize(origin.x(), origin.y())));
+  // Rows keep the height of their text: a list taller than designed shows more.
   grid_->verticalHeader()->setDefaultSectionSize(std::max(1, scale.px(row.h)));
   for (std::size_t i = 0; i < columns.size(); ++i) {
     // A column reaches to the next one, the last to the end of the row.
     const form::Rect r = columns[i]->rect();
     const int end = i + 1 < columns.size() ? columns[i + 1]->rect().x : std::max(r.x + r.w, row.w);
-    grid_->setColumnWidth(static_cast<int>(i), std::max(1, scale.px(end) - scale.px(r.x)));
+    grid_->setColumnWidth(static_cast<int>(i), std::max(1, scale.x(end) - scale.x(r.x)));
   }
   for (const Heading& h : headings_) h.label->setGeometry(scale.rect(h.object->rect()));
 }

@@ -14,7 +14,6 @@ void showText(QLineEdit* edit, const QString& text) {
 LineFieldView::LineFieldView(form::FormObject& field, QWidget* parent, InputRouter& router)
     : FieldView(field, area(field, parent, new QLineEdit), router, KeyContext::LineText),
       edit_(static_cast<QLineEdit*>(editor())) {
-  edit_->setReadOnly(!writable());
   edit_->setFrame(true);
   QObject::connect(edit_, &QLineEdit::textEdited, edit_, [this](const QString& text) {
     this->router().type(object(), fromQt(text));

@@ -14,6 +14,8 @@ class LineFieldView : public FieldView {
 
  protected:
   void syncEditor() override;
+  void setTyping(bool typing) override { edit_->setReadOnly(!typing); }
+  void selectText() override { edit_->selectAll(); }
 
  private:
   QLineEdit* edit_;

@@ -40,7 +40,6 @@ MemoFieldView::MemoFieldView(form::FormObject& field, QWidget* parent, InputRout
     : FieldView(field, area(field, parent, new MemoEditor), router, KeyContext::MemoText),
       edit_(static_cast<QTextEdit*>(editor())) {
   edit_->setAcceptRichText(true);
-  edit_->setReadOnly(!writable());
   filter().watchAlso(edit_->viewport());
   edit_->setContextMenuPolicy(Qt::CustomContextMenu);
   addFormatActions();
@@ -73,7 +72,7 @@ void MemoFieldView::addFormatActions() {
 
 void MemoFieldView::contextMenu(const QPoint& at) {
   std::unique_ptr<QMenu> menu(edit_->createStandardContextMenu(at));
-  if (writable()) {
+  if (!edit_->isReadOnly()) {
     menu->addSeparator();
     menu->addActions(edit_->actions());
   }
@@ -127,6 +126,8 @@ void MemoFieldView::edited() {
   shown_ = html;
   router().type(object(), fromQt(html));
 }
+
+void MemoFieldView::setTyping(bool typing) { edit_->setReadOnly(!typing); }
 
 void MemoFieldView::syncEditor() {
   const std::string stored = object().displayText();

@@ -16,6 +16,7 @@ class MemoFieldView : public FieldView {
 
  protected:
   void syncEditor() override;
+  void setTyping(bool typing) override;
 
  private:
   void contextMenu(const QPoint& at);

@@ -19,6 +19,8 @@ void ObjectView::place(const PageScale& scale) { widget_->setGeometry(scale.rect
 void ObjectView::sync() {
   if (widget_->isVisibleTo(widget_->parentWidget()) != object_.visible()) widget_->setVisible(object_.visible());
   applyColor(widget_, object_.color());
+  // The status line's hint is the tooltip too.
+  if (const QString hint = toQt(object_.hint()); widget_->toolTip() != hint) widget_->setToolTip(hint);
 }
 
 void ObjectView::takeFocus(const form::FormObject&) {

@@ -22,12 +22,14 @@ class ObjectView {
   QWidget* widget() const { return widget_; }
 
   virtual void place(const PageScale& scale);
-  // Visibility and colour; kinds add what they show.
+  // Visibility, colour and tooltip; kinds add what they show.
   virtual void sync();
   // Whether the view shows this object (itself or a part of it).
   virtual bool shows(const form::FormObject& object) const { return &object == &object_; }
   // Takes the keyboard focus for the engine's focus `focus`, one of shows().
   virtual void takeFocus(const form::FormObject& focus);
+  // The engine's focus has just come to this view (or its window to the front).
+  virtual void focusEntered() {}
   // The object is going: the widget must not read it any more.
   virtual void detach() {}
 

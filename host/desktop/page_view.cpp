@@ -39,9 +39,13 @@ void PageView::setScale(const PageScale& scale) {
 
 void PageView::sync(bool focus) {
   for (const auto& view : views_) view->sync();
-  if (!focus) return;
-  if (const form::FormObject* target = form_.focus())
-    if (ObjectView* view = viewShowing(*target)) view->takeFocus(*target);
+  // The focus enters an object when the engine moves it there, and when
+  // the window comes to the front with it there.
+  const form::FormObject* target = focus ? form_.focus() : nullptr;
+  ObjectView* view = target ? viewShowing(*target) : nullptr;
+  if (view) view->takeFocus(*target);
+  if (view && target != focused_) view->focusEntered();
+  focused_ = target;
 }
 
 void PageView::detach() {

@@ -22,7 +22,8 @@ class PageView : public QWidget {
 
   void setScale(const PageScale& scale);
   const PageScale& scale() const { return scale_; }
-  // Shows the engine's state: every view, then the engine's focus.
+  // Shows the engine's state: every view, then the engine's focus (when
+  // `focus`, the window being the engine's active one).
   void sync(bool focus);
   ObjectView* viewShowing(const form::FormObject& object) const;
   // The form is going: no widget reads it any more.
@@ -32,6 +33,7 @@ class PageView : public QWidget {
   form::Form& form_;
   std::vector<std::unique_ptr<ObjectView>> views_;
   PageScale scale_;
+  const form::FormObject* focused_ = nullptr;  // the engine's focus as last shown
   QFont baseFont_;
 };
 

@@ -78,21 +78,21 @@ Result<Value> FieldInput::read(const FormObject& field, std::string_view typed) 
   return Value::alpha(std::string(typed));
 }
 
+std::optional<std::string_view> FieldInput::typingRefusal(const FormObject& field) {
+  if (field.readOnly() || field.isCalculated()) return kReadOnlyField;
+  const Form& form = field.form();
+  if (field.isBound() && !form.isEdit()) return kNotInEditMode;
+  if (const BoundTable* t = form.data().tableOf(field);
+      field.isBound() && t && t->isOpen() && !t->current() && !t->isNew())
+    return kNoRecord;
+  return std::nullopt;
+}
+
 bool FieldInput::mayType(FormObject& object) {
   FormObject& field = owner(object);
-  Form& form = field.form();
   if (field.kind() != ObjectKind::Field) return false;
-  if (field.readOnly() || field.isCalculated()) {
-    form.message(kReadOnlyField);
-    return false;
-  }
-  if (field.isBound() && !form.isEdit()) {
-    form.message(kNotInEditMode);
-    return false;
-  }
-  if (const BoundTable* t = form.data().tableOf(field);
-      field.isBound() && t && t->isOpen() && !t->current() && !t->isNew()) {
-    form.message(kNoRecord);
+  if (const auto refusal = typingRefusal(field)) {
+    field.form().message(*refusal);
     return false;
   }
   return true;

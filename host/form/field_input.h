@@ -4,6 +4,7 @@
 // and storing a value (the default of changeValue and the program's
 // assignment), after which newValue is raised.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,8 @@ class FieldInput {
   // field, a bound field outside edit mode, nor the blank row of an empty
   // table); if not, the status line tells why.
   static bool mayType(FormObject& field);
+  // Why the user may not type into the field now; nothing when they may.
+  static std::optional<std::string_view> typingRefusal(const FormObject& field);
   // Commits the field's pending text; false when it did not fit or was
   // refused, and the text then stays pending in the field.
   static bool commit(FormObject& field);

@@ -93,6 +93,10 @@ class FormObject {
   void setColor(Color color);
   const std::string& text() const { return text_; }  // texts, labels, captions, headings
   void setText(std::string text);
+  // The hint the status line shows while the mouse is over the object, for
+  // a window system to show as its tooltip too ("" for none).
+  const std::string& hint() const { return hint_; }
+  void setHint(std::string hint) { hint_ = std::move(hint); }
   // Drawn in the window system's highlight colour while `when` holds (the
   // planner's day number of today); asked at every read, like a calculation.
   void setHighlightedWhen(std::function<bool()> when) { highlightedWhen_ = std::move(when); }
@@ -146,6 +150,7 @@ class FormObject {
   std::string name_;
   Rect rect_;
   std::string text_;
+  std::string hint_;
   std::string table_;
   std::string field_;
   DisplayFormat format_;

@@ -4,7 +4,12 @@
 
 namespace almanor::form {
 
+void setHints(Form& form, std::span<const Hint> hints) {
+  for (const Hint& hint : hints) form.obj(hint.path).setHint(std::string(hint.text));
+}
+
 void registerHints(Form& form, std::span<const Hint> hints) {
+  setHints(form, hints);
   for (const Hint& hint : hints) {
     form.on(hint.path, EventType::MouseEnter,
             [&form, text = hint.text](Event&) { form.message(text); });

@@ -1,6 +1,6 @@
 #pragma once
 // Status-line hints: shown while the mouse is over an object, cleared when
-// it leaves.
+// it leaves; each is also the object's hint (FormObject::hint).
 
 #include <span>
 #include <string_view>
@@ -16,5 +16,7 @@ struct Hint {
 
 // Registers mouseEnter (the hint) and mouseExit (an empty message) on each.
 void registerHints(Form& form, std::span<const Hint> hints);
+// Sets each object's hint only, for a form whose own handlers show them.
+void setHints(Form& form, std::span<const Hint> hints);
 
 }  // namespace almanor::form

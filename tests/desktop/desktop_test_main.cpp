@@ -1,9 +1,12 @@
 // The desktop tests need a QApplication; without a display they run on
-// Qt's offscreen platform (also when CTest lists them at build time).
+// Qt's offscreen platform (also when CTest lists them at build time). What
+// the windows remember (the zoom) goes to a settings folder of the run's own.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <cstdlib>
 
 namespace {
@@ -24,5 +27,7 @@ int main(int argc, char** argv) {
   qtDefault = qInstallMessageHandler(quietOffscreen);
   ::testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
+  const QTemporaryDir settings;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
   return RUN_ALL_TESTS();
 }

@@ -1,10 +1,13 @@
 // The windows' own controls: menus, the folder command, dialogs and the
 // Window menu's list of windows, each through the engine.
 
+#include <QAbstractScrollArea>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStatusBar>
 
 #include "desk_fixture.h"
 #include "host/form/engine.h"
@@ -80,15 +83,24 @@ TEST_F(WindowsTest, TheFolderCommandListsTheTables) {
   EXPECT_FALSE(folder->findItems("ITEMS.DB", Qt::MatchEndsWith).isEmpty());
 }
 
-TEST_F(WindowsTest, ADialogIsAWindowOfItsOwnAtItsPlace) {
+// A dialog stands at its place, as large as its page with the status bar
+// below it: nothing of the page is cut off or scrolled.
+TEST_F(WindowsTest, ADialogIsAWindowOfItsOwnAtItsPlaceShowingItsWholePage) {
   form::Form& dialog = open({.dialog = true, .place = form::Rect{1440, 720, 2880, 1440}});
   FormWindow& w = window(dialog);
   EXPECT_TRUE(w.isVisible());
   EXPECT_FALSE(w.isMaximized());
   EXPECT_TRUE(w.windowFlags() & Qt::Dialog);
   const double dpi = w.logicalDpiX();
-  EXPECT_EQ(w.size(), QSize(qRound(2 * dpi), qRound(dpi)));
   EXPECT_EQ(w.pos() - w.screen()->availableGeometry().topLeft(), QPoint(qRound(dpi), qRound(dpi / 2)));
+  EXPECT_EQ(w.page().size(), PageScale(dpi, 1.0).size(dialog.pageSize()));
+  auto* scroll = qobject_cast<QAbstractScrollArea*>(w.centralWidget());
+  ASSERT_NE(scroll, nullptr);
+  EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+  EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+  EXPECT_EQ(scroll->viewport()->size(), w.page().size());
+  EXPECT_TRUE(w.statusBar()->isVisible());
+  EXPECT_GE(w.statusBar()->geometry().top(), scroll->geometry().bottom());
 }
 
 }  // namespace
