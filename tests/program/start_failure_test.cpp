@@ -1,9 +1,11 @@
 // A planner that cannot start says why on standard error and in an "Error"
 // box (closed here by the screenshot hook, which reports what it closed),
-// then exits 1; a script run says it on standard error only.
+// then exits 1; a script run says it on standard error only. A damaged
+// table that is only ever rebuilt does not stop the start.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -64,6 +66,18 @@ TEST(StartFailure, APlannerShowsItInAnErrorBoxAndExits1) {
   }
 }
 
+TEST(StartFailure, AFolderThatCannotBeWrittenIsShownInABox) {
+  if (geteuid() == 0) GTEST_SKIP() << "the superuser writes into any folder";
+  TempDir data, runtime, pictures;
+  fs::permissions(data.path(), fs::perms::owner_read | fs::perms::owner_exec);
+  Program planner({"--data", data.path().string()}, runtime.path(),
+                  {{"ALMANOR_SCREENSHOT_DIR", pictures.path().string()}});
+  EXPECT_EQ(planner.wait(), 1);
+  EXPECT_THAT(planner.output(),
+              HasSubstr("closed the box \"Error\": Cannot lock the data folder " + data.path().string()));
+  fs::permissions(data.path(), fs::perms::owner_all);
+}
+
 TEST(StartFailure, AScriptRunShowsNoBox) {
   TempDir base, runtime, pictures;
   const fs::path data = base.path() / "data";
@@ -73,6 +87,29 @@ TEST(StartFailure, AScriptRunShowsNoBox) {
   EXPECT_EQ(run.wait(), 1);
   EXPECT_THAT(run.output(), HasSubstr("almanor: " + message));
   EXPECT_THAT(run.output(), Not(HasSubstr("closed the box")));
+}
+
+TEST(StartFailure, ADamagedWeekTableIsCheckedAsItIsThenMadeAnewAtStart) {
+  TempDir data, runtime, pictures;
+  Program setUp({"--data", data.path().string(), "--script", "/dev/null"}, runtime.path());
+  ASSERT_EQ(setUp.wait(), 0) << setUp.output();
+  std::ofstream(data.path() / "MON.DB") << "not a table";
+
+  Program check({"--check", "--data", data.path().string()}, runtime.path());
+  EXPECT_EQ(check.wait(), 1);
+  EXPECT_THAT(check.output(), HasSubstr("MON.DB: The file MON.DB is not an Almanor table"));
+  EXPECT_FALSE(fs::exists(data.path() / "MON.DB.damaged"));
+
+  // Taking pictures, the planner ends once it has settled.
+  Program planner({"--data", data.path().string()}, runtime.path(),
+                  {{"ALMANOR_SCREENSHOT_DIR", pictures.path().string()}});
+  EXPECT_EQ(planner.wait(), 0) << planner.output();
+  EXPECT_THAT(planner.output(), HasSubstr("almanor: MON.DB was damaged and has been rebuilt; "
+                                          "the damaged file is kept as MON.DB.damaged"));
+  EXPECT_THAT(planner.output(), Not(HasSubstr("closed the box")));
+  EXPECT_EQ(almanor::testing::contentOf(data.path() / "MON.DB.damaged"), "not a table");
+  Program after({"--check", "--data", data.path().string()}, runtime.path());
+  EXPECT_EQ(after.wait(), 0) << after.output();
 }
 
 }  // namespace
