@@ -1,0 +1,114 @@
+// A process that posts appointments and, between the posts, rebuilds the
+// week tables, the week list and the calendar report's table, killed with
+// kill -9 at random moments, again and again: every post it reported stays,
+// every table opens, and `almanor --check` finds nothing.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+#include <set>
+#include <string>
+
+#include "forms/alm/tables/system_tables.h"
+#include "forms/alm/week_tables.h"
+#include "forms/almrep/report_tables.h"
+#include "host/form/task_counter.h"
+#include "host/table/table.h"
+#include "tests/program/program.h"
+#include "tests/table/temp_dir.h"
+
+namespace almanor {
+namespace {
+
+// The week the rebuilds show, and the first day of the calendar.
+const Date kSunday = Date::fromYmd(1994, 8, 21).value();
+const Date kStart = kSunday - 13;
+
+// Draws a TaskNo, posts an appointment with it in the three weeks up to
+// kSunday and writes the number to `out` once the post returned; after every
+// few posts a rebuild of one kind or another. Never returns.
+[[noreturn]] void postAndRebuild(const std::filesystem::path& dir, int out) {
+  table::TableSpace space(dir);
+  if (!tables::setUpDataDirectory(space)) _exit(2);
+  auto diary = space.open("DIARY.DB");
+  if (!diary) _exit(2);
+  for (int post = 0;; ++post) {
+    const double taskNo = form::TaskCounter::next(space);
+    const int n = static_cast<int>(taskNo);
+    if (n == 0 || !(*diary)->insert({Value::date(kStart + n % 21), Value::alpha(std::to_string(n % 3)),
+                                     Value::alpha("Post " + std::to_string(n)), Value::number(taskNo),
+                                     Value(), Value(), Value()})) {
+      _exit(3);
+    }
+    if (write(out, &n, sizeof n) != static_cast<ssize_t>(sizeof n)) _exit(4);
+    if (post % 3 == 0 && !alm::rebuildWeekTables(space, alm::Week{kSunday}, alm::DiaryWalk::Seek).status) _exit(5);
+    if (post % 5 == 0 && almrep::DiaryQuery(space, kStart, 3)) _exit(6);
+    if (post % 7 == 0 && !alm::regenerateWeekList(space, kSunday)) _exit(7);
+  }
+}
+
+std::set<int> storedTaskNos(table::TableSpace& space) {
+  std::set<int> stored;
+  auto diary = space.open("DIARY.DB");
+  EXPECT_TRUE(diary) << diary.error().message;
+  if (!diary) return stored;
+  (void)(*diary)->forEach([&](table::RecordId, const table::Record& r) {
+    stored.insert(static_cast<int>(*r[3].number()));
+    return Status();
+  });
+  return stored;
+}
+
+TEST(RebuildCrash, PostsSurviveAndTheFolderChecksCleanAfterKillNine) {
+  testing::TempDir dir, runtime;
+  {
+    table::TableSpace space(dir.path());
+    ASSERT_TRUE(tables::setUpDataDirectory(space));
+  }
+  std::mt19937 random(std::random_device{}());
+  std::set<int> reported;
+  for (int round = 0; round < 6; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(fds[0]);
+      postAndRebuild(dir.path(), fds[1]);
+    }
+    close(fds[1]);
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::milliseconds(std::uniform_int_distribution<int>(50, 400)(random));
+    int n = 0;
+    while (std::chrono::steady_clock::now() < deadline && read(fds[0], &n, sizeof n) == sizeof n) {
+      reported.insert(n);
+    }
+    kill(child, SIGKILL);
+    while (read(fds[0], &n, sizeof n) == sizeof n) reported.insert(n);  // in the pipe before the kill
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself: " << WEXITSTATUS(status);
+
+    {
+      table::TableSpace space(dir.path());
+      for (const tables::SystemTable& t : tables::systemTables()) {
+        auto opened = space.open(t.file);
+        EXPECT_TRUE(opened) << opened.error().message;
+      }
+      const std::set<int> stored = storedTaskNos(space);
+      for (int posted : reported) ASSERT_TRUE(stored.count(posted)) << "lost post " << posted;
+    }
+    almanor::testing::Program check({"--check", "--data", dir.path().string()}, runtime.path());
+    EXPECT_EQ(check.wait(), 0) << check.output();
+  }
+  EXPECT_GT(reported.size(), 6u);
+}
+
+}  // namespace
+}  // namespace almanor
