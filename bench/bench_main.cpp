@@ -3,6 +3,7 @@
 // apply (--benchmark_filter=BM_WeekSwitch, --benchmark_repetitions=5 ...).
 
 #include <QGuiApplication>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -24,7 +25,7 @@ int main(int argc, char** argv) {
   registerStartBenchmarks(bench);
   registerGestureBenchmarks(bench);
   registerReportBenchmarks(bench);
-  RatioReporter reporter(bench);
+  RatioReporter reporter(bench, isatty(STDOUT_FILENO) != 0);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

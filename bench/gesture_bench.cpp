@@ -175,6 +175,11 @@ void postBench(benchmark::State& state, Workbench& bench) {
     state.PauseTiming();
     name = turned(name);
     if (!usable(state, leaveFor(*p->session)) || !usable(state, p->session->run(open))) return;
+    // The form keeps its edit mode from the last post.
+    if (!p->session->inEditMode("Calendar") &&
+        !usable(state, p->session->run({"key Calendar FieldGroup.Name F9"}))) {
+      return;
+    }
     state.ResumeTiming();
     if (!usable(state, p->session->run({"type Calendar FieldGroup.Name " + inQuotes(name),
                                         "answer \"Save changes\" Yes", "click Calendar Close_Button"}))) {

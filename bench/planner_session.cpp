@@ -19,6 +19,13 @@ Result<std::unique_ptr<PlannerSession>> PlannerSession::start(const std::filesys
   return session;
 }
 
+bool PlannerSession::inEditMode(std::string_view title) {
+  for (const form::Form* window : script_.engine().forms()) {
+    if (window->title() == title) return window->isEdit();
+  }
+  return false;
+}
+
 Status PlannerSession::run(const std::vector<std::string>& lines) {
   const bool answered = script_.runLines(lines);
   std::string report = report_.str();

@@ -30,6 +30,9 @@ class PlannerSession {
   // a line could not run or a box found no answer.
   Status run(const std::vector<std::string>& lines);
 
+  // Whether the open window of that title is in edit mode.
+  bool inEditMode(std::string_view title);
+
   table::TableSpace& tables() { return tables_; }
 
  private:

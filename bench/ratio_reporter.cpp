@@ -49,7 +49,9 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
     if (run.error_occurred) continue;
     const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
     if (run.run_type == Run::RT_Aggregate && !median) continue;
-    Figure& kept = figures_[run.run_name.function_name][std::stoll(run.run_name.args)];
+    const std::string& name = run.run_name.function_name;
+    if (!figures_.contains(name)) order_.push_back(name);
+    Figure& kept = figures_[name][std::stoll(run.run_name.args)];
     if (kept.median && !median) continue;
     kept = {milliseconds(run), median};
   }
@@ -76,9 +78,9 @@ void RatioReporter::printTable(std::ostream& out) const {
   std::snprintf(line, sizeof line, "%-28s %12s %12s %12s %8s\n", "benchmark", "appointments", "ours",
                 "floor", "ratio");
   out << line;
-  for (const auto& [name, sizes] : figures_) {
+  for (const std::string& name : order_) {
     if (name.ends_with(kFloor)) continue;
-    for (const auto& [size, ours] : sizes) {
+    for (const auto& [size, ours] : figures_.at(name)) {
       const Figure* floor = figure(floorOf(name), size);
       std::snprintf(line, sizeof line, "%-28s %12lld %12.3f %12s %8s\n", name.c_str(),
                     static_cast<long long>(size), ours.milliseconds,

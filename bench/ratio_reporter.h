@@ -16,7 +16,9 @@ class Workbench;
 
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
-  explicit RatioReporter(const Workbench& bench) : bench_(bench) {}
+  // `color`: the console's figures in colour (a terminal).
+  RatioReporter(const Workbench& bench, bool color)
+      : ConsoleReporter(color ? OO_ColorTabular : OO_Tabular), bench_(bench) {}
 
   void ReportRuns(const std::vector<Run>& runs) override;
   void Finalize() override;
@@ -34,6 +36,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
   const Workbench& bench_;
   std::map<std::string, std::map<std::int64_t, Figure>> figures_;
+  std::vector<std::string> order_;  // the benchmarks in the order they ran
 };
 
 }  // namespace almanor::bench
