@@ -42,9 +42,12 @@ std::optional<std::string> mappedKey(const QKeyEvent& event, KeyContext context)
   const int key = event.key();
   const bool ctrl = (event.modifiers() & Qt::ControlModifier) != 0;
   if (key == Qt::Key_Tab && (event.modifiers() & Qt::ShiftModifier)) return "Shift+Tab";
-  // Wherever they are pressed: the planner's previous and next week.
-  if (ctrl && key == Qt::Key_PageUp) return "Ctrl+PageUp";
-  if (ctrl && key == Qt::Key_PageDown) return "Ctrl+PageDown";
+  // The planner's previous and next week, wherever they are pressed but in
+  // a memo, whose text keeps its page keys.
+  if (ctrl && context != KeyContext::MemoText) {
+    if (key == Qt::Key_PageUp) return "Ctrl+PageUp";
+    if (key == Qt::Key_PageDown) return "Ctrl+PageDown";
+  }
   if (ctrl && context != KeyContext::Grid) {
     if (key == Qt::Key_Home) return "Home";
     if (key == Qt::Key_End) return "End";
