@@ -36,9 +36,9 @@ std::string formatted(const char* format, double value) {
   return text;
 }
 
-std::string verdict(std::optional<double> value, double limit) {
+std::string verdict(std::optional<double> value, double limit, std::string_view unit = "") {
   if (!value) return "not measured";
-  return formatted("%.2f", *value) + (*value <= limit ? "  met" : "  MISSED");
+  return formatted("%.2f", *value) + std::string(unit) + (*value <= limit ? "  met" : "  MISSED");
 }
 
 }  // namespace
@@ -113,7 +113,8 @@ void RatioReporter::printGoals(std::ostream& out) const {
   }
   const Figure* layout = figure("BM_CalendarReport_Layout", kLarge);
   out << "  BM_CalendarReport_Layout (ALMCTP) within 2 s: "
-      << verdict(layout ? std::optional<double>(layout->milliseconds / 1000) : std::nullopt, 2) << " s\n";
+      << verdict(layout ? std::optional<double>(layout->milliseconds / 1000) : std::nullopt, 2, " s")
+      << "\n";
   for (const auto& [size, data] : bench_.usedData()) {
     if (size != kLarge) continue;
     out << "  DIARY.DB within 1.5x the floor's file: "
