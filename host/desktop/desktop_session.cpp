@@ -11,6 +11,11 @@
 #include "host/table/table_space.h"
 
 namespace almanor::desktop {
+namespace {
+// How long after a box has closed the window manager's hand-back of the
+// focus may come.
+constexpr int kBoxHandBackMs = 500;
+}  // namespace
 
 DesktopSession::Closed::~Closed() {
   for (const auto& window : windows) delete window.data();
@@ -65,7 +70,20 @@ void DesktopSession::resync() {
   for (const auto& [id, window] : windows_) window->syncWindow();
   for (const auto& [id, window] : windows_) window->syncContent();
   --syncing_;
+  const form::Form* active = engine_.active();
+  if (const std::uint64_t id = active ? active->id() : 0; id != frontId_) {
+    frontId_ = id;
+    raiseActive();
+  }
   checkLastClosed();
+}
+
+void DesktopSession::raiseActive() {
+  const form::Form* active = engine_.active();
+  FormWindow* window = active ? windowOf(*active) : nullptr;
+  if (!window || !window->isVisible()) return;
+  window->raise();
+  window->activateWindow();
 }
 
 void DesktopSession::scheduleResync() {
@@ -104,28 +122,39 @@ QWidget* DesktopSession::activeWindow() const {
 // Message boxes: modal, with the engine's caption, text and buttons. The
 // windows show the engine's state first, as the user sees it while deciding.
 
+int DesktopSession::askInBox(QMessageBox& box) {
+  box.setObjectName(QStringLiteral("MessageBox"));
+  const int answer = box.exec();
+  boxHandBack_ = true;
+  QTimer::singleShot(kBoxHandBackMs, &context_, [this] { boxHandBack_ = false; });
+  return answer;
+}
+
+bool DesktopSession::takeBoxHandBack() {
+  const bool due = boxHandBack_;
+  boxHandBack_ = false;
+  return due;
+}
+
 void DesktopSession::msgStop(std::string_view caption, std::string_view text) {
   resync();
   QMessageBox box(QMessageBox::Critical, toQt(caption), toQt(text), QMessageBox::Ok, activeWindow());
-  box.setObjectName(QStringLiteral("MessageBox"));
-  box.exec();
+  askInBox(box);
 }
 
 void DesktopSession::msgInfo(std::string_view caption, std::string_view text) {
   resync();
   QMessageBox box(QMessageBox::Information, toQt(caption), toQt(text), QMessageBox::Ok, activeWindow());
-  box.setObjectName(QStringLiteral("MessageBox"));
-  box.exec();
+  askInBox(box);
 }
 
 std::string DesktopSession::msgYesNoCancel(std::string_view caption, std::string_view text) {
   resync();
   QMessageBox box(QMessageBox::Question, toQt(caption), toQt(text),
                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, activeWindow());
-  box.setObjectName(QStringLiteral("MessageBox"));
   box.setDefaultButton(QMessageBox::Yes);
   box.setEscapeButton(QMessageBox::Cancel);
-  switch (box.exec()) {
+  switch (askInBox(box)) {
     case QMessageBox::Yes: return "Yes";
     case QMessageBox::No: return "No";
     default: return "Cancel";

@@ -5,6 +5,7 @@
 // The engine decides everything; the windows mirror it.
 
 #include <QObject>
+#include <QMessageBox>
 #include <QPointer>
 #include <cstdint>
 #include <functional>
@@ -50,6 +51,15 @@ class DesktopSession final : public form::UserInterface {
   void resync();
   bool syncing() const { return syncing_ > 0; }
 
+  // A message box just closed: the window manager hands the focus back to
+  // the window the box stood over, which need not be the engine's active
+  // one any more. True (once) while such a hand-back is due.
+  bool takeBoxHandBack();
+  // The engine's active window comes to the front: raised and activated.
+  // Every change of the active window does this; a report or the folder
+  // shown meanwhile stays in front until the active window changes again.
+  void raiseActive();
+
   FormWindow* windowOf(const form::Form& form) const;
   std::vector<FormWindow*> windows() const;
 
@@ -76,6 +86,7 @@ class DesktopSession final : public form::UserInterface {
   void scheduleResync();
   void checkLastClosed();
   QWidget* activeWindow() const;
+  int askInBox(QMessageBox& box);
 
   // Windows of closed forms, deleted once Qt is done with them (or with the
   // session); declared first so that they outlive the engine's last word.
@@ -93,6 +104,8 @@ class DesktopSession final : public form::UserInterface {
   int performing_ = 0;
   bool delayed_ = false;
   bool resyncDue_ = false;
+  bool boxHandBack_ = false;
+  std::uint64_t frontId_ = 0;  // the active form last brought to the front
   form::Engine engine_;
   form::Gestures gestures_;
   DesktopReports reports_;

@@ -104,10 +104,6 @@ void FormWindow::syncWindow() {
     showNormal();
     applyScale();
   }
-  if (isEngineActive() && !isActiveWindow()) {
-    raise();
-    activateWindow();
-  }
 }
 
 void FormWindow::takeScreenUnmanaged() {
@@ -143,6 +139,12 @@ void FormWindow::changeEvent(QEvent* event) {
     else if (!isMinimized() && !isMaximized() && (state.minimized || state.maximized))
       command(form::MenuControlRestore);
   } else if (event->type() == QEvent::ActivationChange && isActiveWindow() && !isEngineActive()) {
+    // The focus handed back from a closed box is no choice of the user's:
+    // the engine's active window comes to the front again.
+    if (session_.takeBoxHandBack()) {
+      session_.raiseActive();
+      return;
+    }
     QTimer::singleShot(0, this, [this] {
       if (!router_.attached()) return;
       session_.perform([this](form::Gestures& g) { return g.activate(form_); });

@@ -1,178 +1,19 @@
 // The planner with its real companions on the desktop: start-up, and the
 // ways from the main window to each companion and back.
 
-#include <gtest/gtest.h>
-
-#include <QAbstractButton>
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
-#include <QTableView>
-#include <QTest>
 #include <QTextEdit>
-#include <QTimer>
-#include <QToolButton>
 #include <set>
-#include <string>
-#include <vector>
 
 #include <sqlite3.h>
 
-#include "forms/alm/tables/system_tables.h"
-#include "host/core/date_text.h"
-#include "host/desktop/desktop_session.h"
-#include "host/desktop/form_window.h"
 #include "host/desktop/report_window.h"
-#include "host/form/form.h"
-#include "host/form/form_modules.h"
 #include "host/report/report_document.h"
-#include "host/table/table_space.h"
-#include "host/table/tcursor.h"
-#include "temp_folder.h"
+#include "real_forms_fixture.h"
 
 namespace almanor::desktop::test {
 namespace {
-
-struct Appointment {
-  const char* date;
-  const char* name;
-  double taskNo;
-};
-
-// Wednesday and Friday of the week ending 21 August 1994.
-const std::vector<Appointment> kAppointments = {
-    {"1994-08-17", "Dentist", 1},
-    {"1994-08-19", "Board meeting", 2},
-};
-
-// Every box that comes up is answered: with the answer a test asked for,
-// else with its first button and noted, so that an unexpected one fails the
-// test instead of waiting for a user.
-class BoxWatch {
- public:
-  void start() {
-    timer_.setInterval(20);
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (!box || box->buttons().isEmpty()) return;
-      const std::string seen = box->windowTitle().toStdString() + ": " + box->text().toStdString();
-      if (!answers_.empty()) {
-        const QString answer = QString::fromStdString(answers_.front());
-        answers_.erase(answers_.begin());
-        answered_.push_back(seen);
-        for (QAbstractButton* b : box->buttons())
-          if (b->text().remove('&') == answer) return b->click();
-      }
-      seen_.push_back(seen);
-      box->buttons().first()->click();
-    });
-    timer_.start();
-  }
-  // The next box is answered with its button of this text.
-  void answer(std::string button) { answers_.push_back(std::move(button)); }
-  const std::vector<std::string>& answered() const { return answered_; }
-  const std::vector<std::string>& seen() const { return seen_; }
-
- private:
-  QTimer timer_;
-  std::vector<std::string> answers_;
-  std::vector<std::string> answered_;
-  std::vector<std::string> seen_;
-};
-
-class RealFormsTest : public ::testing::Test {
- protected:
-  RealFormsTest()
-      : tables_(dir_.path()), clock_(*Date::fromYmd(1994, 8, 16)),
-        modules_(ALMANOR_TEST_FORM_DIR) {}
-  ~RealFormsTest() override {
-    session_.reset();
-    settle();
-  }
-  void SetUp() override {
-    ASSERT_TRUE(tables::setUpDataDirectory(tables_));
-    ASSERT_TRUE(tables::addMissingLayouts(tables_, ALMANOR_TEST_LAYOUT_DIR));
-    writeAppointments();
-    storeMore();
-    boxes_.start();
-    session_ = std::make_unique<DesktopSession>(tables_, clock_, modules_);
-    auto opened = session_->open("alm.FDL", {.maximized = true});
-    ASSERT_TRUE(opened) << opened.error().message;
-    settle();
-  }
-  void TearDown() override { EXPECT_EQ(boxes_.seen(), std::vector<std::string>{}); }
-  // What a test stores before the planner starts, beside the appointments.
-  virtual void storeMore() {}
-
-  void writeAppointments() {
-    table::TCursor diary;
-    ASSERT_TRUE(diary.open(tables_, "DIARY.DB"));
-    ASSERT_TRUE(diary.edit());
-    for (const Appointment& a : kAppointments) {
-      ASSERT_TRUE(diary.insertAfterRecord());
-      ASSERT_TRUE(diary.setField("Date", Value::date(dateVal(a.date, Date()).value())));
-      ASSERT_TRUE(diary.setField("Name", Value::alpha(a.name)));
-      ASSERT_TRUE(diary.setField("TaskNo", Value::number(a.taskNo)));
-      ASSERT_TRUE(diary.post());
-    }
-    ASSERT_TRUE(diary.close());
-  }
-
-  // Runs what the last gesture left queued.
-  static void settle() {
-    for (int round = 0; round < 3; ++round) {
-      QApplication::processEvents();
-      QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-  }
-
-  FormWindow* windowTitled(const std::string& title) const {
-    for (FormWindow* w : session_->windows())
-      if (w->form().title() == title) return w;
-    return nullptr;
-  }
-  template <class W>
-  static W* widgetOf(const QWidget* window, const char* name) {
-    W* found = window ? window->findChild<W*>(QString::fromLatin1(name)) : nullptr;
-    EXPECT_NE(found, nullptr) << "no widget " << name;
-    return found;
-  }
-  FormWindow* planner() const { return windowTitled("Almanor"); }
-  void click(const QWidget* window, const char* button) {
-    auto* b = widgetOf<QToolButton>(window, button);
-    ASSERT_NE(b, nullptr);
-    QTest::mouseClick(b, Qt::LeftButton);
-    settle();
-  }
-  void clickRow(const char* list, int row) {
-    auto* view = widgetOf<QTableView>(planner(), list);
-    ASSERT_NE(view, nullptr);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
-                      view->visualRect(view->model()->index(row, 0)).center());
-    settle();
-  }
-  // The appointment form's window, shown by a second click on a day's row.
-  FormWindow* secondClickOnTheFirstRow(const char* day) {
-    clickRow(day, 0);
-    clickRow(day, 0);
-    FormWindow* calendar = windowTitled("Calendar");
-    return calendar && calendar->isVisible() ? calendar : nullptr;
-  }
-  std::vector<std::string> visibleTitles() const {
-    std::vector<std::string> shown;
-    for (FormWindow* w : session_->windows())
-      if (w->isVisible()) shown.push_back(w->form().title());
-    return shown;
-  }
-
-  TempFolder dir_{"almanor-real-forms-"};
-  table::TableSpace tables_;
-  FixedClock clock_;
-  form::FormModules modules_;
-  std::unique_ptr<DesktopSession> session_;
-  BoxWatch boxes_;  // a box no test asked for fails it
-};
 
 TEST_F(RealFormsTest, StartsMaximisedWithEveryCompanionOpenAndHidden) {
   ASSERT_NE(planner(), nullptr);

@@ -1,0 +1,187 @@
+#include "wm_display.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+extern char** environ;
+
+namespace almanor::desktop::test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kStartDeadline = std::chrono::seconds(10);
+constexpr auto kPollStep = std::chrono::milliseconds(10);
+
+// Starts `argv` with its output dropped; the descriptor `keep` (if any) is
+// handed to it as `as`. -1 when it cannot be started.
+pid_t spawn(const std::vector<std::string>& args, int keep = -1, int as = -1) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  if (keep >= 0) posix_spawn_file_actions_adddup2(&actions, keep, as);
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  return failed ? -1 : pid;
+}
+
+void end(pid_t& pid) {
+  if (pid <= 0) return;
+  kill(pid, SIGTERM);
+  waitpid(pid, nullptr, 0);
+  pid = -1;
+}
+
+bool exited(pid_t pid) { return waitpid(pid, nullptr, WNOHANG) == pid; }
+
+}  // namespace
+
+WindowManagerProbe::WindowManagerProbe(const std::string& display) {
+  int screen = 0;
+  xcb_connection_t* connection = xcb_connect(display.c_str(), &screen);
+  if (xcb_connection_has_error(connection)) {
+    xcb_disconnect(connection);
+    return;
+  }
+  connection_ = connection;
+  xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection_));
+  for (int i = 0; i < screen && it.rem; ++i) xcb_screen_next(&it);
+  root_ = it.data->root;
+}
+
+WindowManagerProbe::~WindowManagerProbe() {
+  if (connection_) xcb_disconnect(connection_);
+}
+
+std::vector<std::uint32_t> WindowManagerProbe::windows(const char* property) const {
+  std::vector<std::uint32_t> found;
+  if (!connection_) return found;
+  const auto length = static_cast<std::uint16_t>(std::strlen(property));
+  xcb_intern_atom_reply_t* atom =
+      xcb_intern_atom_reply(connection_, xcb_intern_atom(connection_, 1, length, property), nullptr);
+  if (!atom) return found;
+  const xcb_atom_t name = atom->atom;
+  std::free(atom);
+  if (name == XCB_ATOM_NONE) return found;
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(
+      connection_, xcb_get_property(connection_, 0, root_, name, XCB_ATOM_WINDOW, 0, 4096), nullptr);
+  if (!reply) return found;
+  const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+  const int count = xcb_get_property_value_length(reply) / 4;
+  found.assign(values, values + count);
+  std::free(reply);
+  return found;
+}
+
+std::optional<std::uint32_t> WindowManagerProbe::activeWindow() const {
+  const std::vector<std::uint32_t> active = windows("_NET_ACTIVE_WINDOW");
+  if (active.empty() || active.front() == 0) return std::nullopt;
+  return active.front();
+}
+
+std::vector<std::uint32_t> WindowManagerProbe::stacking() const {
+  return windows("_NET_CLIENT_LIST_STACKING");
+}
+
+bool WindowManagerProbe::managed() const { return !windows("_NET_SUPPORTING_WM_CHECK").empty(); }
+
+bool WindowManagerProbe::click(int x, int y) const {
+  if (!connection_) return false;
+  constexpr std::uint8_t kLeftButton = 1;
+  xcb_test_fake_input(connection_, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root_,
+                      static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 0);
+  xcb_test_fake_input(connection_, XCB_BUTTON_PRESS, kLeftButton, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+  xcb_test_fake_input(connection_, XCB_BUTTON_RELEASE, kLeftButton, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+  // A round trip: the server has handled what came before it.
+  xcb_get_input_focus_reply_t* focus =
+      xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr);
+  const bool answered = focus != nullptr;
+  std::free(focus);
+  return answered;
+}
+
+WindowManagerDisplay::WindowManagerDisplay() {
+  if (startServer()) startWindowManager();
+}
+
+WindowManagerDisplay::~WindowManagerDisplay() {
+  end(windowManager_);
+  end(server_);
+}
+
+bool WindowManagerDisplay::startServer() {
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) {
+    failure_ = "no pipe for Xvfb";
+    return false;
+  }
+  // Xvfb writes the number of the display it found free to this descriptor.
+  const int handed = ends[1] == 3 ? 4 : 3;
+  server_ = spawn({"Xvfb", "-displayfd", std::to_string(handed), "-screen", "0", "1600x1000x24",
+                   "-nolisten", "tcp", "-noreset"},
+                  ends[1], handed);
+  close(ends[1]);
+  if (server_ < 0) {
+    close(ends[0]);
+    failure_ = "Xvfb cannot be started (the package xvfb is missing)";
+    return false;
+  }
+  std::string number;
+  const auto deadline = Clock::now() + kStartDeadline;
+  while (Clock::now() < deadline && number.find('\n') == std::string::npos) {
+    pollfd wait{ends[0], POLLIN, 0};
+    if (poll(&wait, 1, 100) <= 0) continue;
+    char buffer[16];
+    const ssize_t got = read(ends[0], buffer, sizeof buffer);
+    if (got <= 0) break;
+    number.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(ends[0]);
+  if (number.find('\n') == std::string::npos) {
+    failure_ = "Xvfb did not start a display";
+    end(server_);
+    return false;
+  }
+  name_ = ":" + number.substr(0, number.find('\n'));
+  return true;
+}
+
+bool WindowManagerDisplay::startWindowManager() {
+  setenv("DISPLAY", name_.c_str(), 1);
+  windowManager_ = spawn({"openbox", "--sm-disable"});
+  if (windowManager_ < 0) {
+    failure_ = "openbox cannot be started (the package openbox is missing)";
+    return false;
+  }
+  WindowManagerProbe probe(name_);
+  const auto deadline = Clock::now() + kStartDeadline;
+  while (probe.connected() && !probe.managed()) {
+    if (exited(windowManager_)) windowManager_ = -1;
+    if (windowManager_ < 0 || Clock::now() > deadline) {
+      end(windowManager_);
+      failure_ = "openbox did not take the display " + name_;
+      return false;
+    }
+    std::this_thread::sleep_for(kPollStep);
+  }
+  if (!probe.connected()) failure_ = "the display " + name_ + " cannot be reached";
+  return failure_.empty();
+}
+
+}  // namespace almanor::desktop::test
