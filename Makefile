@@ -24,8 +24,14 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-bench: build
-	$(BUILD)/bin/almanor-bench
+# The benchmarks, measured on a release build of their own; one of them:
+# make bench BENCH_ARGS=--benchmark_filter=BM_WeekSwitch
+BENCH_BUILD ?= build-release
+BENCH_ARGS ?= --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+bench: deps
+	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target almanor-bench
+	$(BENCH_BUILD)/bin/almanor-bench $(BENCH_ARGS)
 
 # The long soak: random gestures over the real forms (make soak SEED=7 GESTURES=100000).
 SEED ?= 1
@@ -39,4 +45,4 @@ test-asan: deps
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD)
