@@ -29,15 +29,25 @@ FrameGrid::FrameGrid(QWidget* parent, Input input) : QTableView(parent), input_(
 void FrameGrid::setLit(bool lit) {
   if (lit == isLit_) return;
   isLit_ = lit;
-  // The current row of a list without the focus is marked, not lit.
+  // The current row of a list without the focus is marked, not lit: a
+  // tint of the highlight over the rows' colour, in any theme.
   QPalette p = palette();
-  const QColor back = lit ? lit_ : QColor(0xDD, 0xE6, 0xF0);
+  const QColor back = lit ? lit_ : marked();
   const QColor text = lit ? litText_ : p.color(QPalette::Active, QPalette::Text);
   for (auto group : {QPalette::Active, QPalette::Inactive}) {
     p.setColor(group, QPalette::Highlight, back);
     p.setColor(group, QPalette::HighlightedText, text);
   }
   setPalette(p);
+}
+
+QColor FrameGrid::marked() const {
+  constexpr double kTint = 0.25;
+  const QColor base = palette().color(QPalette::Active, QPalette::Base);
+  const auto mix = [](double a, double b) { return a + (b - a) * kTint; };
+  return QColor::fromRgbF(static_cast<float>(mix(base.redF(), lit_.redF())),
+                          static_cast<float>(mix(base.greenF(), lit_.greenF())),
+                          static_cast<float>(mix(base.blueF(), lit_.blueF())));
 }
 
 bool FrameGrid::viewportEvent(QEvent* event) {

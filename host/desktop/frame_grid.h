@@ -25,6 +25,8 @@ class FrameGrid : public QTableView {
   bool focusNextPrevChild(bool) override { return false; }
 
  private:
+  QColor marked() const;
+
   Input input_;
   int hovered_ = -1;
   QColor lit_;

@@ -42,6 +42,9 @@ class ObjectView {
   QWidget* widget_;
 };
 
+// Black or white, whichever reads better on `back`.
+QColor readableOn(const QColor& back);
+
 QString toQt(std::string_view text);
 std::string fromQt(const QString& text);
 

@@ -2,12 +2,16 @@
 // a dark palette, the page's scale.
 
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
+#include <algorithm>
+#include <cmath>
+#include <map>
 
 #include "desk_fixture.h"
 
@@ -79,6 +83,83 @@ TEST_F(LooksTest, HintsAreTooltipsToo) {
   EXPECT_EQ(list->model()->index(0, 1).data(Qt::ToolTipRole).toString(), "How many");
   EXPECT_FALSE(list->model()->index(0, 0).data(Qt::ToolTipRole).isValid());
   EXPECT_EQ(widget<QLineEdit>("Code")->toolTip(), "");
+}
+
+// The contrast (1 to 21) between the commonest colour of a picture, its
+// background, and the colour furthest from it in lightness, its text.
+double contrastOf(const QImage& picture) {
+  std::map<QRgb, int> counts;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) ++counts[picture.pixel(x, y)];
+  const auto commonest = std::max_element(counts.begin(), counts.end(),
+                                          [](const auto& a, const auto& b) { return a.second < b.second; });
+  const auto lightness = [](QRgb c) {
+    const auto linear = [](int v) {
+      const double s = v / 255.0;
+      return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(c)) + 0.7152 * linear(qGreen(c)) + 0.0722 * linear(qBlue(c));
+  };
+  const double back = lightness(commonest->first);
+  double furthest = back;
+  for (const auto& [colour, count] : counts)
+    if (std::abs(lightness(colour) - back) > std::abs(furthest - back)) furthest = lightness(colour);
+  return (std::max(back, furthest) + 0.05) / (std::min(back, furthest) + 0.05);
+}
+
+class DarkThemeTest : public DeskTest {
+ protected:
+  DarkThemeTest() : light_(QApplication::palette()) {
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x2B, 0x2B, 0x2B));
+    dark.setColor(QPalette::WindowText, QColor(0xE8, 0xE8, 0xE8));
+    dark.setColor(QPalette::Base, QColor(0x1E, 0x1E, 0x1E));
+    dark.setColor(QPalette::Text, QColor(0xE8, 0xE8, 0xE8));
+    dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::ButtonText, QColor(0xE8, 0xE8, 0xE8));
+    dark.setColor(QPalette::Highlight, QColor(0x3D, 0x6F, 0xA5));
+    dark.setColor(QPalette::HighlightedText, QColor(0xFF, 0xFF, 0xFF));
+    QApplication::setPalette(dark);
+  }
+  ~DarkThemeTest() override { QApplication::setPalette(light_); }
+  void SetUp() override {
+    makeItems(3);
+    open();
+  }
+  // The text of a widget drawn as it is now: the part inside its frame.
+  static double contrastIn(QWidget* widget, QRect area) { return contrastOf(widget->grab(area).toImage()); }
+
+  QPalette light_;
+};
+
+// Drawn text, its edges smoothed, reaches less than its colour's contrast:
+// 3 is far above the 1.1 to 1.4 of light text on the light colours.
+constexpr double kReadable = 3.0;
+
+TEST_F(DarkThemeTest, FieldsAndRowsAreReadable) {
+  auto* title = widget<QLineEdit>("Title_Entry");
+  title->deselect();  // the text as it stands, not as selected
+  // The text and what lies behind it, clear of the frame and the caret.
+  const QRect inside(4, title->height() / 4, title->fontMetrics().horizontalAdvance(title->text()) * 3 / 4,
+                     title->height() / 2);
+  EXPECT_GT(contrastIn(title, inside), kReadable) << "in view mode";
+  form_->edit();
+  session_->resync();
+  EXPECT_GT(contrastIn(title, inside), kReadable) << "in edit mode";
+  // The colours of the design stay as designed, with a text to read on them.
+  for (const form::Color color : {form::Color::lightBlue(), form::Color::white()}) {
+    obj("Title.Title_Entry").setColor(color);
+    session_->resync();
+    EXPECT_EQ(title->palette().color(QPalette::Base), QColor(static_cast<QRgb>(color.rgb)));
+    EXPECT_GT(contrastIn(title, inside), kReadable) << std::hex << color.rgb;
+  }
+
+  auto* list = widget<QTableView>("LIST");
+  const auto row = [list](int r) { return list->visualRect(list->model()->index(r, 0)); };
+  EXPECT_GT(contrastIn(list->viewport(), row(0)), kReadable) << "the current row, marked";
+  EXPECT_GT(contrastIn(list->viewport(), row(1)), kReadable) << "another row";
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row(0).center());
+  EXPECT_GT(contrastIn(list->viewport(), row(0)), kReadable) << "the current row, lit";
 }
 
 }  // namespace
