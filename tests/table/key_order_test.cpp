@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "forms/alm/tables/system_tables.h"
+#include "host/table/order_key.h"
 #include "host/table/table.h"
 #include "host/table/tcursor.h"
 #include "tests/table/temp_dir.h"
@@ -152,6 +155,50 @@ TEST_F(KeyedTable, ValuesThatDoNotFitAreRefused) {
   EXPECT_FALSE(var.setField("Qty", Value::number(40000)));
   EXPECT_FALSE(var.setField("Qty", Value::number(1.5)));
   EXPECT_EQ(var.field("Qty")->shortInt(), 255);
+}
+
+// The encoded keys order as the values do, field by field: generated alpha
+// texts that tie without regard to case, are prefixes of each other, hold
+// non-ASCII letters or the bytes the encoding escapes, each followed by a
+// second field, so that an encoding that leaks one field into the next
+// shows.
+TEST(KeyEncoding, EncodedOrderIsValueOrder) {
+  const std::string_view pieces[] = {"a", "A", "b", "Z", "z", " ", "_", "~", "\x7f", "\xc3\x84", "\xc3\xa4",
+                                     std::string_view("\0", 1), "\x01", "\x02", "\xff"};
+  std::mt19937 random(11);
+  auto text = [&] {
+    std::string out;
+    for (auto n = random() % 6; n > 0; --n) out += pieces[random() % std::size(pieces)];
+    return Value::alpha(out);
+  };
+  auto number = [&] {
+    const double choices[] = {-1e300, -2.5, -0.0, 0, 1, 1.5, 1e300};
+    return random() % 5 == 0 ? Value() : Value::number(choices[random() % std::size(choices)]);
+  };
+  std::vector<std::pair<Value, Value>> keys;
+  for (int i = 0; i < 400; ++i) keys.emplace_back(text(), number());
+  for (const auto& [a1, a2] : keys) {
+    const std::string ka = fieldKey(FieldType::Alpha, a1) + fieldKey(FieldType::Number, a2);
+    for (const auto& [b1, b2] : keys) {
+      const std::string kb = fieldKey(FieldType::Alpha, b1) + fieldKey(FieldType::Number, b2);
+      const std::strong_ordering byValue = a1 != b1 ? compare(a1, b1) : compare(a2, b2);
+      ASSERT_EQ(ka <=> kb, byValue) << a1.toText() << " " << a2.toText() << " / " << b1.toText() << " "
+                                    << b2.toText();
+    }
+  }
+  // Dates from the first to the last storable day, shorts and logicals.
+  const Value ordered[][4] = {
+      {Value(), Value::date(kFirstDate), Value::date(kFirstDate + 1), Value::date(kLastDate)},
+      {Value(), Value::shortInt(-32768), Value::shortInt(-1), Value::shortInt(32767)},
+      {Value(), Value::logical(false), Value::logical(true), Value::logical(true)},
+  };
+  const FieldType types[] = {FieldType::Date, FieldType::Short, FieldType::Logical};
+  for (std::size_t t = 0; t < std::size(types); ++t) {
+    for (std::size_t i = 0; i + 1 < 4; ++i) {
+      EXPECT_EQ(fieldKey(types[t], ordered[t][i]) <=> fieldKey(types[t], ordered[t][i + 1]),
+                compare(ordered[t][i], ordered[t][i + 1]));
+    }
+  }
 }
 
 }  // namespace
