@@ -184,7 +184,12 @@ std::vector<Paginator::Block> Paginator::units(const Block& block) const {
     found.back().push_back(p);
     if (p.what == Pending::What::Band && !p.band->keepWithNext) found.emplace_back();
   }
-  if (found.back().empty()) found.pop_back();
+  // What follows the last band (where groups end) goes with it.
+  if (found.size() > 1) {
+    Block& last = found[found.size() - 2];
+    last.insert(last.end(), found.back().begin(), found.back().end());
+    found.pop_back();
+  }
   if (found.size() < 2 * kKeptRows) return found;
   const auto join = [&found](std::size_t from) {
     for (std::size_t i = from + 1; i < from + kKeptRows; ++i) {

@@ -1,7 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
+#include <chrono>
 
 #include "host/report/layout_parser.h"
 #include "host/report/memory_source.h"
@@ -212,6 +215,117 @@ TEST(Pagination, ABandTallerThanAPageIsCutBetweenLinesKeepingTwoOnEitherSide) {
     EXPECT_EQ(partsOf(model, "after"),
               (std::vector<std::array<int, 3>>{{last[0], last[1] + last[2], 300}}));
   }
+}
+
+// The names of the rows on each page.
+std::vector<std::vector<std::string>> rowsByPage(const PageModel& model) {
+  std::vector<std::vector<std::string>> pages;
+  for (const auto& page : model.pages) {
+    pages.emplace_back();
+    for (const auto& text : texts(page)) {
+      if (text.size() == 2 && std::islower(static_cast<unsigned char>(text[0]))) {
+        pages.back().push_back(text);
+      }
+    }
+  }
+  return pages;
+}
+
+// Weeks by the Monday, each headed by its first row's date, the heading
+// repeated with "(continued)" on the pages a week goes on to; the rows of a
+// day kept together.
+constexpr const char* kWeeksAndDays = R"layout(group name=week field=Date by=week
+group name=day field=Date keepTogether
+groupHeader group=week height=500 keepWithNext repeat
+  field x=0 y=0 width=1200 height=300 field=Date format=short
+  text x=1300 y=0 width=1500 height=300 "(continued)" continued
+)layout";
+
+TEST(Pagination, ADayStaysOnOnePageAndAContinuedWeekIsHeadedAgain) {
+  // Each page holds the heading and three and a half rows.
+  const PageModel model = paginate(
+      std::string(kWeeksAndDays) + kDetail,
+      {diaryRow(day(2025, 1, 6), "a1"), diaryRow(day(2025, 1, 6), "a2"),
+       diaryRow(day(2025, 1, 7), "b1"), diaryRow(day(2025, 1, 7), "b2"),
+       diaryRow(day(2025, 1, 8), "c1"), diaryRow(day(2025, 1, 13), "d1")});
+  ASSERT_EQ(model.pages.size(), 3u);
+  // Tuesday would begin under Monday, but not end there.
+  EXPECT_THAT(texts(model.pages[0]), ElementsAre("Head", "01/06/25", "a1", "a2", "Page 1 of 3"));
+  EXPECT_THAT(texts(model.pages[1]), ElementsAre("Head", "01/06/25", "(continued)", "b1", "b2",
+                                                 "c1", "Page 2 of 3"));
+  EXPECT_EQ(boxOf(model.pages[1], "b1").y, 1500);
+  // A week that begins on a page is not continued there.
+  EXPECT_THAT(texts(model.pages[2]), ElementsAre("Head", "01/13/25", "d1", "Page 3 of 3"));
+}
+
+TEST(Pagination, ADayTallerThanAPageBreaksBetweenRowsKeepingTwoOnEitherSide) {
+  const auto rowsOn = [](Date when, const char* prefix, int n) {
+    std::vector<table::Record> rows;
+    for (int i = 1; i <= n; ++i) rows.push_back(diaryRow(when, prefix + std::to_string(i)));
+    return rows;
+  };
+  const struct {
+    const char* what;
+    std::vector<table::Record> rows;
+    std::vector<std::vector<std::string>> pages;
+  } cases[] = {
+      // Three rows a page would leave the last alone.
+      {"no lone last row", rowsOn(day(2025, 1, 7), "t", 7),
+       {{"t1", "t2", "t3"}, {"t4", "t5"}, {"t6", "t7"}}},
+      // One row of Tuesday would fit under Monday.
+      {"no lone first row",
+       [&] {
+         auto rows = rowsOn(day(2025, 1, 6), "a", 2);
+         for (auto& row : rowsOn(day(2025, 1, 7), "t", 6)) rows.push_back(std::move(row));
+         return rows;
+       }(),
+       {{"a1", "a2"}, {"t1", "t2", "t3"}, {"t4", "t5", "t6"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const PageModel model = paginate(std::string(kWeeksAndDays) + kDetail, c.rows);
+    EXPECT_EQ(rowsByPage(model), c.pages);
+    for (std::size_t p = 1; p < model.pages.size(); ++p) {
+      EXPECT_EQ(boxOf(model.pages[p], "(continued)").y, 1000) << "page " << p + 1;
+    }
+  }
+}
+
+TEST(Pagination, AValueTooWideForItsBoxWrapsAndPushesWhatLiesBelow) {
+  const std::string body = R"(detail height=600
+  field x=0 y=0 width=1200 height=300 field=Name
+  text x=1500 y=0 width=1000 height=300 "beside"
+  text x=0 y=300 width=1000 height=300 "below"
+)";
+  // 25 characters at 10 a line: three lines, 720 twips.
+  const std::string wide = "abcdefghijklmnopqrstuvwxy";
+  const PageModel model =
+      paginate(body, {diaryRow(day(2025, 1, 6), wide), diaryRow(day(2025, 1, 6), "fits")});
+  const Page& page = model.pages[0];
+  const auto elementOf = [&](const std::string& text) {
+    return *std::find_if(page.elements.begin(), page.elements.end(),
+                         [&](const PageElement& e) { return e.text == text; });
+  };
+  EXPECT_EQ(elementOf(wide).kind, ElementKind::WrappedText);
+  EXPECT_EQ(elementOf(wide).box, (Rect{500, 1000, 1200, 720}));
+  EXPECT_EQ(boxOf(page, "beside").y, 1000);
+  EXPECT_EQ(boxOf(page, "below").y, 1000 + 300 + 420);
+  // The band grew by as much: the next row begins below it.
+  EXPECT_EQ(elementOf("fits").kind, ElementKind::Text);
+  EXPECT_EQ(elementOf("fits").box, (Rect{500, 1000 + 1020, 1200, 300}));
+}
+
+TEST(Pagination, AReportPastItsDeadlineStopsWithAMessage) {
+  auto layout = LayoutParser("T.layout", "T").parse(std::string(kPage) + kDetail);
+  ASSERT_TRUE(layout.ok());
+  MemorySource data;
+  data.add({"DIARYREP.DB", testing::diaryDefinition(), numberedRows(10)});
+  const PrintSettings settings{"T", std::nullopt, 1, std::nullopt, "DIARYREP.DB"};
+  auto pages = ReportEngine::layOut(*layout, settings, data, FixedMeasurer(), day(2025, 1, 1),
+                                    Deadline(std::chrono::milliseconds(0)));
+  ASSERT_FALSE(pages.ok());
+  EXPECT_EQ(pages.error().message,
+            "Layout T: the report took longer than 0 seconds to lay out and was stopped");
 }
 
 TEST(Pagination, RepeatedAndHiddenValuesShowAsNothing) {

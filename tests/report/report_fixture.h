@@ -1,6 +1,10 @@
 #pragma once
 // Small tables and layouts shared by the report tests.
 
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +28,19 @@ inline table::Record diaryRow(Date day, std::string name, std::string desc = {})
 
 inline Date day(int year, unsigned month, unsigned d) {
   return *Date::fromYmd(year, month, d);
+}
+
+// What one of poppler's tools prints for a PDF: `pdftotext` (the text),
+// `pdftotext -raw` (the text in the order it was drawn), `pdfinfo`,
+// `pdfimages -list`.
+inline std::string pdfText(const std::filesystem::path& pdf, const std::string& tool = "pdftotext") {
+  const bool text = tool.rfind("pdftotext", 0) == 0;
+  const std::string command = tool + " '" + pdf.string() + "' " + (text ? "- " : "") + "2>/dev/null";
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  std::string out;
+  std::array<char, 4096> buffer{};
+  while (pipe && std::fgets(buffer.data(), buffer.size(), pipe.get())) out += buffer.data();
+  return out;
 }
 
 }  // namespace almanor::report::testing

@@ -5,10 +5,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <fstream>
-#include <memory>
 
 #include "host/report/report_engine.h"
 #include "host/table/table.h"
@@ -21,6 +18,7 @@ namespace {
 
 using testing::day;
 using testing::diaryRow;
+using testing::pdfText;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
@@ -62,17 +60,6 @@ class ReportRun : public ::testing::Test {
           diaryRow(day(2025, 3, 3), "~"), diaryRow(day(2025, 3, 10), "Piano lesson")}) {
       ASSERT_TRUE((*diary)->insert(row).ok());
     }
-  }
-
-  // The text pdftotext finds in a file.
-  static std::string pdfText(const std::filesystem::path& pdf, const char* tool = "pdftotext") {
-    const std::string command = std::string(tool) + " '" + pdf.string() + "' " +
-                                (std::string(tool) == "pdftotext" ? "- " : "") + "2>/dev/null";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    std::string out;
-    std::array<char, 4096> buffer{};
-    while (pipe && std::fgets(buffer.data(), buffer.size(), pipe.get())) out += buffer.data();
-    return out;
   }
 
   // A description written straight into the file, as memos were stored
