@@ -4,7 +4,9 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTableView>
 #include <QTest>
 #include <QTextEdit>
@@ -83,6 +85,56 @@ TEST_F(LooksTest, HintsAreTooltipsToo) {
   EXPECT_EQ(list->model()->index(0, 1).data(Qt::ToolTipRole).toString(), "How many");
   EXPECT_FALSE(list->model()->index(0, 0).data(Qt::ToolTipRole).isValid());
   EXPECT_EQ(widget<QLineEdit>("Code")->toolTip(), "");
+}
+
+QAction* zoomEntry(FormWindow& w, const QString& text) {
+  auto* zoom = w.findChild<QMenu*>(QStringLiteral("ZoomMenu"));
+  EXPECT_NE(zoom, nullptr);
+  for (QAction* a : zoom ? zoom->actions() : QList<QAction*>())
+    if (a->text().remove('&') == text) return a;
+  ADD_FAILURE() << "no zoom entry " << text.toStdString();
+  return nullptr;
+}
+
+// Fit fills the window: places follow its width and height, texts and rows
+// the smaller of the two, so a taller window shows more rows of a list.
+TEST_F(LooksTest, ThePageFillsItsWindowAndAListTheHeightItGets) {
+  FormWindow& w = window(*form_);
+  auto* list = widget<QTableView>("LIST");
+  const int rowsDesigned = list->viewport()->height() / list->verticalHeader()->defaultSectionSize();
+  const QSize designed = w.page().size();
+  w.resize(designed.width() * 2, designed.height() * 4);
+  settle();
+  const QSize area = w.centralWidget()->size();
+  EXPECT_EQ(w.page().size(), area);
+  EXPECT_NEAR(w.page().scale().fit(), 2.0, 0.05);
+  const int rows = list->viewport()->height() / list->verticalHeader()->defaultSectionSize();
+  EXPECT_GE(rows, 2 * rowsDesigned - 1) << "designed " << rowsDesigned;
+}
+
+// A fixed zoom scales the page as designed, whatever the window's size, and
+// the form's next window opens at it.
+TEST_F(LooksTest, TheChosenZoomHoldsAndIsRemembered) {
+  FormWindow& w = window(*form_);
+  const QSize designed = PageScale(w.logicalDpiX(), 1.0).size(form_->pageSize());
+  QAction* large = zoomEntry(w, "150%");
+  ASSERT_NE(large, nullptr);
+  large->trigger();
+  settle();
+  EXPECT_TRUE(large->isChecked());
+  EXPECT_EQ(w.page().size(), PageScale(w.logicalDpiX(), 1.5).size(form_->pageSize()));
+  w.resize(designed * 3);
+  settle();
+  EXPECT_EQ(w.page().size(), PageScale(w.logicalDpiX(), 1.5).size(form_->pageSize()));
+
+  form::Form& second = open();
+  EXPECT_EQ(window(second).page().size(), PageScale(w.logicalDpiX(), 1.5).size(form_->pageSize()));
+  QAction* fit = zoomEntry(window(second), "Fit");
+  ASSERT_NE(fit, nullptr);
+  EXPECT_FALSE(fit->isChecked());
+  fit->trigger();
+  settle();
+  EXPECT_EQ(window(second).page().size(), window(second).centralWidget()->size());
 }
 
 // The contrast (1 to 21) between the commonest colour of a picture, its
