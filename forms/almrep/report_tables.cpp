@@ -1,5 +1,6 @@
 #include "forms/almrep/report_tables.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -69,7 +70,7 @@ class DayRows {
       table::Record row = begin(day);
       row[name_] = Value::alpha(std::string(kFillerName));
       row[rank_] = Value::alpha(std::string(rank));
-      if (Status s = write(row); !s) return s;
+      if (Status s = write(std::move(row)); !s) return s;
     }
     return {};
   }
@@ -77,7 +78,14 @@ class DayRows {
   Status appointment(const table::Record& diary, Date day) {
     table::Record row = begin(day);
     for (const CopiedField& field : copied_) row[field.to] = diary[field.from];
-    return write(row);
+    return write(std::move(row));
+  }
+
+  // Writes the rows held back.
+  Status flush() {
+    Status written = rep_.insertAll(pending_);
+    pending_.clear();
+    return written;
   }
 
  private:
@@ -90,13 +98,16 @@ class DayRows {
     return row;
   }
 
-  Status write(const table::Record& row) {
-    auto written = rep_.insert(row);
-    if (!written) return written.error();
-    return {};
+  Status write(table::Record row) {
+    pending_.push_back(std::move(row));
+    return pending_.size() < kRowsAtOnce ? Status() : flush();
   }
 
+  // Rows go to the table a few hundred at a time: one savepoint each.
+  static constexpr std::size_t kRowsAtOnce = 512;
+
   table::Table& rep_;
+  std::vector<table::Record> pending_;
   std::vector<CopiedField> copied_;
   std::size_t date_ = 0, weekStart_ = 0, name_ = 0, rank_ = 0;
 };
@@ -121,14 +132,14 @@ class CalendarWalk {
     return rows_.appointment(diary, date);
   }
 
-  // The last day, then the rest of its week.
+  // The last day, then the rest of its week, as far as a table stores days.
   Status finish() {
     if (Status s = completeDay(""); !s) return s;
-    const Date sunday = weekEnding(day_);
-    for (Date after = day_ + 1; after <= sunday; after = after + 1) {
+    const Date last = std::min(weekEnding(day_), kLastDate);
+    for (Date after = day_ + 1; after <= last; after = after + 1) {
       if (Status s = rows_.fillers(after, 2, ""); !s) return s;
     }
-    return {};
+    return rows_.flush();
   }
 
  private:

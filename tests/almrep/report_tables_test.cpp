@@ -184,6 +184,18 @@ TEST_F(ReportTables, CalendarCopiesTheAppointmentsOfItsRangeOnly) {
   }
 }
 
+// The week of the last storable day ends with it: no row for the days of
+// the year 10000, and no error.
+TEST_F(ReportTables, CalendarOfTheLastWeekEndsOnTheLastStorableDay) {
+  appointment("9999-12-29", "Wednesday");
+  EXPECT_EQ(DiaryQuery(space_, day("9999-12-27"), 0), std::nullopt);
+  const std::vector<std::string> all = rows("DIARYREP.DB", {"Date", "Rank", "Name"});
+  ASSERT_FALSE(all.empty());
+  EXPECT_EQ(all.size(), 2u + 2 + 2 + 2 + 2);
+  EXPECT_EQ(all[4], "12/29/99|1|Wednesday");
+  EXPECT_EQ(all.back(), "12/31/99||~");
+}
+
 TEST_F(ReportTables, CalendarTablesThatDoNotOpen) {
   appointment("1994-08-17", "Dentist");
   ASSERT_EQ(DiaryQuery(space_, kMonday, 1), std::nullopt);
