@@ -78,55 +78,74 @@ Error failed(std::string_view what, const Error& error) {
   return fail(std::string(what) + ": " + error.message);
 }
 
-// Fills DIARY.DB and the floor's appointments with the same rows.
+// Writes the same rows into a table, in chunks of one transaction each, and
+// into its floor, in one transaction.
+class Filling {
+ public:
+  static Result<Filling> begin(table::TableSpace& space, std::string_view file, FloorDb& floor,
+                               std::string_view insert) {
+    auto table = space.open(file);
+    if (!table) return failed(file, table.error());
+    auto statement = FloorStatement::prepare(floor, insert);
+    if (!statement) return statement.error();
+    if (Status begun = floor.exec("BEGIN"); !begun) return begun.error();
+    return Filling(std::string(file), std::move(*table), floor, std::move(*statement));
+  }
+
+  void add(table::Record record, const std::vector<FloorParam>& floorRow) {
+    if (!status_) return;
+    status_ = insert_.run(floorRow);
+    chunk_.push_back(std::move(record));
+    if (chunk_.size() == kChunk) flush();
+  }
+
+  Status finish() {
+    flush();
+    if (!status_) return failed("Filling " + file_, status_.error());
+    return floor_.exec("COMMIT");
+  }
+
+ private:
+  Filling(std::string file, std::shared_ptr<table::Table> table, FloorDb& floor, FloorStatement insert)
+      : file_(std::move(file)), table_(std::move(table)), floor_(floor), insert_(std::move(insert)) {}
+
+  void flush() {
+    if (status_ && !chunk_.empty()) status_ = table_->insertAll(chunk_);
+    chunk_.clear();
+  }
+
+  std::string file_;
+  std::shared_ptr<table::Table> table_;
+  FloorDb& floor_;
+  FloorStatement insert_;
+  std::vector<table::Record> chunk_;
+  Status status_;
+};
+
 Status fillAppointments(table::TableSpace& space, FloorDb& floor, std::int64_t count) {
-  auto diary = space.open("DIARY.DB");
-  if (!diary) return failed("DIARY.DB", diary.error());
-  auto insert = FloorStatement::prepare(floor, kFloorInsertAppointment);
-  if (!insert) return insert.error();
-  if (Status begun = floor.exec("BEGIN"); !begun) return begun;
-  std::vector<table::Record> chunk;
-  Status status;
+  auto filling = Filling::begin(space, "DIARY.DB", floor, kFloorInsertAppointment);
+  if (!filling) return filling.error();
   forEachAppointment(count, [&](const Appointment& row) {
-    if (!status) return;
     const std::string day = isoDate(row.date);
-    status = insert->run({std::string_view(day), std::string_view(row.rank), std::string_view(row.name),
-                          row.taskNo});
-    chunk.push_back({Value::date(row.date), Value::alpha(row.rank), Value::alpha(row.name),
-                     Value::number(static_cast<double>(row.taskNo)), Value(), Value(), Value()});
-    if (status && (chunk.size() == kChunk || row.taskNo == count)) {
-      status = (*diary)->insertAll(chunk);
-      chunk.clear();
-    }
+    filling->add({Value::date(row.date), Value::alpha(row.rank), Value::alpha(row.name),
+                  Value::number(static_cast<double>(row.taskNo)), Value(), Value(), Value()},
+                 {day, row.rank, row.name, row.taskNo});
   });
-  if (!status) return failed("Filling DIARY.DB", status.error());
-  return floor.exec("COMMIT");
+  return filling->finish();
 }
 
 Status fillCards(table::TableSpace& space, FloorDb& floor) {
-  auto cards = space.open("CARD.DB");
-  if (!cards) return failed("CARD.DB", cards.error());
-  auto insert = FloorStatement::prepare(floor, kFloorInsertCard);
-  if (!insert) return insert.error();
-  if (Status begun = floor.exec("BEGIN"); !begun) return begun;
-  std::vector<table::Record> records;
-  Status status;
+  auto filling = Filling::begin(space, "CARD.DB", floor, kFloorInsertCard);
+  if (!filling) return filling.error();
   forEachCard(kCards, [&](const Card& card) {
-    if (status) {
-      status = insert->run({std::string_view(card.alias), std::string_view(card.last),
-                            std::string_view(card.first), std::string_view(card.firm),
-                            std::string_view(card.phone), std::string_view(card.address),
-                            std::string_view(card.city), std::string_view(card.state),
-                            std::string_view(card.zip)});
-    }
-    records.push_back({Value::alpha(card.alias), Value::alpha(card.last), Value::alpha(card.first),
-                       Value::alpha(card.firm), Value::alpha(card.phone), Value(),
-                       Value::alpha(card.address), Value(), Value::alpha(card.city),
-                       Value::alpha(card.state), Value::alpha(card.zip), Value()});
+    filling->add({Value::alpha(card.alias), Value::alpha(card.last), Value::alpha(card.first),
+                  Value::alpha(card.firm), Value::alpha(card.phone), Value(), Value::alpha(card.address),
+                  Value(), Value::alpha(card.city), Value::alpha(card.state), Value::alpha(card.zip),
+                  Value()},
+                 {card.alias, card.last, card.first, card.firm, card.phone, card.address, card.city,
+                  card.state, card.zip});
   });
-  if (status) status = (*cards)->insertAll(records);
-  if (!status) return failed("Filling CARD.DB", status.error());
-  return floor.exec("COMMIT");
+  return filling->finish();
 }
 
 BenchData withSizes(BenchData data) {

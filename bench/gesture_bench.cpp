@@ -16,6 +16,8 @@
 namespace almanor::bench {
 namespace {
 
+constexpr benchmark::IterationCount kGestureRuns = 50;
+
 // The appointment opened and posted: the first of the week in key order,
 // so the first row of its day's list.
 struct Target {
@@ -61,10 +63,12 @@ std::string turned(std::string name) {
   return name;
 }
 
-// The planner of the size, and the floor's appointments beside it.
+// The planner of the size, the floor's appointments beside it, and the
+// appointment to open and post.
 struct Planner {
   PlannerSession* session = nullptr;
   std::optional<FloorDb> floor;
+  Target target;
 };
 
 std::optional<Planner> planner(benchmark::State& state, Workbench& bench) {
@@ -72,7 +76,9 @@ std::optional<Planner> planner(benchmark::State& state, Workbench& bench) {
   if (!usable(state, session)) return std::nullopt;
   auto floor = FloorDb::open(bench.data(state.range(0))->floorDiary);
   if (!usable(state, floor)) return std::nullopt;
-  return Planner{*session, std::move(*floor)};
+  auto target = firstOfWeek((*session)->tables());
+  if (!usable(state, target)) return std::nullopt;
+  return Planner{*session, std::move(*floor), *target};
 }
 
 std::optional<FloorStatement> prepared(benchmark::State& state, const FloorDb& floor,
@@ -83,8 +89,15 @@ std::optional<FloorStatement> prepared(benchmark::State& state, const FloorDb& f
 }
 
 bool read(benchmark::State& state, FloorStatement& statement, const std::vector<FloorParam>& params) {
-  auto rows = statement.read(params);
-  return usable(state, rows);
+  return usable(state, statement.read(params));
+}
+
+// Lines run with the clock stopped: what sets a gesture up or checks it.
+bool untimed(benchmark::State& state, PlannerSession& session, const std::vector<std::string>& lines) {
+  state.PauseTiming();
+  const bool ran = usable(state, session.run(lines));
+  state.ResumeTiming();
+  return ran;
 }
 
 std::vector<std::string> weekSwitch(Date day, bool checked) {
@@ -98,8 +111,8 @@ void weekSwitchBench(benchmark::State& state, Workbench& bench) {
   auto p = planner(state, bench);
   if (!p) return;
   const Date next = benchMonday() + 7;
-  auto there = weekSwitch(next, false);
-  auto back = weekSwitch(benchMonday(), false);
+  const auto there = weekSwitch(next, false);
+  const auto back = weekSwitch(benchMonday(), false);
   for (const auto& lines : {weekSwitch(next, true), weekSwitch(benchMonday(), true)}) {
     if (!usable(state, p->session->run(lines))) return;
   }
@@ -109,9 +122,9 @@ void weekSwitchBench(benchmark::State& state, Workbench& bench) {
 }
 
 void weekSwitchFloor(benchmark::State& state, Workbench& bench) {
-  auto floor = FloorDb::open(bench.data(state.range(0))->floorDiary);
-  if (!usable(state, floor)) return;
-  auto days = prepared(state, *floor, kFloorDays);
+  auto p = planner(state, bench);
+  if (!p) return;
+  auto days = prepared(state, *p->floor, kFloorDays);
   if (!days) return;
   const std::string weeks[] = {isoDate(benchMonday()), isoDate(benchSunday()),
                                isoDate(benchMonday() + 7), isoDate(benchSunday() + 7)};
@@ -120,96 +133,81 @@ void weekSwitchFloor(benchmark::State& state, Workbench& bench) {
   }
 }
 
-// The user's double click on the row: the focus comes from another list,
-// so the first press stands the appointment form on the record and the
-// second shows it.
+// The focus in another list, then the user's double click on the row: the
+// first press stands the appointment form on the record, the second shows it.
+const std::vector<std::string> kLeave = {"click Almanor CHORE.ChoreRecord.Name"};
+
 std::vector<std::string> openLines(const Target& target) {
   const std::string row = "click Almanor " + dayList(target.date) + " 1";
   return {row, row};
 }
 
-Status leaveFor(PlannerSession& session) { return session.run({"click Almanor CHORE.ChoreRecord.Name"}); }
-
 void openBench(benchmark::State& state, Workbench& bench) {
   auto p = planner(state, bench);
   if (!p) return;
-  auto target = firstOfWeek(p->session->tables());
-  if (!usable(state, target)) return;
-  const auto open = openLines(*target);
-  const std::vector<std::string> shown = {"expect active Calendar",
-                                          "expect value Calendar FieldGroup.TaskNo " +
-                                              std::to_string(target->taskNo),
-                                          "click Calendar Close_Button", "expect active Almanor"};
+  const auto open = openLines(p->target);
+  const std::vector<std::string> shown = {
+      "expect active Calendar",
+      "expect value Calendar FieldGroup.TaskNo " + std::to_string(p->target.taskNo),
+      "click Calendar Close_Button", "expect active Almanor"};
   for (auto _ : state) {
-    state.PauseTiming();
-    if (!usable(state, leaveFor(*p->session))) return;
-    state.ResumeTiming();
-    if (!usable(state, p->session->run(open))) return;
-    state.PauseTiming();
-    if (!usable(state, p->session->run(shown))) return;
-    state.ResumeTiming();
+    if (!untimed(state, *p->session, kLeave) || !usable(state, p->session->run(open)) ||
+        !untimed(state, *p->session, shown)) {
+      return;
+    }
   }
 }
 
 void openFloor(benchmark::State& state, Workbench& bench) {
   auto p = planner(state, bench);
   if (!p) return;
-  auto target = firstOfWeek(p->session->tables());
-  if (!usable(state, target)) return;
   auto appointment = prepared(state, *p->floor, kFloorAppointment);
   if (!appointment) return;
-  const std::string day = isoDate(target->date);
+  const std::string day = isoDate(p->target.date);
   for (auto _ : state) {
-    if (!read(state, *appointment, {day, target->taskNo})) return;
+    if (!read(state, *appointment, {day, p->target.taskNo})) return;
   }
 }
 
+// The appointment open in edit mode (which the form keeps from the last
+// post), its name changed, Return and "Save changes" Yes, the week shown.
 void postBench(benchmark::State& state, Workbench& bench) {
   auto p = planner(state, bench);
   if (!p) return;
-  auto target = firstOfWeek(p->session->tables());
-  if (!usable(state, target)) return;
-  const auto open = openLines(*target);
-  std::string name = target->name;
+  std::vector<std::string> open = kLeave;
+  for (const std::string& line : openLines(p->target)) open.push_back(line);
+  const std::string row = "Almanor " + dayList(p->target.date) + " 1 ";
+  std::string name = p->target.name;
   for (auto _ : state) {
-    state.PauseTiming();
     name = turned(name);
-    if (!usable(state, leaveFor(*p->session)) || !usable(state, p->session->run(open))) return;
-    // The form keeps its edit mode from the last post.
+    if (!untimed(state, *p->session, open)) return;
     if (!p->session->inEditMode("Calendar") &&
-        !usable(state, p->session->run({"key Calendar FieldGroup.Name F9"}))) {
+        !untimed(state, *p->session, {"key Calendar FieldGroup.Name F9"})) {
       return;
     }
-    state.ResumeTiming();
     if (!usable(state, p->session->run({"type Calendar FieldGroup.Name " + inQuotes(name),
-                                        "answer \"Save changes\" Yes", "click Calendar Close_Button"}))) {
+                                        "answer \"Save changes\" Yes", "click Calendar Close_Button"})) ||
+        !untimed(state, *p->session,
+                 {"expect box \"Save changes\" \"Do you want to save your changes to this record?\"",
+                  "expect active Almanor", "expect value " + row + inQuotes(name)})) {
       return;
     }
-    state.PauseTiming();
-    if (!usable(state, p->session->run({"expect box \"Save changes\" \"Do you want to save your changes to this record?\"",
-                                        "expect active Almanor",
-                                        "expect value Almanor " + dayList(target->date) + " 1 " + inQuotes(name)}))) {
-      return;
-    }
-    state.ResumeTiming();
   }
 }
 
 void postFloor(benchmark::State& state, Workbench& bench) {
   auto p = planner(state, bench);
   if (!p) return;
-  auto target = firstOfWeek(p->session->tables());
-  if (!usable(state, target)) return;
   auto rename = prepared(state, *p->floor, kFloorRename);
   auto days = prepared(state, *p->floor, kFloorDays);
   if (!rename || !days) return;
-  const std::string day = isoDate(target->date);
+  const std::string day = isoDate(p->target.date);
   const std::string monday = isoDate(benchMonday());
   const std::string sunday = isoDate(benchSunday());
-  std::string name = target->name;
+  std::string name = p->target.name;
   for (auto _ : state) {
     name = turned(name);
-    if (!usable(state, rename->run({day, target->taskNo, name})) || !read(state, *days, {monday, sunday})) {
+    if (!usable(state, rename->run({day, p->target.taskNo, name})) || !read(state, *days, {monday, sunday})) {
       return;
     }
   }
@@ -220,9 +218,11 @@ void postFloor(benchmark::State& state, Workbench& bench) {
 void registerGestureBenchmarks(Workbench& bench) {
   registerAtEverySize(bench, "BM_WeekSwitch", weekSwitchBench);
   registerAtEverySize(bench, "BM_WeekSwitch_Floor", weekSwitchFloor);
-  registerAtEverySize(bench, "BM_OpenAppointment", openBench);
+  // Setting these up and checking them takes longer than they do: a fixed
+  // count of runs keeps the untimed part short.
+  registerAtEverySize(bench, "BM_OpenAppointment", openBench)->Iterations(kGestureRuns);
   registerAtEverySize(bench, "BM_OpenAppointment_Floor", openFloor);
-  registerAtEverySize(bench, "BM_PostAppointment", postBench);
+  registerAtEverySize(bench, "BM_PostAppointment", postBench)->Iterations(kGestureRuns);
   registerAtEverySize(bench, "BM_PostAppointment_Floor", postFloor);
 }
 

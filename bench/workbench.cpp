@@ -17,8 +17,9 @@ Result<PlannerSession*> Workbench::planner(std::int64_t appointments) {
 
 std::map<std::int64_t, const BenchData*> Workbench::usedData() const { return shelf_.ready(); }
 
-void registerAtEverySize(Workbench& bench, const std::string& name, BenchBody body) {
-  benchmark::RegisterBenchmark(name.c_str(),
+benchmark::internal::Benchmark* registerAtEverySize(Workbench& bench, const std::string& name,
+                                                    BenchBody body) {
+  return benchmark::RegisterBenchmark(name.c_str(),
                                [&bench, body](benchmark::State& state) { body(state, bench); })
       ->Arg(1000)
       ->Arg(100000)

@@ -41,7 +41,8 @@ class Workbench {
 
 // A benchmark at 1,000, 100,000 and 1,000,000 appointments, in wall time.
 using BenchBody = std::function<void(benchmark::State&, Workbench&)>;
-void registerAtEverySize(Workbench& bench, const std::string& name, BenchBody body);
+benchmark::internal::Benchmark* registerAtEverySize(Workbench& bench, const std::string& name,
+                                                    BenchBody body);
 
 // Stops the benchmark with the error; false then.
 bool usable(benchmark::State& state, const Status& status);
