@@ -1,10 +1,13 @@
 // Running a report: the report table is prepared for the choices, then the
 // layout that ReportSetup chose runs on it, on screen or on the printer.
 
+#include <string>
+
 #include "forms/almrep/report_kinds.h"
 #include "forms/almrep/report_tables.h"
 #include "forms/almrep/reports_form.h"
 #include "forms/almrep/reports_objects.h"
+#include "host/core/date_text.h"
 
 namespace almanor::almrep {
 namespace {
@@ -15,6 +18,21 @@ bool oneOf(std::string_view label, std::initializer_list<std::string_view> label
   for (std::string_view l : labels)
     if (label == l) return true;
   return false;
+}
+
+// What the report window is called: the kind and the weeks it covers
+// ("Calendar, week ending 08/21/94"); `weeks` 0 runs to the last week.
+std::string calendarTitle(Date firstSunday, int weeks) {
+  const std::string sunday = strVal(firstSunday);
+  if (weeks == 1) return std::string(kCalendar) + ", week ending " + sunday;
+  if (weeks > 1)
+    return std::string(kCalendar) + ", " + std::to_string(weeks) + " weeks from the week ending " + sunday;
+  return std::string(kCalendar) + ", from the week ending " + sunday;
+}
+
+// "To Do, Open"; with no filter chosen, the kind alone.
+std::string filteredTitle(std::string_view kind, std::string_view filter) {
+  return filter.empty() ? std::string(kind) : std::string(kind) + ", " + std::string(filter);
 }
 
 }  // namespace
@@ -37,9 +55,10 @@ bool ReportsForm::prepare() {
     const std::string length = choice(kDiaryLength);
     if (!oneOf(length, {kWeeks, kToTheEnd})) return true;
     const std::optional<Date> sunday = obj(kWeek).value().asDate();
-    const Date monday = WeekEnding(sunday ? *sunday : today()) - 6;
-    tell(DiaryQuery(tables(), monday, length == kWeeks ? qty() : 0));
+    const Date first = WeekEnding(sunday ? *sunday : today());
+    tell(DiaryQuery(tables(), first - 6, length == kWeeks ? qty() : 0));
     RepInfo.masterTable = "DIARYREP.DB";
+    RepInfo.title = calendarTitle(first, length == kWeeks ? qty() : 0);
   } else if (kind == kToDo) {
     const std::string filter = choice(kTaskFilter);
     if (filter == kAll) {
@@ -48,6 +67,7 @@ bool ReportsForm::prepare() {
       tell(ChoreQuery(tables(), filter));
       RepInfo.masterTable = "CHOREREP.DB";
     }
+    RepInfo.title = filteredTitle(kToDo, filter);
   } else if (kind == kCardFile) {
     const std::string filter = choice(kCardFilter);
     if (filter == kAll) {
@@ -56,6 +76,7 @@ bool ReportsForm::prepare() {
       tell(CardQuery(tables(), filter));
       RepInfo.masterTable = "CARDREP.DB";
     }
+    RepInfo.title = filteredTitle(kCardFile, filter);
   } else {
     return false;
   }

@@ -37,13 +37,19 @@ Result<ReportWindow*> DesktopReports::view(const form::ReportRequest& request) {
   if (!document) return document.error();
   auto* window = new ReportWindow(
       std::make_unique<report::ReportDocument>(std::move(document).value()),
-      QString::fromStdString(request.name));
+      QString::fromStdString(request.title.empty() ? request.name : request.title));
   std::erase_if(windows_, [](const QPointer<ReportWindow>& w) { return w.isNull(); });
   windows_.emplace_back(window);
   window->showMaximized();
-  window->raise();
-  window->activateWindow();
+  window->bringToFront();
   return window;
+}
+
+std::vector<ReportWindow*> DesktopReports::windows() const {
+  std::vector<ReportWindow*> open;
+  for (const QPointer<ReportWindow>& window : windows_)
+    if (window) open.push_back(window.data());
+  return open;
 }
 
 Status DesktopReports::print(const form::ReportRequest& request) {

@@ -24,12 +24,15 @@ class DesktopReports {
   DesktopReports(const DesktopReports&) = delete;
   DesktopReports& operator=(const DesktopReports&) = delete;
 
-  // Shows the report maximised in a new window; the window is returned for
+  // Shows the report maximised in a new window in front, titled as the
+  // request names it (else by its layout); the window is returned for
   // whoever wants to look at it.
   Result<ReportWindow*> view(const form::ReportRequest& request);
   // The print dialog, then the report on the chosen printer; a cancelled
   // dialog is no failure.
   Status print(const form::ReportRequest& request);
+  // The report windows still open, in the order they opened.
+  std::vector<ReportWindow*> windows() const;
 
  private:
   table::TableSpace& tables_;

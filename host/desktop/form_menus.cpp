@@ -1,10 +1,12 @@
 #include "host/desktop/form_menus.h"
 
 #include <QMenuBar>
+#include <QPointer>
 #include <QTimer>
 
 #include "host/desktop/desktop_session.h"
 #include "host/desktop/form_window.h"
+#include "host/desktop/report_window.h"
 #include "host/form/form.h"
 
 namespace almanor::desktop {
@@ -63,9 +65,13 @@ class Menus {
 
  private:
   // Runs after the menu has closed: the engine may close the window.
-  void later(std::function<Status(form::Gestures&)> gesture) {
-    QTimer::singleShot(0, &window_, [this, gesture = std::move(gesture)] {
-      if (window_.router().attached()) session_.perform(gesture);
+  // A window chosen by name comes to the front even when it is the active
+  // one already (a report may stand in front of it).
+  void later(std::function<Status(form::Gestures&)> gesture, bool toFront = false) {
+    QTimer::singleShot(0, &window_, [this, toFront, gesture = std::move(gesture)] {
+      if (!window_.router().attached()) return;
+      session_.perform(gesture);
+      if (toFront) session_.raiseActive();
     });
   }
 
@@ -74,9 +80,11 @@ class Menus {
     action->setShortcut(entry.keys);
     action->setData(entry.id);
     const int id = entry.id;
+    const bool toFront = form::isWindowEntry(id);
     form::Form& form = window_.form();
-    QObject::connect(action, &QAction::triggered, menu,
-                     [this, &form, id] { later([&form, id](form::Gestures& g) { return g.command(form, id); }); });
+    QObject::connect(action, &QAction::triggered, menu, [this, &form, id, toFront] {
+      later([&form, id](form::Gestures& g) { return g.command(form, id); }, toFront);
+    });
   }
 
   // The keys are the engine's, pressed in the widgets; the menu shows them
@@ -117,6 +125,17 @@ class Menus {
       added->setText(text);
       added->setCheckable(true);
       added->setChecked(forms[i] == session_.engine().active());
+    }
+    // The report windows follow: they are the user's windows too.
+    for (ReportWindow* report : session_.reports().windows()) {
+      ++shown;
+      QAction* added = menu->addAction(QStringLiteral("&%1 %2").arg(shown).arg(report->windowTitle()));
+      added->setCheckable(true);
+      added->setChecked(report->isActiveWindow());
+      QPointer<ReportWindow> target(report);
+      QObject::connect(added, &QAction::triggered, menu, [target] {
+        if (target) target->bringToFront();
+      });
     }
   }
 

@@ -55,6 +55,13 @@ void ReportWindow::showPage(int page) {
   pageLabel_->setText(tr(" Page %1 of %2 ").arg(view_->page() + 1).arg(document_->pageCount()));
 }
 
+void ReportWindow::bringToFront() {
+  if (isMinimized()) showMaximized();
+  show();
+  raise();
+  activateWindow();
+}
+
 bool ReportWindow::print() {
   QPrinter printer(QPrinter::HighResolution);
   document_->setUpPages(printer);

@@ -26,6 +26,8 @@ class ReportWindow final : public QMainWindow {
   const report::ReportDocument& document() const { return *document_; }
   int page() const;
   void showPage(int page);
+  // Shown (restored from an icon), raised and activated.
+  void bringToFront();
 
   // The print dialog, then the pages on the chosen printer. False when the
   // user cancelled or printing failed (the failure is shown).

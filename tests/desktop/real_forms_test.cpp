@@ -196,6 +196,7 @@ TEST_F(RealFormsTest, TheCalendarReportOpensInAWindowOfItsOwn) {
     if (auto* r = qobject_cast<ReportWindow*>(w); r && r->isVisible()) shown = r;
   ASSERT_NE(shown, nullptr);
   EXPECT_GE(shown->document().pageCount(), 1);
+  EXPECT_EQ(shown->windowTitle(), "Calendar, week ending 08/21/94");
 }
 
 TEST_F(RealFormsTest, TheWeekPickerIsADialogOfItsOwn) {

@@ -76,6 +76,7 @@ class WindowManagerTest : public RealFormsTest {
       active = probe_.activeWindow();
       stack = probe_.stacking();
       const bool shown = window->windowHandle() && window->windowHandle()->isExposed();
+      std::erase_if(stack, [](std::uint32_t id) { return !onScreen(id); });
       if (shown && active == wanted && !stack.empty() && stack.back() == wanted)
         return ::testing::AssertionSuccess();
     } while (Clock::now() < deadline);
@@ -88,6 +89,14 @@ class WindowManagerTest : public RealFormsTest {
     const form::Form* active = session_->engine().active();
     if (!active) return ::testing::AssertionFailure() << "the engine has no active window";
     return inFront(session_->windowOf(*active));
+  }
+  // A window of the planner that is shown and not an icon: the stacking
+  // list keeps icons in their place.
+  static bool onScreen(std::uint32_t id) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->internalWinId() && static_cast<std::uint32_t>(w->winId()) == id)
+        return w->isVisible() && !w->isMinimized();
+    return true;
   }
   static std::string titleOf(std::uint32_t id) {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -105,8 +114,10 @@ class WindowManagerTest : public RealFormsTest {
     auto* menu = window->findChild<QMenu*>(QString::fromLatin1(menuName));
     if (!menu) return nullptr;
     emit menu->aboutToShow();
-    for (QAction* a : menu->actions())
-      if (a->text().remove('&').contains(text)) return a;
+    for (QAction* a : menu->actions()) {
+      const QString shown = a->text().remove('&');
+      if (shown == text || shown.section(' ', 1) == text) return a;  // "2 Almanor Reports"
+    }
     return nullptr;
   }
 
@@ -142,11 +153,22 @@ TEST_F(WindowManagerTest, AViewedReportComesUpInFrontOfTheReportsForm) {
   click(planner(), "Reports_Button");
   EXPECT_TRUE(engineActiveInFront());
   click(windowTitled("Almanor Reports"), "View_Button");
-  EXPECT_TRUE(inFront(shownTopLevel<ReportWindow>()));
+  ReportWindow* report = shownTopLevel<ReportWindow>();
+  EXPECT_TRUE(inFront(report));
+  // The report is a window of the Window menu: put away and brought back.
+  ASSERT_NE(report, nullptr);
+  report->showMinimized();
+  FormWindow* reports = windowTitled("Almanor Reports");
+  EXPECT_TRUE(inFront(reports));
+  QAction* back = menuEntry(reports, "WindowMenu", "Calendar, week ending 08/21/94");
+  ASSERT_NE(back, nullptr);
+  back->trigger();
+  settle();
+  EXPECT_TRUE(inFront(report));
 }
 
 TEST_F(WindowManagerTest, TheFolderComesUpInFront) {
-  QAction* folder = menuEntry(planner(), "FileMenu", "Folder");
+  QAction* folder = menuEntry(planner(), "FileMenu", "Folder...");
   ASSERT_NE(folder, nullptr);
   folder->trigger();
   settle();
