@@ -6,6 +6,8 @@
 #include "host/report/layout_library.h"
 #include "host/report/layout_parser.h"
 #include "host/report/memory_source.h"
+#include "host/report/qt_text_measurer.h"
+#include "host/report/report_engine.h"
 #include "tests/report/report_fixture.h"
 #include "tests/table/temp_dir.h"
 
@@ -95,6 +97,82 @@ TEST(LayoutFile, BrokenLayoutsNameTheFileAndTheLine) {
     ASSERT_FALSE(layout.ok()) << c.text;
     EXPECT_EQ(layout.error().message, c.message);
   }
+}
+
+// Layouts written to break the reader or the pages: numbers past any page,
+// past an int or a double, and more of everything than a layout needs.
+TEST(LayoutFile, HostileLayoutsAreRefusedWithTheFileAndLine) {
+  const auto repeated = [](const std::string& line, std::size_t times) {
+    std::string out;
+    for (std::size_t i = 0; i < times; ++i) out += line;
+    return out;
+  };
+  const std::string band = "detail height=300\n";
+  const struct {
+    std::string text;
+    std::string message;
+  } cases[] = {
+      {band + "  text x=2147483000 width=1000 \"A\"",
+       "X.layout, line 2: x must be from 0 to 288000 twips, not \"2147483000\""},
+      {band + "  text x=0 width=99999999999999999999 \"A\"",
+       "X.layout, line 2: width must be from 0 to 288000 twips, not \"99999999999999999999\""},
+      {band + "  box x=0 y=0 width=-5 height=100",
+       "X.layout, line 2: width must be from 0 to 288000 twips, not \"-5\""},
+      {"page width=12240 height=2147483647\n" + band,
+       "X.layout, line 1: height must be from 0 to 288000 twips, not \"2147483647\""},
+      {"margins left=9223372036854775807\n" + band,
+       "X.layout, line 1: left must be from 0 to 288000 twips, not \"9223372036854775807\""},
+      {"detail height=4294967296", "X.layout, line 1: height must be from 0 to 288000 twips, not \"4294967296\""},
+      {band + "  line x=0 width=100 pen=100000",
+       "X.layout, line 2: pen must be from 0 to 1440 twips, not \"100000\""},
+      {band + "  text x=0 width=100 size=1e400 \"A\"",
+       "X.layout, line 2: size must be a number from 1 to 500, not \"1e400\""},
+      {band + "  text x=0 width=100 size=nan \"A\"",
+       "X.layout, line 2: size must be a number from 1 to 500, not \"nan\""},
+      {"font size=inf\n" + band, "X.layout, line 1: size must be a number from 1 to 500, not \"inf\""},
+      {band + "  text x=0 width=100 size=0.001 \"A\"",
+       "X.layout, line 2: size must be a number from 1 to 500, not \"0.001\""},
+      {band + repeated("  memo x=0 y=0 width=8000 height=0 field=Desc\n", 5001),
+       "X.layout, line 1002: a layout may have at most 1000 items"},
+      {repeated("pageHeader height=10\n", 101) + band,
+       "X.layout, line 101: a layout may have at most 100 bands"},
+      {[] {
+         std::string groups;
+         for (int i = 0; i < 17; ++i) groups += "group name=g" + std::to_string(i) + " field=Date\n";
+         return groups;
+       }() + band,
+       "X.layout, line 17: a layout may have at most 16 groups"},
+      {"# " + std::string(kMaxLayoutBytes, 'x') + "\n" + band,
+       "X.layout: a layout may hold at most 262144 bytes"},
+      {"detail height=300 repeat", "X.layout, line 1: only a group header repeats"},
+      {band + "  text x=0 width=100 continued \"(continued)\"",
+       "X.layout, line 2: only the items of a repeated group header can be marked continued"},
+  };
+  for (const auto& c : cases) {
+    auto layout = LayoutParser("X.layout", "X").parse(c.text);
+    ASSERT_FALSE(layout.ok()) << c.message;
+    EXPECT_EQ(layout.error().message, c.message);
+  }
+}
+
+// The largest layout allowed: every item at the far corner of the largest
+// page, which lays out without overflow (the sanitizer build checks).
+TEST(LayoutFile, TheLargestLayoutAllowedLaysOut) {
+  std::string text = "page width=288000 height=288000\nmargins left=288000 top=0 right=0 bottom=0\n"
+                     "detail height=288000\n";
+  for (std::size_t i = 0; i < kMaxLayoutItems; ++i) {
+    text += "  memo x=288000 y=288000 width=288000 height=0 field=Desc size=500\n";
+  }
+  auto layout = LayoutParser("X.layout", "X").parse(text);
+  ASSERT_TRUE(layout.ok()) << layout.error().message;
+  MemorySource data;
+  data.add({"DIARYREP.DB", testing::diaryDefinition(),
+            {testing::diaryRow(testing::day(2025, 1, 6), "a", std::string(2000, 'W'))}});
+  const PrintSettings settings{"X", std::nullopt, 1, 3, "DIARYREP.DB"};
+  auto pages = ReportEngine::layOut(*layout, settings, data, QtTextMeasurer(),
+                                    testing::day(2025, 1, 1));
+  ASSERT_TRUE(pages.ok()) << pages.error().message;
+  EXPECT_EQ(pages->pages.size(), 3u);
 }
 
 TEST(LayoutFile, FieldsMustBeInTheTableTheLayoutRunsOn) {

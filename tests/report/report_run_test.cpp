@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 
 #include "host/report/report_engine.h"
@@ -145,6 +146,36 @@ TEST_F(ReportRun, AMemoPictureIsNeverReadFromDisk) {
   // pdfimages lists a heading of two lines, then one line per picture.
   const std::string pictures = pdfText(pdf, "pdfimages -list");
   EXPECT_EQ(std::count(pictures.begin(), pictures.end(), '\n'), 2) << pictures;
+}
+
+TEST_F(ReportRun, PdfTextHasNoLigaturesSoSearchesFindEveryWord) {
+  auto diary = space_.open("DIARYREP.DB");
+  ASSERT_TRUE(diary.ok());
+  ASSERT_TRUE((*diary)
+                  ->insert(diaryRow(day(2025, 3, 4), "Office filing, fluffy waffles",
+                                    "<p>The <b>final</b> offer, afflicted</p>"))
+                  .ok());
+  const std::string text = pdfText(writeReport());
+  EXPECT_THAT(text, HasSubstr("Office filing, fluffy waffles"));
+  EXPECT_THAT(text, HasSubstr("The final offer, afflicted"));
+  EXPECT_THAT(text, Not(HasSubstr("\xEF\xAC")));  // U+FB00 to U+FB06, the Latin ligatures
+}
+
+TEST_F(ReportRun, AReportPastTheTimeLimitStopsWithAMessage) {
+  // The most memo items a layout may hold, each of its own width so that no
+  // two are measured alike.
+  std::string layout = "master table=DIARYREP.DB\ndetail height=300\n";
+  for (std::size_t i = 0; i < kMaxLayoutItems; ++i) {
+    layout += "  memo x=0 y=0 width=" + std::to_string(4000 + i) + " height=0 field=Desc\n";
+  }
+  std::ofstream(dir_.path() / "ALMCDP.layout") << layout;
+  const auto start = std::chrono::steady_clock::now();
+  auto report = ReportEngine(space_, clock_, std::chrono::milliseconds(50))
+                    .run({"ALMCDP", std::nullopt, 1, std::nullopt, "DIARYREP.DB"});
+  ASSERT_FALSE(report.ok());
+  EXPECT_EQ(report.error().message,
+            "Layout ALMCDP: the report took longer than 50 milliseconds to lay out and was stopped");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
 TEST_F(ReportRun, FailuresComeBackAsErrors) {

@@ -2,6 +2,7 @@
 // handed, in a data directory set up as the program sets it up.
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "host/report/layout_library.h"
 #include "host/report/qt_text_measurer.h"
 #include "host/report/report_engine.h"
+#include "host/report/value_text.h"
 #include "host/table/table.h"
 #include "host/table/table_space.h"
 #include "tests/report/report_fixture.h"
@@ -240,7 +242,9 @@ TEST_F(ShippedLayouts, EveryValueTheFieldsAllowPrintsWhole) {
     for (const auto& band : parsed->bands) {
       for (const auto& item : band.items) {
         memos = memos || item.kind == ItemKind::Memo;
-        if (item.kind == ItemKind::Lookup) EXPECT_THAT(text, HasSubstr(kLongValues.at(item.field)));
+        if (item.kind == ItemKind::Lookup) {
+          EXPECT_THAT(text, HasSubstr(kLongValues.at(item.field)));
+        }
         if (item.kind != ItemKind::Field) continue;
         const auto& def = tables::definitionOf(table);
         const auto& field = def.fields[*def.fieldIndex(item.field)];
@@ -254,11 +258,15 @@ TEST_F(ShippedLayouts, EveryValueTheFieldsAllowPrintsWhole) {
       for (const char letter : {'W', 'm'}) {
         const std::string value = widest(letter, size);
         EXPECT_THAT(drawn, HasSubstr(value)) << field;
-        if (size <= 4) EXPECT_THAT(text, HasSubstr(value)) << field << ": a short code fits a line";
+        if (size <= 4) {
+          EXPECT_THAT(text, HasSubstr(value)) << field << ": a short code fits a line";
+        }
       }
     }
     for (const char* heading : headings.at(layout.kind)) EXPECT_THAT(text, HasSubstr(heading));
-    if (memos) EXPECT_THAT(drawn, HasSubstr("Bringthesignedofferandthefloorplans"));
+    if (memos) {
+      EXPECT_THAT(drawn, HasSubstr("Bringthesignedofferandthefloorplans"));
+    }
     for (const auto& page : report->model().pages) {
       EXPECT_THAT(touching(page, measurer), ::testing::IsEmpty());
     }
@@ -276,6 +284,75 @@ TEST_F(ShippedLayouts, EveryValueTheFieldsAllowPrintsWhole) {
     EXPECT_THAT(drawn, HasSubstr(title1)) << layout.name;
     EXPECT_THAT(drawn, HasSubstr(title3)) << layout.name;
     EXPECT_THAT(touching(report->model().pages.front(), measurer), ::testing::IsEmpty());
+  }
+}
+
+// Five weeks as the calendar preparation writes them: day by day, each day's
+// appointments (none to three, with long formatted descriptions and notes,
+// each day shorter than a page), then filler rows up to two a day.
+TEST_F(ShippedLayouts, CalendarsKeepEachDayOnOnePageAndHeadEveryContinuedWeek) {
+  const Date monday = day(2025, 3, 3);
+  const auto& def = tables::definitionOf("DIARYREP.DB");
+  const auto set = [&](table::Record& r, const char* field, Value v) {
+    r[*def.fieldIndex(field)] = std::move(v);
+  };
+  std::map<std::string, std::string> dayOf;  // appointment name -> its day, "03/04/25"
+  int number = 0;
+  for (int d = 0; d < 35; ++d) {
+    const Date when = monday + d;
+    const int appointments = (d * 7) % 4;
+    for (int slot = 0; slot < std::max(appointments, 2); ++slot) {
+      table::Record r(def.fields.size());
+      set(r, "Date", Value::date(when));
+      set(r, "WeekStart", Value::date(monday + d / 7 * 7));
+      if (slot < appointments) {
+        const std::string name = "Appointment " + std::to_string(++number);
+        dayOf[name] = valueText(Value::date(when), ValueFormat::Short);
+        set(r, "Name", Value::alpha(name));
+        set(r, "Rank", Value::alpha("A" + std::to_string(slot)));
+        std::string desc = "<p>Bring the <b>signed</b> offer and the <i>floor plans</i>.</p>";
+        for (int more = 0; more < number % 2; ++more) {
+          desc += "<p>Then a longer part of the description, which goes on so that it wraps "
+                  "over several lines of the page and makes the row a tall one.</p>";
+        }
+        set(r, "Desc", Value::memo(desc));
+        set(r, "Notes", Value::memo(number % 3 ? "" : "<ul><li>keys</li><li>permit</li></ul>"));
+      } else {
+        set(r, "Name", Value::alpha("~"));
+      }
+      insert("DIARYREP.DB", r);
+    }
+  }
+  for (const Shipped& layout : shippedLayouts()) {
+    if (layout.kind != 'C') continue;
+    SCOPED_TRACE(layout.name);
+    auto report = run(layout, "DIARYREP.DB");
+    ASSERT_TRUE(report.ok()) << report.error().message;
+    const auto& pages = report->model().pages;
+    // The pages on which each text stands.
+    std::map<std::string, std::set<std::size_t>> onPages;
+    std::vector<std::vector<std::string>> weeks(pages.size());  // "March 3, 2025", in order
+    std::vector<bool> continued(pages.size());
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+      for (const auto& e : pages[p].elements) {
+        onPages[e.text].insert(p);
+        if (e.text == "(continued)") continued[p] = true;
+        if (e.text.find(", 2025") != std::string::npos && e.font.bold) weeks[p].push_back(e.text);
+      }
+    }
+    if (layout.name[4] != 'T') {
+      EXPECT_GT(pages.size(), 2u);
+    }
+    for (int d = 0; d < 35; ++d) {
+      const std::string date = valueText(Value::date(monday + d), ValueFormat::Short);
+      EXPECT_EQ(onPages[date].size(), 1u) << date << " is split";
+    }
+    for (const auto& [name, date] : dayOf) EXPECT_EQ(onPages[name], onPages[date]) << name;
+    for (std::size_t p = 1; p < pages.size(); ++p) {
+      ASSERT_FALSE(weeks[p].empty()) << "page " << p + 1;
+      const bool goesOn = onPages[weeks[p].front()].count(p - 1) > 0;
+      EXPECT_EQ(continued[p], goesOn) << "page " << p + 1;
+    }
   }
 }
 
