@@ -13,7 +13,9 @@
 namespace almanor::table {
 namespace {
 
-Status run(sql::Connection& db, const std::string& sqlText) { return db.exec(sqlText.c_str()); }
+Status run(sql::Connection& db, const std::string& sqlText) {
+  return db.exec(sqlText.c_str());
+}
 
 // Format 1 kept the order in a table of its own, `record_order (k, rid)`:
 // the encoded key or the position of each record, and the rowid of its row
@@ -24,27 +26,30 @@ Status run(sql::Connection& db, const std::string& sqlText) { return db.exec(sql
 // `record_order` did not name was never seen and is not copied.
 Status fromFormat1(sql::Connection& db, const TableDef& def) {
   if (!hasRequiredColumn(db)) {
-    if (Status s = db.exec("ALTER TABLE almanor_fields ADD COLUMN required INTEGER NOT NULL DEFAULT 0"); !s) {
+    if (Status s =
+            db.exec("ALTER TABLE almanor_fields ADD COLUMN required INTEGER NOT NULL DEFAULT 0");
+        !s) {
       return s;
     }
   }
   std::vector<std::string> fieldIndexes;
   {
-    auto st = sql::Statement::prepare(
-        db, "SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = 'records' AND sql IS NOT NULL");
+    auto st = sql::Statement::prepare(db,
+                                      "SELECT sql FROM sqlite_master WHERE type = 'index' AND "
+                                      "tbl_name = 'records' AND sql IS NOT NULL");
     if (!st) return st.error();
     while (st->step()) fieldIndexes.emplace_back(st->columnText(0));
     if (st->failed()) return st->error();
   }
   const std::string position = def.keyed() ? "" : std::string(kPositionColumn) + ", ";
   const std::string positionFrom = def.keyed() ? "" : "o.k, ";
-  const std::string copy = "INSERT INTO almanor_records_2 (" + position + fieldColumns(def) + ") SELECT " +
-                           positionFrom + fieldColumns(def, "r.") +
+  const std::string copy = "INSERT INTO almanor_records_2 (" + position + fieldColumns(def) +
+                           ") SELECT " + positionFrom + fieldColumns(def, "r.") +
                            " FROM record_order o JOIN records r ON r.rowid = o.rid ORDER BY o.k";
-  for (const std::string& step :
-       {createRecordsSql(def, "almanor_records_2"), copy,
-        std::string("DROP TABLE record_order; DROP TABLE records; ALTER TABLE almanor_records_2 RENAME TO records"),
-        createOrderIndexSql(def)}) {
+  for (const std::string& step : {createRecordsSql(def, "almanor_records_2"), copy,
+                                  std::string("DROP TABLE record_order; DROP TABLE records; ALTER "
+                                              "TABLE almanor_records_2 RENAME TO records"),
+                                  createOrderIndexSql(def)}) {
     if (Status s = run(db, step); !s) return s;
   }
   for (const std::string& index : fieldIndexes) {
@@ -67,7 +72,9 @@ Status migrateTableFile(sql::Connection& db, std::int64_t version, const TableDe
     for (std::int64_t v = version; v < kFormatVersion; ++v) {
       if (Status s = kSteps[static_cast<std::size_t>(v - 1)](db, def); !s) return s;
     }
-    if (Status s = run(db, "UPDATE almanor_table SET version = " + std::to_string(kFormatVersion)); !s) return s;
+    if (Status s = run(db, "UPDATE almanor_table SET version = " + std::to_string(kFormatVersion));
+        !s)
+      return s;
     if (Status s = tx->commit(); !s) return s;
   }
   // The old layout's pages are free now; giving them back to the system is

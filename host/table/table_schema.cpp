@@ -15,12 +15,18 @@ constexpr const char* kKeyFunction = "almanor_key_2";
 
 char typeLetter(FieldType type) {
   switch (type) {
-    case FieldType::Alpha: return 'a';
-    case FieldType::Date: return 'd';
-    case FieldType::Number: return 'n';
-    case FieldType::Short: return 's';
-    case FieldType::Logical: return 'l';
-    case FieldType::Memo: return 'm';
+    case FieldType::Alpha:
+      return 'a';
+    case FieldType::Date:
+      return 'd';
+    case FieldType::Number:
+      return 'n';
+    case FieldType::Short:
+      return 's';
+    case FieldType::Logical:
+      return 'l';
+    case FieldType::Memo:
+      return 'm';
   }
   return '?';
 }
@@ -37,8 +43,10 @@ std::optional<FieldType> typeOfLetter(char letter) {
 // giving each one's field type by letter. A value its field cannot hold
 // is an error, so no such row is ever indexed.
 void keyFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
-  const auto* letters = reinterpret_cast<const char*>(argc > 0 ? sqlite3_value_text(argv[0]) : nullptr);
-  const std::string_view types = letters == nullptr ? std::string_view() : std::string_view(letters);
+  const auto* letters =
+      reinterpret_cast<const char*>(argc > 0 ? sqlite3_value_text(argv[0]) : nullptr);
+  const std::string_view types =
+      letters == nullptr ? std::string_view() : std::string_view(letters);
   if (types.empty() || types.size() != static_cast<std::size_t>(argc - 1)) {
     sqlite3_result_error(context, "almanor_key_2 takes the field types and one value for each", -1);
     return;
@@ -46,9 +54,12 @@ void keyFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
   std::string key;
   for (std::size_t i = 0; i < types.size(); ++i) {
     const auto type = typeOfLetter(types[i]);
-    const FieldDef field{"number " + std::to_string(i + 1) + " of the key", type.value_or(FieldType::Alpha), 0};
-    auto value = type ? readArgument(argv[i + 1], field) : Result<Value>(fail("Unknown field type"));
-    if (value && value->asDate() && !isStorable(*value->asDate())) value = fail("A date lies outside the years 1 to 9999");
+    const FieldDef field{"number " + std::to_string(i + 1) + " of the key",
+                         type.value_or(FieldType::Alpha), 0};
+    auto value =
+        type ? readArgument(argv[i + 1], field) : Result<Value>(fail("Unknown field type"));
+    if (value && value->asDate() && !isStorable(*value->asDate()))
+      value = fail("A date lies outside the years 1 to 9999");
     if (!value) {
       sqlite3_result_error(context, value.error().message.c_str(), -1);
       return;
@@ -62,8 +73,8 @@ void keyFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
 
 Status registerKeyFunction(sql::Connection& connection) {
   const int rc = sqlite3_create_function_v2(connection.get(), kKeyFunction, -1,
-                                            SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
-                                            keyFunction, nullptr, nullptr, nullptr);
+                                            SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                                            nullptr, keyFunction, nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return fail(connection.lastError());
   return {};
 }
@@ -99,7 +110,8 @@ std::string createRecordsSql(const TableDef& def, std::string_view name) {
 }
 
 std::string createOrderIndexSql(const TableDef& def) {
-  return "CREATE UNIQUE INDEX " + quotedName(kOrderIndex) + " ON records (" + orderExpression(def) + ")";
+  return "CREATE UNIQUE INDEX " + quotedName(kOrderIndex) + " ON records (" + orderExpression(def) +
+         ")";
 }
 
 }  // namespace almanor::table

@@ -9,7 +9,8 @@
 
 namespace almanor::testing {
 
-inline const std::filesystem::path kFormat1Folder = std::filesystem::path(TABLE_FIXTURES) / "format1";
+inline const std::filesystem::path kFormat1Folder =
+    std::filesystem::path(TABLE_FIXTURES) / "format1";
 
 inline void copyFormat1(const std::filesystem::path& to) {
   std::filesystem::copy(kFormat1Folder, to, std::filesystem::copy_options::recursive);

@@ -94,10 +94,17 @@ TEST(Migration, AFirstFormatFolderOpensWithEveryRecordInItsPlace) {
     ASSERT_TRUE(wed->insert({Value::number(2), Value::alpha("Lunch")}, 0));
     EXPECT_EQ(wed->read(*wed->first())->at(1).toText(), "Lunch");
     auto diary = *space.open("DIARY.DB");
-    const Record tie{Value::date(*Date::fromYmd(1994, 8, 16)), Value::alpha("a"), Value::alpha("ADAMS LUNCH"),
-                     Value::number(11), Value(), Value(), Value()};
+    const Record tie{Value::date(*Date::fromYmd(1994, 8, 16)),
+                     Value::alpha("a"),
+                     Value::alpha("ADAMS LUNCH"),
+                     Value::number(11),
+                     Value(),
+                     Value(),
+                     Value()};
     ASSERT_TRUE(diary->insert(tie));
-    EXPECT_EQ(diary->read(*diary->next(*diary->next(*diary->next(*diary->first()))))->at(2).toText(), "ADAMS LUNCH");
+    EXPECT_EQ(
+        diary->read(*diary->next(*diary->next(*diary->next(*diary->first()))))->at(2).toText(),
+        "ADAMS LUNCH");
   }
   for (const auto& entry : fs::directory_iterator(dir.path())) {
     EXPECT_EQ(versionOf(entry.path()), 2) << entry.path().filename();
@@ -114,14 +121,20 @@ TEST(Migration, AFileThatCannotBeBroughtOverIsLeftByteForByte) {
   };
   const Case cases[] = {
       {"a date that is no date",
-       [](const fs::path& f) { runSql(f, "UPDATE records SET \"Date\" = 'soon' WHERE \"TaskNo\" = 4"); }},
+       [](const fs::path& f) {
+         runSql(f, "UPDATE records SET \"Date\" = 'soon' WHERE \"TaskNo\" = 4");
+       }},
       {"two records with one key",
        [](const fs::path& f) {
-         runSql(f, "UPDATE records SET \"Date\" = '1994-08-16', \"Rank\" = 'A', \"Name\" = 'adams lunch',"
-                   " \"TaskNo\" = 2 WHERE \"TaskNo\" = 3");
+         runSql(
+             f,
+             "UPDATE records SET \"Date\" = '1994-08-16', \"Rank\" = 'A', \"Name\" = 'adams lunch',"
+             " \"TaskNo\" = 2 WHERE \"TaskNo\" = 3");
        }},
       {"a file that cannot be written",
-       [](const fs::path& f) { fs::permissions(f, fs::perms::owner_read | fs::perms::group_read); }},
+       [](const fs::path& f) {
+         fs::permissions(f, fs::perms::owner_read | fs::perms::group_read);
+       }},
   };
   for (const Case& c : cases) {
     if (std::string_view(c.what) == "a file that cannot be written" && ::geteuid() == 0) continue;
@@ -134,7 +147,8 @@ TEST(Migration, AFileThatCannotBeBroughtOverIsLeftByteForByte) {
       TableSpace space(dir.path());
       auto opened = space.open("DIARY.DB");
       ASSERT_FALSE(opened) << c.what;
-      EXPECT_NE(opened.error().message.find("DIARY.DB"), std::string::npos) << opened.error().message;
+      EXPECT_NE(opened.error().message.find("DIARY.DB"), std::string::npos)
+          << opened.error().message;
     }
     EXPECT_EQ(bytesOf(file), before) << c.what;
     EXPECT_EQ(versionOf(file), 1) << c.what;
@@ -147,8 +161,12 @@ TEST(Migration, ATableMissingTrailingFieldsGainsThemBlank) {
   TableDef older = tables::definitionOf("DIARY.DB");
   older.fields.pop_back();
   ASSERT_TRUE(space.create("DIARY.DB", older));
-  const Record kept{Value::date(*Date::fromYmd(1994, 8, 16)), Value::alpha("1"), Value::alpha("Dentist"),
-                    Value::number(1), Value(), Value::memo("<p>X-rays</p>")};
+  const Record kept{Value::date(*Date::fromYmd(1994, 8, 16)),
+                    Value::alpha("1"),
+                    Value::alpha("Dentist"),
+                    Value::number(1),
+                    Value(),
+                    Value::memo("<p>X-rays</p>")};
   {
     auto diary = *space.open("DIARY.DB");
     ASSERT_TRUE(diary->insert(kept));

@@ -27,16 +27,23 @@ std::vector<std::pair<RecordId, Record>> inOrder(const Table& table) {
 }
 
 // The record after (or before) `id` in `order`; nothing at the end.
-std::optional<RecordId> beside(const std::vector<std::pair<RecordId, Record>>& order, RecordId id, bool forward) {
+std::optional<RecordId> beside(const std::vector<std::pair<RecordId, Record>>& order, RecordId id,
+                               bool forward) {
   auto at = std::find_if(order.begin(), order.end(), [&](const auto& r) { return r.first == id; });
   if (at == order.end()) return std::nullopt;
-  if (forward) return std::next(at) == order.end() ? std::nullopt : std::optional(std::next(at)->first);
+  if (forward)
+    return std::next(at) == order.end() ? std::nullopt : std::optional(std::next(at)->first);
   return at == order.begin() ? std::nullopt : std::optional(std::prev(at)->first);
 }
 
 Record appointment(unsigned day, const char* rank, std::string name, double task) {
-  return {Value::date(*Date::fromYmd(1994, 8, day)), Value::alpha(rank), Value::alpha(std::move(name)),
-          Value::number(task), Value(), Value(), Value()};
+  return {Value::date(*Date::fromYmd(1994, 8, day)),
+          Value::alpha(rank),
+          Value::alpha(std::move(name)),
+          Value::number(task),
+          Value(),
+          Value(),
+          Value()};
 }
 
 class Walks : public ::testing::Test {
@@ -55,7 +62,8 @@ TEST_F(Walks, AStepAfterAWriteIsTheStepOfAFreshWalk) {
     auto table = *space.open(file);
     const bool keyed = table->definition().keyed();
     auto record = [&](unsigned n) {
-      return keyed ? appointment(1 + n % 28, n % 3 == 0 ? "a" : "A", "Task " + std::to_string(n % 7), n)
+      return keyed ? appointment(1 + n % 28, n % 3 == 0 ? "a" : "A",
+                                 "Task " + std::to_string(n % 7), n)
                    : Record{Value::number(n), Value::alpha("Task " + std::to_string(n))};
     };
     unsigned serial = 0;
@@ -97,7 +105,8 @@ TEST_F(Walks, AStepAfterAWriteIsTheStepOfAFreshWalk) {
         forward = !forward;
         continue;
       }
-      auto stored = std::find_if(now.begin(), now.end(), [&](const auto& r) { return r.first == *stepped; });
+      auto stored =
+          std::find_if(now.begin(), now.end(), [&](const auto& r) { return r.first == *stepped; });
       ASSERT_EQ(*table->read(*stepped), stored->second) << file << " step " << step;
       at = stepped;
     }
@@ -111,7 +120,8 @@ TEST_F(Walks, FindGivesTheFirstMatchInTableOrder) {
   auto diary = *space.open("DIARY.DB");
   std::vector<Record> records;
   for (unsigned n = 0; n < 60; ++n) {
-    Record r = appointment(1 + (n * 7) % 20, n % 2 == 0 ? "B" : "A", "Task " + std::to_string(n), n % 9);
+    Record r =
+        appointment(1 + (n * 7) % 20, n % 2 == 0 ? "B" : "A", "Task " + std::to_string(n), n % 9);
     if (n % 4 != 0) r[4] = Value::date(*Date::fromYmd(1994, 7, 1 + n % 5));
     records.push_back(std::move(r));
   }
@@ -123,9 +133,14 @@ TEST_F(Walks, FindGivesTheFirstMatchInTableOrder) {
     Value value;
   };
   const Case cases[] = {
-      {taskNo, Value::number(4)},  {taskNo, Value::number(0)},  {taskNo, Value::number(-0.0)},
-      {taskNo, Value::shortInt(8)}, {taskNo, Value::number(100)}, {created, Value()},
-      {created, Value::date(*Date::fromYmd(1994, 7, 3))},       {2, Value::alpha("Task 17")},
+      {taskNo, Value::number(4)},
+      {taskNo, Value::number(0)},
+      {taskNo, Value::number(-0.0)},
+      {taskNo, Value::shortInt(8)},
+      {taskNo, Value::number(100)},
+      {created, Value()},
+      {created, Value::date(*Date::fromYmd(1994, 7, 3))},
+      {2, Value::alpha("Task 17")},
   };
   for (const Case& c : cases) {
     std::vector<std::optional<RecordId>> afters = {std::nullopt};
@@ -140,7 +155,8 @@ TEST_F(Walks, FindGivesTheFirstMatchInTableOrder) {
         }
         past = past || id == *after;
       }
-      EXPECT_EQ(diary->find(c.field, c.value, after), expected) << c.field << " " << c.value.toText();
+      EXPECT_EQ(diary->find(c.field, c.value, after), expected)
+          << c.field << " " << c.value.toText();
     }
   }
 }
