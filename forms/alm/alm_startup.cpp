@@ -85,10 +85,20 @@ bool AlmCalendar::openCompanions() {
   return all;
 }
 
+// The shut-down: every companion lets go of its changed record first, and
+// a Cancel to its save question keeps every window open; then they close.
 void AlmCalendar::close(Event& event) {
   if (!event.isFormEvent()) return;
+  const std::initializer_list<FormHandle*> companions = {&ChoreForm, &DiaryForm, &CardForm, &RepForm,
+                                                         &SearchForm};
+  for (FormHandle* companion : companions) {
+    if (form::Form* other = companion->get(); other && !other->data().releaseForClose()) {
+      event.setErrorCode(form::ErrorCode::CanNotDepart);
+      return;
+    }
+  }
   if (CurrentDate) obj("WeekEndingDate").setColor(form::Color::white());
-  for (FormHandle* companion : {&ChoreForm, &DiaryForm, &CardForm, &RepForm, &SearchForm}) {
+  for (FormHandle* companion : companions) {
     if (companion->isAssigned()) companion->close();
   }
 }

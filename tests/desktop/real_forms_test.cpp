@@ -226,6 +226,26 @@ TEST_F(RealFormsTest, TheDayListsShowTheNamesButNotTheTaskNumbers) {
   EXPECT_GT(cell.right() - wednesday->fontMetrics().horizontalAdvance("1") - 4, wednesday->viewport()->width());
 }
 
+// Closing the planner's window while an appointment waits to be saved asks
+// about it first; Cancel keeps every window as it was.
+TEST_F(RealFormsTest, CancelOnTheSaveQuestionOfTheShutDownKeepsEveryWindow) {
+  FormWindow* calendar = secondClickOnTheFirstRow("THU");
+  ASSERT_NE(calendar, nullptr);
+  auto* editor = widgetOf<QWidget>(calendar, "Name")->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  editor->selectAll();
+  QTest::keyClicks(editor, "Haircut");
+  const std::size_t open = session_->engine().forms().size();
+  boxes_.answer("Cancel");
+  planner()->close();
+  settle();
+  EXPECT_EQ(boxes_.answered(),
+            std::vector<std::string>{"Save changes: Do you want to save your changes to this record?"});
+  EXPECT_EQ(session_->engine().forms().size(), open);
+  EXPECT_EQ(visibleTitles(), (std::vector<std::string>{"Almanor", "Calendar"}));
+  EXPECT_EQ(calendar->form().obj("FieldGroup.Name").displayText(), "Haircut");
+}
+
 TEST_F(RealFormsTest, TheCloseButtonEndsEveryForm) {
   bool ended = false;
   session_->onLastClosed([&] { ended = true; });
