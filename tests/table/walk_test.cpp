@@ -77,18 +77,20 @@ TEST_F(Walks, AStepAfterAWriteIsTheStepOfAFreshWalk) {
         case 0:  // a new record, placed by its key or right after this one
           ASSERT_TRUE(table->insert(record(serial++), keyed ? std::nullopt : std::optional(*at)));
           break;
-        case 1:  // a new record just before this one
+        case 1:  // a new record of an unkeyed table just before this one
           if (auto before = beside(order, *at, false); !keyed) {
             ASSERT_TRUE(table->insert(record(serial++), before.value_or(0)));
           }
           break;
         case 2:  // the next record goes
-          if (neighbour && table->count() > 5) ASSERT_TRUE(table->remove(*neighbour));
+          if (neighbour && table->count() > 5) {
+            ASSERT_TRUE(table->remove(*neighbour));
+          }
           break;
         case 3:  // the next record moves elsewhere by its key
           if (neighbour && keyed) {
             Record moved = *table->read(*neighbour);
-            moved[0] = Value::date(*Date::fromYmd(1994, 8, 1 + random() % 28));
+            moved[0] = Value::date(*Date::fromYmd(1994, 8, 1 + static_cast<unsigned>(random() % 28)));
             moved[2] = Value::alpha("Moved " + std::to_string(serial++));
             ASSERT_TRUE(table->update(*neighbour, moved));
           }
