@@ -54,7 +54,8 @@ void AlmCalendar::rebuild(DiaryWalk walk, Rewrite rewrite) {
   delayScreenUpdates(true);
   edit();
   const Week week = storedWeek();
-  const bool current = rewrite == Rewrite::WhenStale && currentWeek_ && currentWeek_->sunday == week.sunday;
+  const bool current =
+      rewrite == Rewrite::WhenStale && currentWeek_ && currentWeek_->sunday == week.sunday;
   const Rebuilt rebuilt = current ? Rebuilt{true, Status()} : rewriteWeekTables(week, walk);
   if (!rebuilt.status) msgInfo("Error", rebuilt.status.error().message);
   // A week table that did not open left every list as it was.

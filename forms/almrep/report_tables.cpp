@@ -173,8 +173,8 @@ Status walkDiary(const table::Table& diary, Date startDate, Date endDate, Calend
 
 // DIARYREP.DB emptied and written anew in one transaction: a failure
 // leaves it as it was.
-Status fillCalendar(const table::Table& diary, const std::shared_ptr<table::Table>& rep, Date startDate,
-                    int weeksSpan) {
+Status fillCalendar(const table::Table& diary, const std::shared_ptr<table::Table>& rep,
+                    Date startDate, int weeksSpan) {
   auto rows = DayRows::on(diary, *rep);
   if (!rows) return rows.error();
   auto batch = table::WriteBatch::begin(rep);

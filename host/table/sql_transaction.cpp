@@ -18,14 +18,19 @@ constexpr const char* kRollbackSavepoint = "ROLLBACK TO almanor_write; RELEASE a
 
 Result<Transaction> Transaction::begin(Connection& connection) {
   const bool nested = sqlite3_get_autocommit(connection.get()) == 0;
-  if (Status begun = connection.exec(nested ? kSavepoint : "BEGIN IMMEDIATE"); !begun) return begun.error();
+  if (Status begun = connection.exec(nested ? kSavepoint : "BEGIN IMMEDIATE"); !begun)
+    return begun.error();
   return Transaction(connection, nested);
 }
 
-Transaction::~Transaction() { rollback(); }
+Transaction::~Transaction() {
+  rollback();
+}
 
 Transaction::Transaction(Transaction&& other) noexcept
-    : connection_(other.connection_), nested_(other.nested_), open_(std::exchange(other.open_, false)) {}
+    : connection_(other.connection_),
+      nested_(other.nested_),
+      open_(std::exchange(other.open_, false)) {}
 
 Status Transaction::commit() {
   Status done = connection_->exec(nested_ ? kRelease : "COMMIT");

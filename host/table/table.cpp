@@ -662,7 +662,8 @@ void Table::renewAfterRollback() {
 }
 
 Status Table::setWaitForDisk(bool wait) {
-  if (Status s = impl_->db().exec(wait ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL"); !s) {
+  const char* setting = wait ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
+  if (Status s = impl_->db().exec(setting); !s) {
     return impl_->writeFailure(s.error().message);
   }
   return {};

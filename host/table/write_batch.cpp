@@ -9,7 +9,8 @@ namespace almanor::table {
 Result<WriteBatch> WriteBatch::begin(std::shared_ptr<Table> table) {
   auto transaction = sql::Transaction::begin(table->connection());
   if (!transaction) {
-    return fail("The table " + table->fileName() + " could not be changed: " + transaction.error().message);
+    return fail("The table " + table->fileName() +
+                " could not be changed: " + transaction.error().message);
   }
   return WriteBatch(std::move(table), std::move(*transaction));
 }
@@ -30,7 +31,8 @@ Status WriteBatch::commit() {
   if (!open_) return fail("The writes of " + table_->fileName() + " were committed already");
   if (Status done = transaction_.commit(); !done) {
     rollBack();
-    return fail("The table " + table_->fileName() + " could not be changed: " + done.error().message);
+    return fail("The table " + table_->fileName() +
+                " could not be changed: " + done.error().message);
   }
   open_ = false;
   return {};

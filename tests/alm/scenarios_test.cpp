@@ -115,7 +115,8 @@ class PlannerScenario : public ::testing::TestWithParam<Scenario> {
     form::FormModules modules(s.formDir);
     const std::filesystem::path script =
         std::filesystem::path(ALM_SCRIPT_DIR) / (std::string(s.script) + ".alm");
-    return testing::runCheckedScript(script, space, clock, modules, out, {s.removed.begin(), s.removed.end()});
+    return testing::runCheckedScript(script, space, clock, modules, out,
+                                     {s.removed.begin(), s.removed.end()});
   }
 
   testing::TempDir dir_;  // the scenario's data folder

@@ -4,11 +4,8 @@
 // every table opens, and `almanor --check` finds nothing.
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <random>
 #include <set>
 #include <string>
@@ -19,6 +16,7 @@
 #include "host/form/task_counter.h"
 #include "host/table/table.h"
 #include "tests/program/program.h"
+#include "tests/table/killed_child.h"
 #include "tests/table/temp_dir.h"
 
 namespace almanor {
@@ -39,13 +37,16 @@ const Date kStart = kSunday - 13;
   for (int post = 0;; ++post) {
     const double taskNo = form::TaskCounter::next(space);
     const int n = static_cast<int>(taskNo);
-    if (n == 0 || !(*diary)->insert({Value::date(kStart + n % 21), Value::alpha(std::to_string(n % 3)),
-                                     Value::alpha("Post " + std::to_string(n)), Value::number(taskNo),
-                                     Value(), Value(), Value()})) {
+    if (n == 0 ||
+        !(*diary)->insert({Value::date(kStart + n % 21), Value::alpha(std::to_string(n % 3)),
+                           Value::alpha("Post " + std::to_string(n)), Value::number(taskNo),
+                           Value(), Value(), Value()})) {
       _exit(3);
     }
     if (write(out, &n, sizeof n) != static_cast<ssize_t>(sizeof n)) _exit(4);
-    if (post % 3 == 0 && !alm::rebuildWeekTables(space, alm::Week{kSunday}, alm::DiaryWalk::Seek).status) _exit(5);
+    if (post % 3 == 0 &&
+        !alm::rebuildWeekTables(space, alm::Week{kSunday}, alm::DiaryWalk::Seek).status)
+      _exit(5);
     if (post % 5 == 0 && almrep::DiaryQuery(space, kStart, 3)) _exit(6);
     if (post % 7 == 0 && !alm::regenerateWeekList(space, kSunday)) _exit(7);
   }
@@ -73,27 +74,10 @@ TEST(RebuildCrash, PostsSurviveAndTheFolderChecksCleanAfterKillNine) {
   std::set<int> reported;
   for (int round = 0; round < 6; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(fds[0]);
-      postAndRebuild(dir.path(), fds[1]);
-    }
-    close(fds[1]);
-    const auto deadline = std::chrono::steady_clock::now() +
-                          std::chrono::milliseconds(std::uniform_int_distribution<int>(50, 400)(random));
-    int n = 0;
-    while (std::chrono::steady_clock::now() < deadline && read(fds[0], &n, sizeof n) == sizeof n) {
-      reported.insert(n);
-    }
-    kill(child, SIGKILL);
-    while (read(fds[0], &n, sizeof n) == sizeof n) reported.insert(n);  // in the pipe before the kill
-    close(fds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself: " << WEXITSTATUS(status);
+    const auto child =
+        testing::runUntilKilled(random, 50, 400, [&](int out) { postAndRebuild(dir.path(), out); });
+    ASSERT_TRUE(child.killed) << "the child stopped by itself: " << child.exitStatus;
+    reported.insert(child.reported.begin(), child.reported.end());
 
     {
       table::TableSpace space(dir.path());

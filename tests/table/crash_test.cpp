@@ -2,8 +2,6 @@
 // moment, and the file stays readable.
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <random>
@@ -12,6 +10,7 @@
 #include "forms/alm/tables/system_tables.h"
 #include "host/table/table.h"
 #include "host/table/tcursor.h"
+#include "tests/table/killed_child.h"
 #include "tests/table/temp_dir.h"
 
 namespace almanor::table {
@@ -43,28 +42,10 @@ TEST(TableCrash, PostedRecordsSurviveKillNine) {
   std::set<int> reported;
   int next = 1;
   for (int round = 0; round < 5; ++round) {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(fds[0]);
-      postForever(dir.path(), fds[1], next);
-    }
-    close(fds[1]);
-    // Read what the child reports for a random while, then kill it.
-    const auto deadline = std::chrono::steady_clock::now() +
-                          std::chrono::milliseconds(std::uniform_int_distribution<int>(30, 300)(random));
-    int n = 0;
-    while (std::chrono::steady_clock::now() < deadline && read(fds[0], &n, sizeof n) == sizeof n) {
-      reported.insert(n);
-    }
-    kill(child, SIGKILL);
-    while (read(fds[0], &n, sizeof n) == sizeof n) reported.insert(n);  // in the pipe before the kill
-    close(fds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself: " << WEXITSTATUS(status);
+    const auto child = testing::runUntilKilled(
+        random, 30, 300, [&](int out) { postForever(dir.path(), out, next); });
+    ASSERT_TRUE(child.killed) << "the child stopped by itself: " << child.exitStatus;
+    reported.insert(child.reported.begin(), child.reported.end());
 
     TableSpace space(dir.path());
     auto t = space.open("DIARY.DB");

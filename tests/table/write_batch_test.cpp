@@ -1,6 +1,8 @@
 // Many writes in one transaction (a write batch), the seek to the first key
 // at or after a value, and tables that commit without waiting for the disk.
 
+#include "host/table/write_batch.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,7 +14,6 @@
 #include "host/table/table_space.h"
 #include "host/table/table_writer.h"
 #include "host/table/tcursor.h"
-#include "host/table/write_batch.h"
 #include "tests/table/temp_dir.h"
 
 namespace almanor::table {
@@ -21,7 +22,9 @@ namespace {
 // Keyed on the date, then the name.
 const TableDef kDays = {{{"Date", FieldType::Date, 0, true}, {"Name", FieldType::Alpha, 20}}, 2};
 
-Record day(int days, std::string name) { return {Value::date(Date::fromDays(days)), Value::alpha(std::move(name))}; }
+Record day(int days, std::string name) {
+  return {Value::date(Date::fromDays(days)), Value::alpha(std::move(name))};
+}
 
 std::vector<std::string> names(const Table& table) {
   std::vector<std::string> out;
