@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTableView>
 #include <QTest>
@@ -139,6 +140,14 @@ class RealFormsTest : public ::testing::Test {
     W* found = window ? window->findChild<W*>(QString::fromLatin1(name)) : nullptr;
     EXPECT_NE(found, nullptr) << "no widget " << name;
     return found;
+  }
+  // The line edit of a field (labelled or not) in a window.
+  static QLineEdit* editorOf(const QWidget* window, const char* field) {
+    auto* outer = widgetOf<QWidget>(window, field);
+    auto* edit = qobject_cast<QLineEdit*>(outer);
+    if (outer && !edit) edit = outer->findChild<QLineEdit*>();
+    EXPECT_NE(edit, nullptr) << "no line edit in " << field;
+    return edit;
   }
   FormWindow* planner() const { return windowTitled("Almanor"); }
   // A left click at `at` in `widget`.

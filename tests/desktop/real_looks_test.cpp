@@ -53,9 +53,7 @@ TEST_F(RealLooksTest, TheDatePickerShowsItsWholePage) {
 TEST_F(RealLooksTest, ANewAppointmentsNameIsSelectedToBeTypedOver) {
   FormWindow* calendar = secondClickOnTheFirstRow("THU");
   ASSERT_NE(calendar, nullptr);
-  auto* name = widgetOf<QWidget>(calendar, "Name");
-  ASSERT_NE(name, nullptr);
-  auto* editor = name->findChild<QLineEdit*>();
+  QLineEdit* editor = editorOf(calendar, "Name");
   ASSERT_NE(editor, nullptr);
   ASSERT_EQ(calendar->focusWidget(), editor);
   EXPECT_EQ(editor->selectedText(), "New record");
