@@ -76,24 +76,34 @@ TEST_F(WriteBatchTest, EveryWriteThroughTheTableJoinsTheBatchAndAFailedOneChange
 }
 
 TEST_F(WriteBatchTest, ABatchThatEndsWithoutCommitLeavesNoTraceInFileCountOrCursors) {
-  TCursor cursor;
+  TCursor cursor, walker;
   ASSERT_TRUE(cursor.open(*space_, "DAYS.DB"));
+  ASSERT_TRUE(walker.open(*space_, "DAYS.DB"));
   int heard = 0;
   Subscription watch = space_->subscribe("DAYS.DB", [&] { ++heard; });
   {
     auto batch = WriteBatch::begin(table_);
     ASSERT_TRUE(batch);
     ASSERT_TRUE(table_->insert(day(11, "undone")));
+    ASSERT_TRUE(table_->insert(day(12, "undone too")));
     ASSERT_TRUE(table_->update(*table_->first(), day(10, "changed")));
     EXPECT_EQ(cursor.field("Name").value().toText(), "changed");
-    EXPECT_EQ(table_->count(), 2);
+    EXPECT_EQ(table_->count(), 3);
+    // A walk that stands between the records written.
+    ASSERT_TRUE(walker.nextRecord());
+    EXPECT_EQ(walker.field("Name").value().toText(), "undone");
     heard = 0;
   }
   EXPECT_GE(heard, 1);
   EXPECT_EQ(table_->count(), 1);
   EXPECT_EQ(cursor.field("Name").value().toText(), "kept");
   EXPECT_TRUE(cursor.nextRecord() == false && cursor.eot());
+  EXPECT_FALSE(walker.field("Name")) << "a record that is gone";
+  ASSERT_TRUE(walker.home());
+  EXPECT_EQ(walker.field("Name").value().toText(), "kept");
+  EXPECT_FALSE(walker.nextRecord());
   ASSERT_TRUE(cursor.close());
+  ASSERT_TRUE(walker.close());
   EXPECT_EQ(stored(), (std::vector<std::string>{"kept"}));
 }
 
