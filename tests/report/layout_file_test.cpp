@@ -156,8 +156,9 @@ TEST(LayoutFile, HostileLayoutsAreRefusedWithTheFileAndLine) {
 }
 
 // The largest layout allowed: every item at the far corner of the largest
-// page, which lays out without overflow (the sanitizer build checks).
-TEST(LayoutFile, TheLargestLayoutAllowedLaysOut) {
+// page, which lays out and paints without overflow (the sanitizer build
+// checks).
+TEST(LayoutFile, TheLargestLayoutAllowedLaysOutAndPaints) {
   std::string text = "page width=288000 height=288000\nmargins left=288000 top=0 right=0 bottom=0\n"
                      "detail height=288000\n";
   for (std::size_t i = 0; i < kMaxLayoutItems; ++i) {
@@ -167,12 +168,15 @@ TEST(LayoutFile, TheLargestLayoutAllowedLaysOut) {
   ASSERT_TRUE(layout.ok()) << layout.error().message;
   MemorySource data;
   data.add({"DIARYREP.DB", testing::diaryDefinition(),
-            {testing::diaryRow(testing::day(2025, 1, 6), "a", std::string(2000, 'W'))}});
-  const PrintSettings settings{"X", std::nullopt, 1, 3, "DIARYREP.DB"};
+            {testing::diaryRow(testing::day(2025, 1, 6), "a", std::string(200, 'W'))}});
+  const PrintSettings settings{"X", std::nullopt, 1, std::nullopt, "DIARYREP.DB"};
   auto pages = ReportEngine::layOut(*layout, settings, data, QtTextMeasurer(),
                                     testing::day(2025, 1, 1));
   ASSERT_TRUE(pages.ok()) << pages.error().message;
-  EXPECT_EQ(pages->pages.size(), 3u);
+  // The memos stand side by side, each growing past the band's page.
+  EXPECT_EQ(pages->pages.size(), 2u);
+  almanor::testing::TempDir dir;
+  EXPECT_TRUE(ReportDocument(std::move(*pages), 1).writePdf(dir.path() / "large.pdf").ok());
 }
 
 TEST(LayoutFile, FieldsMustBeInTheTableTheLayoutRunsOn) {
