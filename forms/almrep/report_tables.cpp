@@ -44,7 +44,8 @@ Result<std::size_t> fieldOf(const table::Table& t, std::string_view name) {
   return fail("The table " + t.fileName() + " has no field named " + std::string(name));
 }
 
-// Writes the rows of DIARYREP.DB, each after the one before.
+// Writes the rows of DIARYREP.DB, each after the one before, holding back
+// at most a few hundred at a time (flush writes them).
 class DayRows {
  public:
   static Result<DayRows> on(const table::Table& diary, table::Table& rep) {
@@ -81,7 +82,6 @@ class DayRows {
     return write(std::move(row));
   }
 
-  // Writes the rows held back.
   Status flush() {
     Status written = rep_.insertAll(pending_);
     pending_.clear();
