@@ -213,6 +213,10 @@ TEST(LayoutFile, LayoutsAreFoundByNameInTheWorkingDirectory) {
   auto broken = library.load("ALMCTP");
   ASSERT_FALSE(broken.ok());
   EXPECT_EQ(broken.error().message, "almctp.layout, line 2: unknown item kind \"oops\"");
+
+  std::ofstream(dir.path() / "almctp.layout") << std::string(3 * kMaxLayoutBytes, '#');
+  EXPECT_EQ(library.load("ALMCTP").error().message,
+            "almctp.layout: a layout may hold at most 262144 bytes");
 }
 
 }  // namespace
