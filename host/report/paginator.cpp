@@ -121,9 +121,9 @@ void Paginator::close(const Group& group) {
 }
 
 void Paginator::flush() {
-  Block block = std::move(held_);
+  const Block block = std::move(held_);
   held_.clear();
-  place(std::move(block));
+  place(block);
 }
 
 // Where a group's key begins or ends takes effect as the pages reach it.
@@ -137,14 +137,20 @@ void Paginator::mark(const Pending& p) {
   }
 }
 
+// Where groups begin or end before a block's first band takes effect at
+// once, before the block is measured against the page; the rest remains.
+Paginator::Block Paginator::fromFirstBand(const Block& block) {
+  const auto first = std::find_if(block.begin(), block.end(),
+                                  [](const Pending& p) { return p.what == Pending::What::Band; });
+  std::for_each(block.begin(), first, [this](const Pending& p) { mark(p); });
+  return Block(first, block.end());
+}
+
 // Places a block as one: on this page when it fits, else on the next when it
 // fits on a page, else unit by unit from here on.
-void Paginator::place(Block block) {
+void Paginator::place(const Block& whole) {
   if (stopped_) return;
-  const auto firstBand = std::find_if(
-      block.begin(), block.end(), [](const Pending& p) { return p.what == Pending::What::Band; });
-  std::for_each(block.begin(), firstBand, [this](const Pending& p) { mark(p); });
-  block.erase(block.begin(), firstBand);
+  const Block block = fromFirstBand(whole);
   if (block.empty()) return;
   const int total = height(block);
   if (!fresh_ && (block.front().band->newPage || (y_ + total > bodyBottom_ && total <= freshRoom()))) {
@@ -163,10 +169,7 @@ void Paginator::place(Block block) {
 // A unit of a block too tall for a page: kept together when it fits on a
 // page, else begun here when its first part fits here.
 void Paginator::placeUnit(const Block& unit) {
-  const auto firstBand = std::find_if(
-      unit.begin(), unit.end(), [](const Pending& p) { return p.what == Pending::What::Band; });
-  std::for_each(unit.begin(), firstBand, [this](const Pending& p) { mark(p); });
-  const Block rest(firstBand, unit.end());
+  const Block rest = fromFirstBand(unit);
   if (rest.empty()) return;
   const int total = height(rest);
   if (!fresh_ && y_ + total > bodyBottom_ && (total <= freshRoom() || !startsHere(rest))) {

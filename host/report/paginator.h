@@ -9,8 +9,8 @@
 //   a band marked keepWithNext moves with the band after it.
 // - The rows of one key of a keepTogether group (a day of a calendar) move to
 //   the next page together when they fit on one page. Only a key taller than
-//   a page is split, between rows, with at least two rows of it on either
-//   side of the break where it has four or more.
+//   a page is split, between rows, with at least two of its rows on its
+//   first page and two on its last where it has four or more.
 // - A band taller than a whole page starts where it is, when two lines of
 //   its text fit there, and is cut between lines, leaving at least two lines
 //   of a text on either side of each cut.
@@ -82,8 +82,9 @@ class Paginator {
   void open(const Group& group, const table::Record* record);
   void close(const Group& group);
   void flush();
-  void place(Block block);
+  void place(const Block& whole);
   void placeUnit(const Block& unit);
+  Block fromFirstBand(const Block& block);
   std::vector<Block> units(const Block& block) const;
   void mark(const Pending& p);
   int height(const Block& block) const;
