@@ -25,11 +25,13 @@ constexpr int kProblemsFound = 1;
 constexpr int kUsage = 2;
 
 // Prints what is wrong in the data folder. It reads only, and takes no lock:
-// a missing folder or table is a finding, never set up.
+// a missing folder or table is a finding, never set up, and so is a table of
+// an earlier format, never brought over.
 int checkFolder(const std::filesystem::path& folder) {
   std::error_code error;
   const std::filesystem::path absolute = std::filesystem::absolute(folder, error);
-  almanor::table::TableSpace tables(error ? folder : absolute);
+  almanor::table::TableSpace tables(error ? folder : absolute,
+                                    almanor::table::TableSpace::OlderFormats::Refuse);
   const std::vector<almanor::tables::Finding> findings = almanor::tables::checkDataFolder(tables);
   for (const almanor::tables::Finding& finding : findings) {
     std::cout << almanor::tables::describe(finding) << "\n";

@@ -298,7 +298,7 @@ Table::~Table() = default;
 
 Result<std::shared_ptr<Table>> Table::open(TableSpace& space, const std::filesystem::path& path,
                                            std::string fileName) {
-  auto file = openTableFile(path);
+  auto file = openTableFile(path, space.older_ == TableSpace::OlderFormats::BringOver);
   if (!file) return file.error();
   auto impl = std::make_unique<Impl>();
   impl->file = std::move(*file);

@@ -249,7 +249,7 @@ Status checkDefinition(const TableDef& def) {
   return {};
 }
 
-Result<OpenedTableFile> openTableFile(const fs::path& path) {
+Result<OpenedTableFile> openTableFile(const fs::path& path, bool bringOver) {
   if (Status header = checkHeader(path); !header) return header.error();
   auto db = sql::Connection::open(path, false);
   if (!db) return fail("The table " + nameOf(path) + " cannot be opened: " + db.error().message);
@@ -260,6 +260,11 @@ Result<OpenedTableFile> openTableFile(const fs::path& path) {
   }
   auto stored = readDefinition(path, *db);
   if (!stored) return stored.error();
+  if (stored->version < kFormatVersion && !bringOver) {
+    return fail("The table " + nameOf(path) +
+                " was written by an earlier version of Almanor; the planner brings it to the"
+                " current format when it next starts");
+  }
   sqlite3_db_config(db->get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   if (Status s = db->exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL"); !s) {
     return fail("The table " + nameOf(path) + " cannot be opened for writing: " + s.error().message);

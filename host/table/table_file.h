@@ -23,8 +23,9 @@ struct OpenedTableFile {
 // Opens an existing table file. Nothing is written to a file that fails the
 // checks: a missing file, one that is not one of our tables, or a damaged one.
 // A file of an earlier format is brought to the current one before it is
-// handed out (table_migration.h); a file that cannot be is left as it was.
-Result<OpenedTableFile> openTableFile(const std::filesystem::path& path);
+// handed out (table_migration.h) when `bringOver` is set, else refused; a
+// file that is not brought over is left as it was.
+Result<OpenedTableFile> openTableFile(const std::filesystem::path& path, bool bringOver);
 
 // Writes a new empty table at `path`, which must not exist. The file appears
 // complete or not at all.

@@ -36,8 +36,8 @@ void Subscription::reset() {
   if (cancel_) std::exchange(cancel_, nullptr)();
 }
 
-TableSpace::TableSpace(fs::path directory)
-    : directory_(std::move(directory)), self_(std::make_shared<TableSpace*>(this)) {}
+TableSpace::TableSpace(fs::path directory, OlderFormats older)
+    : directory_(std::move(directory)), older_(older), self_(std::make_shared<TableSpace*>(this)) {}
 
 TableSpace::~TableSpace() = default;
 

@@ -36,7 +36,12 @@ class Subscription {
 
 class TableSpace {
  public:
-  explicit TableSpace(std::filesystem::path directory);
+  // What opening does with a file of an earlier format: bring it to the
+  // current one (table_migration.h), or refuse it and leave it as it is,
+  // for a caller that must not write (the check of a data folder).
+  enum class OlderFormats { BringOver, Refuse };
+
+  explicit TableSpace(std::filesystem::path directory, OlderFormats older = OlderFormats::BringOver);
   ~TableSpace();
   TableSpace(const TableSpace&) = delete;
   TableSpace& operator=(const TableSpace&) = delete;
@@ -79,6 +84,7 @@ class TableSpace {
   bool isRebuilt(std::string_view fileName) const;
 
   std::filesystem::path directory_;
+  OlderFormats older_;
   std::map<std::filesystem::path, std::weak_ptr<Table>> open_;
   std::vector<std::string> rebuilt_;  // names, matched without regard to case
   std::map<std::filesystem::path, std::map<int, std::function<void()>>> listeners_;

@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 
+#include "forms/alm/tables/data_check.h"
 #include "forms/alm/tables/system_tables.h"
 #include "host/core/date_text.h"
 #include "host/table/table.h"
@@ -152,6 +153,27 @@ TEST(Migration, AFileThatCannotBeBroughtOverIsLeftByteForByte) {
     }
     EXPECT_EQ(bytesOf(file), before) << c.what;
     EXPECT_EQ(versionOf(file), 1) << c.what;
+  }
+}
+
+// The check of a data folder only reads: it names each table of the first
+// format and brings none over.
+TEST(Migration, ACheckLeavesAFirstFormatFolderAsItIs) {
+  testing::TempDir dir;
+  testing::copyFormat1(dir.path());
+  {
+    TableSpace space(dir.path(), TableSpace::OlderFormats::Refuse);
+    std::set<std::string> named;
+    for (const tables::Finding& finding : tables::checkDataFolder(space)) {
+      if (finding.problem.find("earlier version of Almanor") != std::string::npos) {
+        named.insert(finding.file);
+      }
+    }
+    EXPECT_EQ(named.size(), tables::systemTables().size());
+  }
+  for (const tables::SystemTable& t : tables::systemTables()) {
+    const fs::path file = dir.path() / t.file;
+    EXPECT_TRUE(bytesOf(file) == bytesOf(testing::kFormat1Folder / t.file)) << t.file;
   }
 }
 
