@@ -1,6 +1,7 @@
 #include "host/desktop/desktop.h"
 
 #include <QApplication>
+#include <QSessionManager>
 #include <iostream>
 #include <optional>
 
@@ -9,6 +10,7 @@
 #include "host/desktop/hand_over.h"
 #include "host/desktop/screenshot_taker.h"
 #include "host/desktop/start_failure.h"
+#include "host/desktop/termination_signals.h"
 
 namespace almanor::desktop {
 
@@ -35,6 +37,15 @@ int run(int& argc, char** argv, table::TableSpace& tables, const Clock& clock,
     done = true;
     QApplication::quit();
   });
+  // A logout asks as Close does; a termination signal closes without asking.
+  QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [&session](QSessionManager& manager) {
+    const bool mayAsk = manager.allowsInteraction();
+    const bool closed = session.closeForLogout(mayAsk);
+    if (mayAsk) manager.release();
+    if (!closed) manager.cancel();
+  });
+  auto termination = TerminationSignals::watch([&session] { session.closeWithoutAsking(); });
+  if (!termination) std::cerr << "almanor: " << termination.error().message << '\n';
   std::optional<ScreenshotTaker> screenshots;
   if (auto folder = screenshotFolder()) {
     screenshots.emplace(*folder);

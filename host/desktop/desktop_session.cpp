@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
+#include <iostream>
 
 #include "host/desktop/folder_window.h"
 #include "host/desktop/form_window.h"
@@ -42,6 +43,35 @@ void DesktopSession::perform(const std::function<Status(form::Gestures&)>& gestu
   (void)gesture(gestures_);
   --performing_;
   resync();
+}
+
+void DesktopSession::closeMainWindow() {
+  const std::vector<form::Form*> forms = engine_.forms();
+  if (forms.empty()) return;
+  form::Form& main = *forms.front();
+  perform([&main](form::Gestures& g) { return g.command(main, form::MenuControlClose); });
+}
+
+void DesktopSession::closeWithoutAsking() {
+  quiet_ = true;
+  // A box waiting for the user goes first; the gesture it belongs to ends.
+  if (QWidget* box = QApplication::activeModalWidget()) box->close();
+  if (syncing() || performing_) {
+    QTimer::singleShot(0, &context_, [this] { closeWithoutAsking(); });
+    return;
+  }
+  closeMainWindow();
+  // A form still open kept a change the tables refused: it goes unstored.
+  if (!engine_.forms().empty()) endNow();
+}
+
+bool DesktopSession::closeForLogout(bool mayAsk) {
+  if (!mayAsk) {
+    closeWithoutAsking();
+    return true;
+  }
+  closeMainWindow();
+  return engine_.forms().empty();
 }
 
 void DesktopSession::bringToFront() {
@@ -96,7 +126,11 @@ void DesktopSession::scheduleResync() {
 }
 
 void DesktopSession::checkLastClosed() {
-  if (!engine_.forms().empty() || !lastClosed_) return;
+  if (engine_.forms().empty()) endNow();
+}
+
+void DesktopSession::endNow() {
+  if (!lastClosed_) return;
   auto done = std::move(lastClosed_);
   lastClosed_ = nullptr;
   done();
@@ -122,6 +156,12 @@ QWidget* DesktopSession::activeWindow() const {
 // Message boxes: modal, with the engine's caption, text and buttons. The
 // windows show the engine's state first, as the user sees it while deciding.
 
+namespace {
+void tellTerminal(std::string_view caption, std::string_view text) {
+  std::cerr << "almanor: " << caption << ": " << text << '\n';
+}
+}  // namespace
+
 int DesktopSession::askInBox(QMessageBox& box) {
   box.setObjectName(QStringLiteral("MessageBox"));
   const int answer = box.exec();
@@ -137,18 +177,21 @@ bool DesktopSession::takeBoxHandBack() {
 }
 
 void DesktopSession::msgStop(std::string_view caption, std::string_view text) {
+  if (quiet_) return tellTerminal(caption, text);
   resync();
   QMessageBox box(QMessageBox::Critical, toQt(caption), toQt(text), QMessageBox::Ok, activeWindow());
   askInBox(box);
 }
 
 void DesktopSession::msgInfo(std::string_view caption, std::string_view text) {
+  if (quiet_) return tellTerminal(caption, text);
   resync();
   QMessageBox box(QMessageBox::Information, toQt(caption), toQt(text), QMessageBox::Ok, activeWindow());
   askInBox(box);
 }
 
 std::string DesktopSession::msgYesNoCancel(std::string_view caption, std::string_view text) {
+  if (quiet_) return "Yes";  // keep what can be kept
   resync();
   QMessageBox box(QMessageBox::Question, toQt(caption), toQt(text),
                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, activeWindow());

@@ -45,6 +45,15 @@ class DesktopSession final : public form::UserInterface {
   // activated), or the message box that waits for an answer.
   void bringToFront();
 
+  // The session ends as the main window's Close ends it, with no box: each
+  // save question is answered Yes (a change the tables refuse is dropped
+  // with its form) and each message goes to standard error. For a
+  // termination signal, and a logout that may not ask.
+  void closeWithoutAsking();
+  // A session manager's logout: the same questions as the main window's
+  // Close. False when the user cancelled and the session goes on.
+  bool closeForLogout(bool mayAsk);
+
   // One gesture of the user, then every window shows the engine again.
   void perform(const std::function<Status(form::Gestures&)>& gesture);
   // Shows the engine's state in every window now.
@@ -85,6 +94,8 @@ class DesktopSession final : public form::UserInterface {
  private:
   void scheduleResync();
   void checkLastClosed();
+  void closeMainWindow();
+  void endNow();
   QWidget* activeWindow() const;
   int askInBox(QMessageBox& box);
 
@@ -105,6 +116,7 @@ class DesktopSession final : public form::UserInterface {
   bool delayed_ = false;
   bool resyncDue_ = false;
   bool boxHandBack_ = false;
+  bool quiet_ = false;  // closing without asking
   std::uint64_t frontId_ = 0;  // the active form last brought to the front
   form::Engine engine_;
   form::Gestures gestures_;

@@ -98,6 +98,7 @@ class RealFormsTest : public ::testing::Test {
     ASSERT_TRUE(tables::addMissingLayouts(tables_, ALMANOR_TEST_LAYOUT_DIR));
     writeAppointments();
     storeMore();
+    ASSERT_TRUE(tables::setUpDataDirectory(tables_));  // the counter above the numbers written
     boxes_.start();
     session_ = std::make_unique<DesktopSession>(tables_, clock_, modules_);
     auto opened = session_->open("alm.FDL", {.maximized = true});

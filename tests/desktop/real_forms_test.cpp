@@ -4,11 +4,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTextEdit>
+#include <chrono>
+#include <csignal>
 #include <set>
 
 #include <sqlite3.h>
 
+#include "forms/alm/tables/data_check.h"
 #include "host/desktop/report_window.h"
+#include "host/desktop/termination_signals.h"
 #include "host/report/report_document.h"
 #include "real_forms_fixture.h"
 
@@ -244,6 +248,78 @@ TEST_F(RealFormsTest, CancelOnTheSaveQuestionOfTheShutDownKeepsEveryWindow) {
   EXPECT_EQ(session_->engine().forms().size(), open);
   EXPECT_EQ(visibleTitles(), (std::vector<std::string>{"Almanor", "Calendar"}));
   EXPECT_EQ(calendar->form().obj("FieldGroup.Name").displayText(), "Haircut");
+}
+
+// A termination signal closes the planner as its Close does, without a
+// box: a pending change is kept when it can be stored, and refused text is
+// dropped with the stored record as it was.
+class TerminationTest : public RealFormsTest {
+ protected:
+  void terminate() {
+    auto watch = TerminationSignals::watch([this] { session_->closeWithoutAsking(); });
+    ASSERT_TRUE(watch) << watch.error().message;
+    bool ended = false;
+    session_->onLastClosed([&ended] { ended = true; });
+    ASSERT_EQ(std::raise(SIGTERM), 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!ended && std::chrono::steady_clock::now() < deadline) QApplication::processEvents();
+    EXPECT_TRUE(ended);
+    session_.reset();
+    settle();
+  }
+  // Every appointment as stored: its name and date.
+  std::vector<std::string> stored() {
+    std::vector<std::string> found;
+    table::TCursor diary;
+    EXPECT_TRUE(diary.open(tables_, "DIARY.DB"));
+    if (diary.isEmpty()) return found;
+    EXPECT_TRUE(diary.home());
+    do {
+      const Value name = diary.field("Name").valueOr(Value());
+      const Value date = diary.field("Date").valueOr(Value());
+      found.push_back(std::string(name.text().value_or("")) + " " +
+                      (date.asDate() ? strVal(*date.asDate()) : ""));
+    } while (diary.nextRecord());
+    return found;
+  }
+  std::vector<std::string> findings() {
+    std::vector<std::string> found;
+    for (const tables::Finding& f : tables::checkDataFolder(tables_)) found.push_back(tables::describe(f));
+    return found;
+  }
+};
+
+TEST_F(TerminationTest, AValidPendingAppointmentIsStored) {
+  FormWindow* calendar = secondClickOnTheFirstRow("THU");
+  ASSERT_NE(calendar, nullptr);
+  auto* editor = widgetOf<QWidget>(calendar, "Name")->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  editor->selectAll();
+  QTest::keyClicks(editor, "Haircut");
+  terminate();
+  EXPECT_EQ(stored(), (std::vector<std::string>{"Dentist 08/17/94", "Haircut 08/18/94",
+                                                "Board meeting 08/19/94"}));
+  EXPECT_EQ(findings(), std::vector<std::string>{});
+}
+
+TEST_F(TerminationTest, RefusedTextIsDroppedAndTheDataStaysAsItWas) {
+  FormWindow* calendar = secondClickOnTheFirstRow("WED");
+  ASSERT_NE(calendar, nullptr);
+  auto* date = widgetOf<QWidget>(calendar, "Date")->findChild<QLineEdit*>();
+  ASSERT_NE(date, nullptr);
+  QTest::keyClick(date, Qt::Key_F9);
+  ASSERT_TRUE(calendar->form().isEdit());
+  QTest::mouseClick(date, Qt::LeftButton);
+  settle();
+  date->selectAll();
+  QTest::keyClicks(date, "soon");
+  QTest::keyClick(date, Qt::Key_Tab);
+  settle();
+  ASSERT_EQ(date->text(), "soon");
+  const std::vector<std::string> before = stored();
+  terminate();
+  EXPECT_EQ(stored(), before);
+  EXPECT_EQ(findings(), std::vector<std::string>{});
 }
 
 TEST_F(RealFormsTest, TheCloseButtonEndsEveryForm) {
