@@ -23,9 +23,18 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kStartDeadline = std::chrono::seconds(10);
 constexpr auto kPollStep = std::chrono::milliseconds(10);
 
-// Starts `argv` with its output dropped; the descriptor `keep` (if any) is
-// handed to it as `as`. -1 when it cannot be started.
-pid_t spawn(const std::vector<std::string>& args, int keep = -1, int as = -1) {
+void end(pid_t& pid) {
+  if (pid <= 0) return;
+  kill(pid, SIGTERM);
+  waitpid(pid, nullptr, 0);
+  pid = -1;
+}
+
+bool exited(pid_t pid) { return waitpid(pid, nullptr, WNOHANG) == pid; }
+
+}  // namespace
+
+pid_t startProgram(const std::vector<std::string>& args, int keep, int as) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -41,16 +50,15 @@ pid_t spawn(const std::vector<std::string>& args, int keep = -1, int as = -1) {
   return failed ? -1 : pid;
 }
 
-void end(pid_t& pid) {
-  if (pid <= 0) return;
-  kill(pid, SIGTERM);
-  waitpid(pid, nullptr, 0);
-  pid = -1;
+int waitForExit(pid_t pid, int seconds) {
+  const auto deadline = Clock::now() + std::chrono::seconds(seconds);
+  int status = 0;
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (Clock::now() > deadline) return -1;
+    std::this_thread::sleep_for(kPollStep);
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
-
-bool exited(pid_t pid) { return waitpid(pid, nullptr, WNOHANG) == pid; }
-
-}  // namespace
 
 WindowManagerProbe::WindowManagerProbe(const std::string& display) {
   int screen = 0;
@@ -72,12 +80,7 @@ WindowManagerProbe::~WindowManagerProbe() {
 std::vector<std::uint32_t> WindowManagerProbe::windows(const char* property) const {
   std::vector<std::uint32_t> found;
   if (!connection_) return found;
-  const auto length = static_cast<std::uint16_t>(std::strlen(property));
-  xcb_intern_atom_reply_t* atom =
-      xcb_intern_atom_reply(connection_, xcb_intern_atom(connection_, 1, length, property), nullptr);
-  if (!atom) return found;
-  const xcb_atom_t name = atom->atom;
-  std::free(atom);
+  const xcb_atom_t name = atom(property);
   if (name == XCB_ATOM_NONE) return found;
   xcb_get_property_reply_t* reply = xcb_get_property_reply(
       connection_, xcb_get_property(connection_, 0, root_, name, XCB_ATOM_WINDOW, 0, 4096), nullptr);
@@ -87,6 +90,30 @@ std::vector<std::uint32_t> WindowManagerProbe::windows(const char* property) con
   found.assign(values, values + count);
   std::free(reply);
   return found;
+}
+
+std::uint32_t WindowManagerProbe::atom(const char* name) const {
+  const auto length = static_cast<std::uint16_t>(std::strlen(name));
+  xcb_intern_atom_reply_t* reply =
+      xcb_intern_atom_reply(connection_, xcb_intern_atom(connection_, 1, length, name), nullptr);
+  if (!reply) return XCB_ATOM_NONE;
+  const xcb_atom_t found = reply->atom;
+  std::free(reply);
+  return found;
+}
+
+std::string WindowManagerProbe::activeTitle() const {
+  const std::optional<std::uint32_t> active = activeWindow();
+  if (!active) return {};
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(
+      connection_,
+      xcb_get_property(connection_, 0, *active, atom("_NET_WM_NAME"), atom("UTF8_STRING"), 0, 1024),
+      nullptr);
+  if (!reply) return {};
+  std::string title(static_cast<const char*>(xcb_get_property_value(reply)),
+                    static_cast<std::size_t>(xcb_get_property_value_length(reply)));
+  std::free(reply);
+  return title;
 }
 
 std::optional<std::uint32_t> WindowManagerProbe::activeWindow() const {
@@ -133,7 +160,7 @@ bool WindowManagerDisplay::startServer() {
   }
   // Xvfb writes the number of the display it found free to this descriptor.
   const int handed = ends[1] == 3 ? 4 : 3;
-  server_ = spawn({"Xvfb", "-displayfd", std::to_string(handed), "-screen", "0", "1600x1000x24",
+  server_ = startProgram({"Xvfb", "-displayfd", std::to_string(handed), "-screen", "0", "1600x1000x24",
                    "-nolisten", "tcp", "-noreset"},
                   ends[1], handed);
   close(ends[1]);
@@ -164,7 +191,7 @@ bool WindowManagerDisplay::startServer() {
 
 bool WindowManagerDisplay::startWindowManager() {
   setenv("DISPLAY", name_.c_str(), 1);
-  windowManager_ = spawn({"openbox", "--sm-disable"});
+  windowManager_ = startProgram({"openbox", "--sm-disable"});
   if (windowManager_ < 0) {
     failure_ = "openbox cannot be started (the package openbox is missing)";
     return false;

@@ -26,6 +26,8 @@ class WindowManagerProbe {
   bool connected() const { return connection_ != nullptr; }
   // _NET_ACTIVE_WINDOW; nothing while no window is active.
   std::optional<std::uint32_t> activeWindow() const;
+  // The title (_NET_WM_NAME) of the active window; empty when none.
+  std::string activeTitle() const;
   // _NET_CLIENT_LIST_STACKING, bottom first.
   std::vector<std::uint32_t> stacking() const;
   // _NET_SUPPORTING_WM_CHECK is set: a window manager runs.
@@ -36,10 +38,18 @@ class WindowManagerProbe {
 
  private:
   std::vector<std::uint32_t> windows(const char* property) const;
+  std::uint32_t atom(const char* name) const;
 
   xcb_connection_t* connection_ = nullptr;
   std::uint32_t root_ = 0;
 };
+
+// Starts a program with its output dropped (the descriptor `keep`, if any,
+// handed to it as `as`); -1 when it cannot be started.
+pid_t startProgram(const std::vector<std::string>& args, int keep = -1, int as = -1);
+// Waits for a started program to end: its exit status (128 + the signal's
+// number when a signal ended it), or -1 when it did not end within `seconds`.
+int waitForExit(pid_t pid, int seconds);
 
 // Xvfb and Openbox, started in the constructor and ended (by their process
 // ids) in the destructor. When either cannot be started, `failure` says why.
