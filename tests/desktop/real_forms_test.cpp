@@ -250,10 +250,11 @@ TEST_F(RealFormsTest, CancelOnTheSaveQuestionOfTheShutDownKeepsEveryWindow) {
   EXPECT_EQ(calendar->form().obj("FieldGroup.Name").displayText(), "Haircut");
 }
 
-// A termination signal closes the planner as its Close does, without a
-// box: a pending change is kept when it can be stored, and refused text is
-// dropped with the stored record as it was.
-class TerminationTest : public RealFormsTest {
+// A logout asks as the planner's Close does. A termination signal closes
+// the planner as its Close does, without a box: a pending change is kept
+// when it can be stored, and refused text is dropped with the stored record
+// as it was.
+class EndOfSessionTest : public RealFormsTest {
  protected:
   void terminate() {
     auto watch = TerminationSignals::watch([this] { session_->closeWithoutAsking(); });
@@ -287,22 +288,40 @@ class TerminationTest : public RealFormsTest {
     for (const tables::Finding& f : tables::checkDataFolder(tables_)) found.push_back(tables::describe(f));
     return found;
   }
+  void typeNewAppointment(const char* name) {
+    FormWindow* calendar = secondClickOnTheFirstRow("THU");
+    ASSERT_NE(calendar, nullptr);
+    auto* editor = widgetOf<QWidget>(calendar, "Name")->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, name);
+  }
 };
 
-TEST_F(TerminationTest, AValidPendingAppointmentIsStored) {
-  FormWindow* calendar = secondClickOnTheFirstRow("THU");
-  ASSERT_NE(calendar, nullptr);
-  auto* editor = widgetOf<QWidget>(calendar, "Name")->findChild<QLineEdit*>();
-  ASSERT_NE(editor, nullptr);
-  editor->selectAll();
-  QTest::keyClicks(editor, "Haircut");
+TEST_F(EndOfSessionTest, ALogoutAsksTheSaveQuestionAndCancelGoesOn) {
+  typeNewAppointment("Haircut");
+  const std::size_t open = session_->engine().forms().size();
+  boxes_.answer("Cancel");
+  EXPECT_FALSE(session_->closeForLogout(true));
+  EXPECT_EQ(session_->engine().forms().size(), open);
+  EXPECT_EQ(visibleTitles(), (std::vector<std::string>{"Almanor", "Calendar"}));
+  boxes_.answer("Yes");
+  EXPECT_TRUE(session_->closeForLogout(true));
+  EXPECT_TRUE(session_->engine().forms().empty());
+  EXPECT_EQ(boxes_.answered().size(), 2U);
+  EXPECT_EQ(stored(), (std::vector<std::string>{"Dentist 08/17/94", "Haircut 08/18/94",
+                                                "Board meeting 08/19/94"}));
+}
+
+TEST_F(EndOfSessionTest, AValidPendingAppointmentIsStored) {
+  typeNewAppointment("Haircut");
   terminate();
   EXPECT_EQ(stored(), (std::vector<std::string>{"Dentist 08/17/94", "Haircut 08/18/94",
                                                 "Board meeting 08/19/94"}));
   EXPECT_EQ(findings(), std::vector<std::string>{});
 }
 
-TEST_F(TerminationTest, RefusedTextIsDroppedAndTheDataStaysAsItWas) {
+TEST_F(EndOfSessionTest, RefusedTextIsDroppedAndTheDataStaysAsItWas) {
   FormWindow* calendar = secondClickOnTheFirstRow("WED");
   ASSERT_NE(calendar, nullptr);
   auto* date = widgetOf<QWidget>(calendar, "Date")->findChild<QLineEdit*>();
