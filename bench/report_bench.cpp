@@ -43,7 +43,9 @@ void prepareBench(benchmark::State& state, Workbench& bench, Status (*prepare)(t
 void layoutBench(benchmark::State& state, Workbench& bench, Status (*prepare)(table::TableSpace&),
                  const std::string& layout, const std::string& master) {
   auto planner = bench.planner(state.range(0));
-  if (!usable(state, planner) || !usable(state, prepare((*planner)->tables()))) return;
+  if (!usable(state, planner) || !usable(state, bench.preparedOnce(state.range(0), layout, prepare))) {
+    return;
+  }
   const FixedClock clock(benchToday());
   const report::ReportEngine engine((*planner)->tables(), clock);
   report::PrintSettings settings;

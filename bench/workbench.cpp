@@ -15,6 +15,16 @@ Result<PlannerSession*> Workbench::planner(std::int64_t appointments) {
   return planners_.emplace(appointments, std::move(*started)).first->second.get();
 }
 
+Status Workbench::preparedOnce(std::int64_t appointments, const std::string& report,
+                               const std::function<Status(table::TableSpace&)>& prepare) {
+  if (prepared_.contains({appointments, report})) return {};
+  auto session = planner(appointments);
+  if (!session) return session.error();
+  if (Status done = prepare((*session)->tables()); !done) return done;
+  prepared_.emplace(appointments, report);
+  return {};
+}
+
 std::map<std::int64_t, const BenchData*> Workbench::usedData() const { return shelf_.ready(); }
 
 benchmark::internal::Benchmark* registerAtEverySize(Workbench& bench, const std::string& name,

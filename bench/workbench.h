@@ -10,7 +10,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "bench/bench_data.h"
 #include "bench/planner_session.h"
@@ -29,6 +31,11 @@ class Workbench {
   // Ends the planner of that size, before another process uses its folder.
   void closePlanner(std::int64_t appointments) { planners_.erase(appointments); }
 
+  // Runs `prepare` on the planner's tables of that size the first time a
+  // report of that name needs its rows in this run.
+  Status preparedOnce(std::int64_t appointments, const std::string& report,
+                      const std::function<Status(table::TableSpace&)>& prepare);
+
   const std::filesystem::path& programs() const { return programs_; }
   // The sizes whose data this run used, for the file sizes in the summary.
   std::map<std::int64_t, const BenchData*> usedData() const;
@@ -37,6 +44,7 @@ class Workbench {
   DataShelf shelf_;
   std::filesystem::path programs_;
   std::map<std::int64_t, std::unique_ptr<PlannerSession>> planners_;
+  std::set<std::pair<std::int64_t, std::string>> prepared_;
 };
 
 // A benchmark at 1,000, 100,000 and 1,000,000 appointments, in wall time.
