@@ -6,8 +6,10 @@
 
 #include "host/desktop/desktop_session.h"
 #include "host/desktop/form_window.h"
+#include "host/desktop/help_menu.h"
 #include "host/desktop/report_window.h"
 #include "host/form/form.h"
+#include "host/table/table_space.h"
 
 namespace almanor::desktop {
 namespace {
@@ -61,6 +63,7 @@ class Menus {
     windows->setObjectName(QStringLiteral("WindowMenu"));
     QObject::connect(windows, &QMenu::aboutToShow, windows, [this, windows] { fillWindowMenu(windows); });
     fillWindowMenu(windows);
+    addHelpMenu(window_, session_.engine().tables().directory());
   }
 
  private:

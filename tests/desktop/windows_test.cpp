@@ -3,6 +3,8 @@
 
 #include <QAbstractScrollArea>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QTableWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -10,6 +12,7 @@
 #include <QStatusBar>
 
 #include "desk_fixture.h"
+#include "host/desktop/help_menu.h"
 #include "host/form/engine.h"
 
 namespace almanor::desktop::test {
