@@ -167,6 +167,23 @@ TEST_F(WindowManagerTest, AViewedReportComesUpInFrontOfTheReportsForm) {
   EXPECT_TRUE(inFront(report));
 }
 
+TEST_F(WindowManagerTest, AWindowChosenInTheWindowMenuComesToTheFront) {
+  click(planner(), "CardFile_Button");
+  FormWindow* cards = windowTitled("Card File");
+  ASSERT_NE(cards, nullptr);
+  EXPECT_TRUE(engineActiveInFront());
+  click(cards, "Close_Button");
+  ASSERT_EQ(session_->engine().active()->title(), "Almanor");
+  EXPECT_TRUE(engineActiveInFront());
+  ASSERT_TRUE(cards->isVisible());  // behind the planner
+  QAction* entry = menuEntry(planner(), "WindowMenu", "Card File");
+  ASSERT_NE(entry, nullptr);
+  entry->trigger();
+  settle();
+  EXPECT_EQ(session_->engine().active()->title(), "Card File");
+  EXPECT_TRUE(engineActiveInFront());
+}
+
 TEST_F(WindowManagerTest, TheFolderComesUpInFront) {
   QAction* folder = menuEntry(planner(), "FileMenu", "Folder...");
   ASSERT_NE(folder, nullptr);
