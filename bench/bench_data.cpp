@@ -148,7 +148,14 @@ Status fillCards(table::TableSpace& space, FloorDb& floor) {
   return filling->finish();
 }
 
+// The sizes with the tables closed, after a run that did not end (its log
+// beside the file) has been folded back in by an open.
 BenchData withSizes(BenchData data) {
+  {
+    table::TableSpace space(data.folder);
+    (void)space.open("DIARY.DB");
+    (void)FloorDb::open(data.floorDiary);
+  }
   data.diaryBytes = fileBytes(data.folder / "DIARY.DB");
   data.floorDiaryBytes = fileBytes(data.floorDiary);
   return data;
