@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTableView>
 #include <QTest>
@@ -42,6 +43,21 @@ inline const std::vector<Appointment> kAppointments = {
     {"1994-08-17", "Dentist", 1},
     {"1994-08-19", "Board meeting", 2},
 };
+
+// Every appointment as stored, in the table's order: "Dentist 08/17/94".
+inline std::vector<std::string> storedAppointments(table::TableSpace& tables) {
+  std::vector<std::string> found;
+  table::TCursor diary;
+  EXPECT_TRUE(diary.open(tables, "DIARY.DB"));
+  if (diary.isEmpty()) return found;
+  EXPECT_TRUE(diary.home());
+  do {
+    const Value date = diary.field("Date").valueOr(Value());
+    found.push_back(std::string(diary.field("Name").valueOr(Value()).text().value_or("")) + " " +
+                    (date.asDate() ? strVal(*date.asDate()) : ""));
+  } while (diary.nextRecord());
+  return found;
+}
 
 // Every box that comes up is answered: with the answer a test asked for,
 // else with its first button and noted, so that an unexpected one fails the
@@ -151,6 +167,15 @@ class RealFormsTest : public ::testing::Test {
     return edit;
   }
   FormWindow* planner() const { return windowTitled("Almanor"); }
+  // Text typed over a field's text, then Tab: the field commits it.
+  static void typeAndTab(QLineEdit* editor, const char* text) {
+    QTest::mouseClick(editor, Qt::LeftButton);
+    settle();
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Tab);
+    settle();
+  }
   // A left click at `at` in `widget`.
   virtual void press(QWidget* widget, QPoint at) { QTest::mouseClick(widget, Qt::LeftButton, {}, at); }
   void click(const QWidget* window, const char* button) {

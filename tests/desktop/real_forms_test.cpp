@@ -145,12 +145,7 @@ TEST_F(RealFormsTest, ARefusedValueStaysInItsFieldWithTheFocus) {
   auto* editor = date->findChild<QLineEdit*>();
   ASSERT_NE(editor, nullptr);
   const Value stored = calendar->form().obj("FieldGroup.Date").value();
-  QTest::mouseClick(editor, Qt::LeftButton);
-  settle();
-  editor->selectAll();
-  QTest::keyClicks(editor, "soon");
-  QTest::keyClick(editor, Qt::Key_Tab);
-  settle();
+  typeAndTab(editor, "soon");
   EXPECT_EQ(editor->text(), "soon");
   EXPECT_EQ(calendar->focusWidget(), editor);
   EXPECT_EQ(widgetOf<QLabel>(calendar, "StatusLine")->text(), "Value is not a valid date");
@@ -268,21 +263,7 @@ class EndOfSessionTest : public RealFormsTest {
     session_.reset();
     settle();
   }
-  // Every appointment as stored: its name and date.
-  std::vector<std::string> stored() {
-    std::vector<std::string> found;
-    table::TCursor diary;
-    EXPECT_TRUE(diary.open(tables_, "DIARY.DB"));
-    if (diary.isEmpty()) return found;
-    EXPECT_TRUE(diary.home());
-    do {
-      const Value name = diary.field("Name").valueOr(Value());
-      const Value date = diary.field("Date").valueOr(Value());
-      found.push_back(std::string(name.text().value_or("")) + " " +
-                      (date.asDate() ? strVal(*date.asDate()) : ""));
-    } while (diary.nextRecord());
-    return found;
-  }
+  std::vector<std::string> stored() { return storedAppointments(tables_); }
   std::vector<std::string> findings() {
     std::vector<std::string> found;
     for (const tables::Finding& f : tables::checkDataFolder(tables_)) found.push_back(tables::describe(f));
@@ -328,12 +309,7 @@ TEST_F(EndOfSessionTest, RefusedTextIsDroppedAndTheDataStaysAsItWas) {
   ASSERT_NE(date, nullptr);
   QTest::keyClick(date, Qt::Key_F9);
   ASSERT_TRUE(calendar->form().isEdit());
-  QTest::mouseClick(date, Qt::LeftButton);
-  settle();
-  date->selectAll();
-  QTest::keyClicks(date, "soon");
-  QTest::keyClick(date, Qt::Key_Tab);
-  settle();
+  typeAndTab(date, "soon");
   ASSERT_EQ(date->text(), "soon");
   const std::vector<std::string> before = stored();
   terminate();

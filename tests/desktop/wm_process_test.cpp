@@ -17,6 +17,7 @@
 #include "host/core/date_text.h"
 #include "host/table/table_space.h"
 #include "host/table/tcursor.h"
+#include "real_forms_fixture.h"
 #include "temp_folder.h"
 #include "wm_display.h"
 
@@ -87,17 +88,7 @@ class PlannerProcessTest : public ::testing::Test {
   }
   std::vector<std::string> stored() {
     table::TableSpace tables(dir_.path());
-    table::TCursor diary;
-    std::vector<std::string> found;
-    EXPECT_TRUE(diary.open(tables, "DIARY.DB"));
-    if (diary.isEmpty()) return found;
-    EXPECT_TRUE(diary.home());
-    do {
-      const Value date = diary.field("Date").valueOr(Value());
-      found.push_back(std::string(diary.field("Name").valueOr(Value()).text().value_or("")) + " " +
-                      (date.asDate() ? strVal(*date.asDate()) : ""));
-    } while (diary.nextRecord());
-    return found;
+    return storedAppointments(tables);
   }
   int check() {
     const pid_t checking = startProgram({ALMANOR_TEST_PROGRAM, "--check", "--data", dir_.path().string()});
