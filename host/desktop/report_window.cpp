@@ -15,6 +15,8 @@
 
 namespace almanor::desktop {
 
+QString pdfFileName(QString title) { return title.replace(QLatin1Char('/'), QLatin1Char('-')) + ".pdf"; }
+
 ReportWindow::ReportWindow(std::unique_ptr<report::ReportDocument> document, const QString& title,
                            QWidget* parent)
     : QMainWindow(parent), document_(std::move(document)) {
@@ -77,7 +79,7 @@ bool ReportWindow::print() {
 
 bool ReportWindow::saveAsPdf() {
   const QString file = QFileDialog::getSaveFileName(this, tr("Save as PDF"),
-                                                    windowTitle() + ".pdf", tr("PDF (*.pdf)"));
+                                                    pdfFileName(windowTitle()), tr("PDF (*.pdf)"));
   if (file.isEmpty()) return false;
   if (Status written = document_->writePdf(file.toStdString()); !written) {
     QMessageBox::critical(this, tr("Error"), QString::fromStdString(written.error().message));

@@ -3,6 +3,7 @@
 // and Save as PDF.
 
 #include <QMainWindow>
+#include <QString>
 #include <memory>
 
 namespace almanor::report {
@@ -14,6 +15,10 @@ class QLabel;
 namespace almanor::desktop {
 
 class ReportPageView;
+
+// The file name Save as PDF suggests for a report of that title: a title's
+// slashes ("week ending 08/21/94") would name folders.
+QString pdfFileName(QString title);
 
 class ReportWindow final : public QMainWindow {
   Q_OBJECT

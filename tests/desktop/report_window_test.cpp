@@ -66,6 +66,16 @@ TEST_F(ReportWindowTest, ShowsTheReportAndPagesThroughIt) {
   EXPECT_EQ(window.page(), pages - 1);
 }
 
+TEST_F(ReportWindowTest, TheRequestsTitleNamesTheWindowAndThePdfFile) {
+  form::ReportRequest titled = request("LIST", "ITEMS.DB");
+  titled.title = "Calendar, week ending 08/21/94";
+  Result<ReportWindow*> shown = reports_.view(titled);
+  ASSERT_TRUE(shown.ok()) << shown.error().message;
+  EXPECT_EQ((*shown)->windowTitle(), "Calendar, week ending 08/21/94");
+  EXPECT_EQ(pdfFileName((*shown)->windowTitle()), "Calendar, week ending 08-21-94.pdf");
+  EXPECT_EQ(reports_.windows(), std::vector<ReportWindow*>{*shown});
+}
+
 TEST_F(ReportWindowTest, TheEndPageLimitsTheReport) {
   Result<ReportWindow*> shown =
       reports_.view(request("LIST", "ITEMS.DB", 1));
