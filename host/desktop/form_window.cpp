@@ -119,7 +119,10 @@ void FormWindow::syncContent() {
 }
 
 QPixmap FormWindow::picture() {
-  if (page_ && !isVisible()) page_->sync(false);
+  if (page_ && !isVisible()) {
+    mode_->showMode(form_.isEdit());
+    page_->sync(false);
+  }
   return grab();
 }
 
