@@ -59,6 +59,14 @@ TEST_F(LooksTest, ViewModeShowsInTheFieldsAndTheStatusBar) {
   EXPECT_TRUE(title->isReadOnly());
 }
 
+// A hidden form's picture, as the screenshots take it, names its mode too.
+TEST_F(LooksTest, AHiddenWindowsPictureNamesTheMode) {
+  form::Form& hidden = open({.hidden = true});
+  hidden.edit();
+  (void)window(hidden).picture();
+  EXPECT_EQ(window(hidden).findChild<QLabel*>(QStringLiteral("ModeIndicator"))->text(), "Edit");
+}
+
 // The engine moving the focus into a field selects its text, so that what
 // the user types replaces it; a click puts the cursor where it falls.
 TEST_F(LooksTest, AFieldsTextIsSelectedWhenTheFocusEntersIt) {
