@@ -66,7 +66,9 @@ QVariant FrameModel::data(const QModelIndex& index, int role) const {
     return QVariant((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
   }
   if (role == Qt::ToolTipRole) {
-    const std::string& hint = columns_[static_cast<std::size_t>(index.column())]->hint();
+    // The column's hint, else the frame's.
+    const std::string& column = columns_[static_cast<std::size_t>(index.column())]->hint();
+    const std::string& hint = column.empty() ? frame_.hint() : column;
     return hint.empty() ? QVariant() : QVariant(toQt(hint));
   }
   return {};

@@ -34,6 +34,7 @@ void RadioView::sync() {
   for (const Option& o : options_) {
     const QString text = toQt(o.object->text());
     if (o.button->text() != text) o.button->setText(text);
+    if (const QString hint = toQt(o.object->hint()); o.button->toolTip() != hint) o.button->setToolTip(hint);
     o.button->setVisible(o.object->visible());
     const bool checked = sameName(o.object->text(), chosen);
     if (o.button->isChecked() != checked) {

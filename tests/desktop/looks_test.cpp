@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 #include <QTextEdit>
@@ -87,12 +88,18 @@ TEST_F(LooksTest, AFieldsTextIsSelectedWhenTheFocusEntersIt) {
 TEST_F(LooksTest, HintsAreTooltipsToo) {
   obj("Count_Button").setHint("Count up");
   obj("LIST.ListRecord.Qty").setHint("How many");
+  obj("Size_Radio.Large").setHint("The big one");
   session_->resync();
   EXPECT_EQ(widget<QToolButton>("Count_Button")->toolTip(), "Count up");
+  EXPECT_EQ(widget<QRadioButton>("Large")->toolTip(), "The big one");
+  EXPECT_EQ(widget<QLineEdit>("Code")->toolTip(), "");
+  // A list's cells: the hint of their column, else the list's own.
   auto* list = widget<QTableView>("LIST");
   EXPECT_EQ(list->model()->index(0, 1).data(Qt::ToolTipRole).toString(), "How many");
   EXPECT_FALSE(list->model()->index(0, 0).data(Qt::ToolTipRole).isValid());
-  EXPECT_EQ(widget<QLineEdit>("Code")->toolTip(), "");
+  obj("LIST").setHint("The items");
+  EXPECT_EQ(list->model()->index(0, 0).data(Qt::ToolTipRole).toString(), "The items");
+  EXPECT_EQ(list->model()->index(0, 1).data(Qt::ToolTipRole).toString(), "How many");
 }
 
 QAction* zoomEntry(FormWindow& w, const QString& text) {
