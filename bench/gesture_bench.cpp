@@ -136,6 +136,9 @@ void weekSwitchFloor(benchmark::State& state, Workbench& bench) {
 // The focus in another list, then the user's double click on the row: the
 // first press stands the appointment form on the record, the second shows it.
 const std::vector<std::string> kLeave = {"click Almanor CHORE.ChoreRecord.Name"};
+// The appointment form stands on another record before each opening, as
+// when the user last opened another appointment: TaskNo 1, in March 2010.
+constexpr double kElsewhere = 1;
 
 std::vector<std::string> openLines(const Target& target) {
   const std::string row = "click Almanor " + dayList(target.date) + " 1";
@@ -151,7 +154,10 @@ void openBench(benchmark::State& state, Workbench& bench) {
       "expect value Calendar FieldGroup.TaskNo " + std::to_string(p->target.taskNo),
       "click Calendar Close_Button", "expect active Almanor"};
   for (auto _ : state) {
-    if (!untimed(state, *p->session, kLeave) || !usable(state, p->session->run(open)) ||
+    state.PauseTiming();
+    const bool away = usable(state, p->session->call("Calendar", "SyncToRec", {Value::number(kElsewhere)}));
+    state.ResumeTiming();
+    if (!away || !untimed(state, *p->session, kLeave) || !usable(state, p->session->run(open)) ||
         !untimed(state, *p->session, shown)) {
       return;
     }

@@ -19,11 +19,25 @@ Result<std::unique_ptr<PlannerSession>> PlannerSession::start(const std::filesys
   return session;
 }
 
-bool PlannerSession::inEditMode(std::string_view title) {
-  for (const form::Form* window : script_.engine().forms()) {
-    if (window->title() == title) return window->isEdit();
+form::Form* PlannerSession::window(std::string_view title) {
+  for (form::Form* window : script_.engine().forms()) {
+    if (window->title() == title) return window;
   }
-  return false;
+  return nullptr;
+}
+
+bool PlannerSession::inEditMode(std::string_view title) {
+  const form::Form* found = window(title);
+  return found && found->isEdit();
+}
+
+Status PlannerSession::call(std::string_view title, std::string_view method,
+                            const std::vector<Value>& args) {
+  const form::Form* found = window(title);
+  if (!found) return fail("No window " + std::string(title) + " is open");
+  auto called = script_.engine().call(found->id(), method, args);
+  if (!called) return called.error();
+  return {};
 }
 
 Status PlannerSession::run(const std::vector<std::string>& lines) {

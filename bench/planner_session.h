@@ -32,11 +32,15 @@ class PlannerSession {
 
   // Whether the open window of that title is in edit mode.
   bool inEditMode(std::string_view title);
+  // Calls a custom method of the open window of that title, as another form
+  // would.
+  Status call(std::string_view title, std::string_view method, const std::vector<Value>& args);
 
   table::TableSpace& tables() { return tables_; }
 
  private:
   explicit PlannerSession(const std::filesystem::path& folder);
+  form::Form* window(std::string_view title);
 
   table::TableSpace tables_;
   FixedClock clock_;
