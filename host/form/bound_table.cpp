@@ -179,7 +179,7 @@ Status BoundTable::removeCurrent() {
     return {};
   }
   if (!current_) return fail("There is no record to delete in " + file_);
-  lastPosition_ = table_->positionOf(*current_);
+  lastPlace_ = table_->placeOf(*current_);
   const auto gone = *current_;
   locked_ = false;
   if (auto removed = table_->remove(gone); !removed) return removed;
@@ -194,8 +194,9 @@ void BoundTable::refresh() {
     return;
   }
   if (current_ && !table_->contains(*current_)) {
-    const std::int64_t n = table_->count();
-    current_ = n == 0 ? std::nullopt : table_->atPosition(std::min(lastPosition_, n));
+    // The record that followed it, or the last one when it was the last.
+    const auto following = lastPlace_ ? table_->firstAfter(*lastPlace_) : std::nullopt;
+    current_ = following ? following : table_->last();
   } else if (!current_) {
     current_ = table_->first();
   }
@@ -206,7 +207,7 @@ void BoundTable::load() {
   refusedIn_ = 0;
   buffer_.assign(table_->definition().fields.size(), Value());
   if (current_) {
-    lastPosition_ = table_->positionOf(*current_);
+    lastPlace_ = table_->placeOf(*current_);
     if (auto record = table_->read(*current_)) buffer_ = std::move(record).value();
     buffer_.resize(table_->definition().fields.size());
   }

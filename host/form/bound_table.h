@@ -99,7 +99,8 @@ class BoundTable {
   bool isNew_ = false;
   bool newAfter_ = true;
   std::optional<table::RecordId> anchor_;  // the row a new record was placed beside
-  std::int64_t lastPosition_ = 1;
+  // Where the current record stood, to go on from when it is deleted.
+  std::optional<std::string> lastPlace_;
   std::optional<std::int64_t> override_;
   std::uint64_t refusedIn_ = 0;
 };

@@ -35,7 +35,7 @@ struct Table::Impl {
   mutable std::optional<std::int64_t> count;
   std::uint64_t generation = 0;
 
-  mutable sql::Statement first, last, contains, countAll, positionOf, atPosition, read, seek, keyOf, keyAfter,
+  mutable sql::Statement first, last, contains, countAll, positionOf, atPosition, read, seek, keyOf, keyAfter, idAfter,
       insertRecord, updateRecord, deleteRecord;
 
   // A statement walking the records in table order (forward or backward)
@@ -83,6 +83,7 @@ struct Table::Impl {
         {&seek, "SELECT rowid, " + order + " FROM records WHERE " + order + " >= ? ORDER BY " + order + " LIMIT 1"},
         {&keyOf, "SELECT " + order + " FROM records WHERE rowid = ?"},
         {&keyAfter, "SELECT " + order + " FROM records WHERE " + order + " > ? ORDER BY " + order + " LIMIT 1"},
+        {&idAfter, "SELECT rowid FROM records WHERE " + order + " > ? ORDER BY " + order + " LIMIT 1"},
         {&insertRecord, "INSERT INTO records (" + insertColumns + ") VALUES (" +
                             placeholders(d.keyed() ? n : n + 1) + ")"},
         {&updateRecord, "UPDATE records SET " + sets + " WHERE rowid = ?" + std::to_string(n + 1)},
@@ -342,6 +343,16 @@ std::optional<RecordId> Table::atPosition(std::int64_t position) const {
   if (position < 1) return std::nullopt;
   impl_->atPosition.bindInt(1, position - 1);
   return impl_->idFrom(impl_->atPosition);
+}
+
+std::optional<std::string> Table::placeOf(RecordId id) const {
+  impl_->keyOf.bindInt(1, id);
+  return impl_->keyFrom(impl_->keyOf, 0);
+}
+
+std::optional<RecordId> Table::firstAfter(std::string_view place) const {
+  impl_->idAfter.bindBlob(1, place);
+  return impl_->idFrom(impl_->idAfter);
 }
 
 Result<Record> Table::read(RecordId id) const {

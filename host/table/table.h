@@ -66,6 +66,12 @@ class Table {
   // 1-based position in table order, and the record at a position.
   std::int64_t positionOf(RecordId id) const;
   std::optional<RecordId> atPosition(std::int64_t position) const;
+  // Where a record stands in table order, as an opaque byte string: a view
+  // keeps it to go on from there once the record is deleted behind it.
+  // O(log n), where a position costs a count of the records before it.
+  std::optional<std::string> placeOf(RecordId id) const;
+  // The first record after a place, whether or not a record still stands there.
+  std::optional<RecordId> firstAfter(std::string_view place) const;
 
   Result<Record> read(RecordId id) const;
   // Visits every record in table order with one read of the table; a

@@ -65,5 +65,25 @@ TEST_F(SharedRecordTest, AFormAndACursorEachWriteOnlyTheirOwnChange) {
   EXPECT_EQ(first(), (std::vector<std::string>{"10", "Alfa", "08/21/94"}));
 }
 
+// A view whose record another view deletes goes on with the record that
+// followed it, whatever was written before it meanwhile.
+TEST_F(SharedRecordTest, AViewWhoseRecordIsDeletedGoesOnWithTheFollowingOne) {
+  BoundTable view("ITEMS.DB");
+  ASSERT_TRUE(view.open(space_, nullptr));
+  auto t = *space_.open("ITEMS.DB");
+  view.moveTo(t->next(*t->first()));  // Bravo
+  ASSERT_EQ(view.value(kName).toText(), "Bravo");
+  addItem(15, "Before");
+  const auto bravo = *view.current();
+  ASSERT_TRUE(t->remove(bravo));
+  view.refresh();
+  EXPECT_EQ(view.value(kName).toText(), "Charlie");
+
+  // The last record deleted: the view goes to the new last one.
+  ASSERT_TRUE(t->remove(*view.current()));
+  view.refresh();
+  EXPECT_EQ(view.value(kName).toText(), "Before");
+}
+
 }  // namespace
 }  // namespace almanor::form::test
