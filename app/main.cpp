@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "app/agenda_command.h"
 #include "app/data_directory.h"
 #include "app/program_options.h"
+#include "app/report_command.h"
 #include "forms/alm/tables/damaged_tables.h"
 #include "forms/alm/tables/data_check.h"
 #include "forms/alm/tables/system_tables.h"
@@ -83,7 +85,9 @@ int main(int argc, char** argv) {
     return kUsage;
   }
   if (options->help) {
-    std::cout << app::usageText();
+    std::cout << (options->report   ? app::reportHelp()
+                  : options->agenda ? app::agendaHelp()
+                                    : app::usageText());
     return 0;
   }
   if (options->version) {
@@ -99,7 +103,15 @@ int main(int argc, char** argv) {
   auto chosen = options->dataDirectory ? Result<std::filesystem::path>(*options->dataDirectory)
                                        : app::defaultDataDirectory();
   if (chosen && options->check) return checkFolder(*chosen);
-  const bool planner = !options->script && !options->check;
+  if (chosen && options->agenda)
+    return app::listAgenda(*options->agenda, *chosen, clock.today(), std::cout, std::cerr);
+  if (options->report) {
+    if (Status asked = app::checkReportRequest(*options->report, clock.today()); !asked) {
+      std::cerr << "almanor: " << asked.error().message << "\n" << app::reportUsage();
+      return kUsage;
+    }
+  }
+  const bool planner = !options->script && !options->check && !options->report && !options->agenda;
   const StartFailure failed(argc, argv, planner);
   auto directory = chosen ? app::makeDataDirectory(*chosen) : chosen;
   if (!directory) return failed(directory.error().message);
@@ -125,6 +137,11 @@ int main(int argc, char** argv) {
     std::cerr << "almanor: " << layouts.error().message << "\n";
   form::FormModules modules(form::FormModules::defaultDirectory());
 
-  if (options->script) return script::runScript(*options->script, tables, clock, modules, std::cout);
+  if (options->report)
+    return app::writeReport(*options->report, tables, clock, modules, std::cerr);
+  if (options->script) {
+    return app::runScriptPrintingTo(*options->script, app::printToFile(), tables, clock, modules,
+                                    std::cout);
+  }
   return desktop::run(argc, argv, tables, clock, modules, options->formFile, notice);
 }

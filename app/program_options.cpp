@@ -4,6 +4,19 @@ namespace almanor::app {
 
 Result<ProgramOptions> parseProgramOptions(const std::vector<std::string>& args) {
   ProgramOptions options;
+  if (!args.empty() && (args[0] == "report" || args[0] == "agenda")) {
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    if (args[0] == "report") {
+      auto report = parseReportOptions(rest, options.dataDirectory, options.help);
+      if (!report) return report.error();
+      options.report = std::move(*report);
+    } else {
+      auto agenda = parseAgendaOptions(rest, options.dataDirectory, options.help);
+      if (!agenda) return agenda.error();
+      options.agenda = *agenda;
+    }
+    return options;
+  }
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg == "--help" || arg == "-h") {
@@ -38,24 +51,30 @@ std::string usageText() {
   return "Usage: almanor [--data DIR] [FORMFILE]\n"
          "       almanor [--data DIR] --script FILE\n"
          "       almanor --check [--data DIR]\n"
+         "       almanor report KIND [OPTIONS] -o FILE.pdf [--data DIR]\n"
+         "       almanor agenda [OPTIONS] [--data DIR]\n"
          "       almanor --help | --version\n"
          "\n"
          "Starts the planner with FORMFILE (alm.FDL when not given) on the desktop,\n"
          "or runs a script of gestures and checks without any window (see\n"
          "docs/scripting.md). One process at a time uses a data folder: started\n"
          "again on it, the planner brings the running one to the front; a script\n"
-         "run on a folder in use stops.\n"
+         "run or a report on a folder in use stops.\n"
          "\n"
          "  --data DIR     the folder of the tables (default: $XDG_DATA_HOME/almanor,\n"
          "                 else ~/.local/share/almanor); set up when new\n"
          "  --script FILE  replay FILE headless; exits 0 when every check passed\n"
          "  --check        check the tables of the data folder, changing nothing;\n"
          "                 prints each problem and exits 1, else \"No problems found.\"\n"
-         "  --help         this text\n"
+         "  --help         this text (almanor report --help: the report's choices)\n"
          "  --version      the program's version\n"
          "\n"
          "Settings: ALMANOR_TODAY=YYYY-MM-DD fixes today (tests and demos);\n"
-         "ALMANOR_FORM_DIR names the folder of the form modules (tests).\n";
+         "ALMANOR_FORM_DIR names the folder of the form modules (tests);\n"
+         "ALMANOR_PRINT_TO=FILE.pdf makes the reports form's Print write that PDF\n"
+         "file instead of printing, on the desktop and in a script run.\n"
+         "\n" +
+         std::string(reportHelp()) + "\n" + std::string(agendaHelp());
 }
 
 }  // namespace almanor::app

@@ -2,6 +2,8 @@
 // The command line of the almanor program:
 //   almanor [--data DIR] [--script FILE] [FORMFILE]
 //   almanor --check [--data DIR]
+//   almanor report KIND ... -o FILE.pdf [--data DIR]   (app/command_options.h)
+//   almanor agenda ... [--data DIR]
 //   almanor --help | --version
 
 #include <filesystem>
@@ -9,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/command_options.h"
 #include "host/core/result.h"
 
 namespace almanor::app {
@@ -19,6 +22,8 @@ struct ProgramOptions {
   std::optional<std::filesystem::path> dataDirectory;
   std::optional<std::filesystem::path> script;
   bool check = false;  // check the data folder, changing nothing
+  std::optional<ReportOptions> report;  // write a report to a PDF file
+  std::optional<AgendaOptions> agenda;  // list the weeks' appointments and open to-do items
   bool help = false;
   bool version = false;
 };

@@ -2,27 +2,16 @@
 
 #include <QPrintDialog>
 #include <QPrinter>
+#include <cstdlib>
 #include <memory>
 
 #include "host/desktop/report_window.h"
+#include "host/report/form_report.h"
 #include "host/report/report_engine.h"
 
 namespace almanor::desktop {
-namespace {
 
-report::PrintSettings settingsOf(const form::ReportRequest& request) {
-  report::PrintSettings settings;
-  settings.name = request.name;
-  settings.orient = request.orient == form::PrintOrientation::Landscape
-                        ? report::Orientation::Landscape
-                        : report::Orientation::Portrait;
-  settings.nCopies = request.nCopies;
-  settings.endPage = request.endPage;
-  settings.masterTable = request.masterTable;
-  return settings;
-}
-
-}  // namespace
+using report::settingsOf;
 
 DesktopReports::DesktopReports(table::TableSpace& tables, const Clock& clock)
     : tables_(tables), clock_(clock) {}
@@ -53,6 +42,9 @@ std::vector<ReportWindow*> DesktopReports::windows() const {
 }
 
 Status DesktopReports::print(const form::ReportRequest& request) {
+  // ALMANOR_PRINT_TO=FILE.pdf: the report goes to that file, with no dialog.
+  if (const char* file = std::getenv("ALMANOR_PRINT_TO"); file && *file)
+    return report::writeReportPdf(tables_, clock_, request, file);
   Result<report::ReportDocument> document =
       report::ReportEngine(tables_, clock_).run(settingsOf(request));
   if (!document) return document.error();

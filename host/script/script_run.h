@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <iosfwd>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/form/engine.h"
@@ -32,6 +33,9 @@ class ScriptRun {
   // in steps and looks at the windows and the boxes between them.
   form::Engine& engine() { return engine_; }
   const ScriptUserInterface& userInterface() const { return ui_; }
+  // Where the reports the forms print are written; without it they are only
+  // recorded.
+  void setReportPrinter(ReportPrinter printer) { ui_.setPrinter(std::move(printer)); }
 
  private:
   void runLine(const std::string& line);

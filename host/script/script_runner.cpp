@@ -3,6 +3,7 @@
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/script/script_run.h"
@@ -10,7 +11,8 @@
 namespace almanor::script {
 
 int runScript(const std::filesystem::path& scriptFile, table::TableSpace& tables,
-              const Clock& clock, form::FormModules& modules, std::ostream& out) {
+              const Clock& clock, form::FormModules& modules, std::ostream& out,
+              ReportPrinter printer) {
   std::ifstream in(scriptFile);
   if (!in) {
     out << "Cannot read the script " << scriptFile.string() << "\n";
@@ -23,6 +25,7 @@ int runScript(const std::filesystem::path& scriptFile, table::TableSpace& tables
   }
 
   ScriptRun run(scriptFile.filename().string(), tables, clock, modules, out);
+  run.setReportPrinter(std::move(printer));
   if (run.runLines(lines)) {
     run.finish();
   } else {

@@ -7,13 +7,17 @@
 
 #include "host/core/clock.h"
 #include "host/form/form_modules.h"
+#include "host/script/script_user_interface.h"
 #include "host/table/table_space.h"
 
 namespace almanor::script {
 
 // Runs the script; prints each failed check with its line number and, last,
 // "N passed, M failed". Returns 0 when every check passed and every line ran.
+// The reports the forms print go to `printer` when given, as well as to the
+// record the checks read.
 int runScript(const std::filesystem::path& scriptFile, table::TableSpace& tables,
-              const Clock& clock, form::FormModules& modules, std::ostream& out);
+              const Clock& clock, form::FormModules& modules, std::ostream& out,
+              ReportPrinter printer = {});
 
 }  // namespace almanor::script

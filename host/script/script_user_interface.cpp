@@ -54,7 +54,7 @@ Status ScriptUserInterface::viewReport(const form::ReportRequest& request) {
 
 Status ScriptUserInterface::printReport(const form::ReportRequest& request) {
   reports_.push_back({RunReport::Kind::Print, request});
-  return {};
+  return printer_ ? printer_(request) : Status{};
 }
 
 std::string ScriptUserInterface::show(ShownBox::Kind kind, std::string_view caption,

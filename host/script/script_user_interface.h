@@ -7,9 +7,11 @@
 
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/form/user_interface.h"
@@ -30,6 +32,10 @@ struct RunReport {
   Kind kind;
   form::ReportRequest request;
 };
+
+// Where a printed report goes besides the record of it: a writer the
+// program hands in (a PDF file); a run without one only records it.
+using ReportPrinter = std::function<Status(const form::ReportRequest&)>;
 
 struct QueuedAnswer {
   std::string caption;
@@ -64,7 +70,10 @@ class ScriptUserInterface final : public form::UserInterface {
   void markReportChecked() { ++reportsChecked_; }
   std::size_t uncheckedReportCount() const { return reports_.size() - reportsChecked_; }
   Status viewReport(const form::ReportRequest& request) override;
+  // Recorded, then handed to the printer when there is one; its failure is
+  // the print's.
   Status printReport(const form::ReportRequest& request) override;
+  void setPrinter(ReportPrinter printer) { printer_ = std::move(printer); }
 
   void message(std::string_view text) override { status_ = text; }
   std::string current() const override { return status_; }
@@ -78,6 +87,7 @@ class ScriptUserInterface final : public form::UserInterface {
   std::size_t checked_ = 0;
   std::vector<RunReport> reports_;
   std::size_t reportsChecked_ = 0;
+  ReportPrinter printer_;
   std::optional<std::string> problem_;
   std::string status_;
 };

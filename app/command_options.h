@@ -1,0 +1,54 @@
+#pragma once
+// The command lines of the program's commands for scripts and cron jobs:
+//   almanor report KIND [--week MM/DD/YY] [--weeks N|all] [--pages N|all]
+//                  [--filter CASE] [--depth DEPTH] [--paper letter|half]
+//                  [--two-up] -o FILE.pdf [--data DIR]
+//   almanor agenda [--week MM/DD/YY] [--weeks N] [--format text|tsv|json] [--data DIR]
+// The report's choices are held as the reports form's own option labels.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/core/result.h"
+
+namespace almanor::app {
+
+struct ReportOptions {
+  std::string kind;                   // "Calendar", "To Do" or "Card File"
+  std::optional<std::string> week;    // a day of the first week, as given
+  std::optional<std::string> length;  // "week(s)", "page(s)" or "all"
+  std::optional<int> quantity;        // of weeks or pages, with a counted length
+  std::optional<std::string> filter;  // "Open", "Non Business" ...
+  std::optional<std::string> depth;   // "Titles and Descriptions" ...
+  std::optional<std::string> paper;   // "8.5 x 11 in." or "5.5 x 8.5 in."
+  bool twoUp = false;
+  std::filesystem::path output;
+};
+
+struct AgendaOptions {
+  enum class Format { Text, Tsv, Json };
+  std::optional<std::string> week;  // a day of the first week, as given
+  int weeks = 1;
+  Format format = Format::Text;
+};
+
+// A command's arguments after its name, --data and --help among them:
+// `dataDirectory` and `help` are set from those.
+Result<ReportOptions> parseReportOptions(const std::vector<std::string>& args,
+                                         std::optional<std::filesystem::path>& dataDirectory,
+                                         bool& help);
+Result<AgendaOptions> parseAgendaOptions(const std::vector<std::string>& args,
+                                         std::optional<std::filesystem::path>& dataDirectory,
+                                         bool& help);
+
+// The commands' usage lines, as every usage error prints them, and their
+// whole help, usage line first.
+std::string_view reportUsage();
+std::string_view agendaUsage();
+std::string reportHelp();
+std::string agendaHelp();
+
+}  // namespace almanor::app
