@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -14,6 +16,7 @@
 #include "host/table/table.h"
 #include "host/table/table_space.h"
 #include "tests/desktop/temp_folder.h"
+#include "tests/report/report_fixture.h"
 
 namespace almanor::desktop::test {
 namespace {
@@ -90,6 +93,17 @@ TEST_F(ReportWindowTest, AMissingLayoutOrTableComesBackAsAnError) {
   Result<ReportWindow*> noTable = reports_.view(request("LIST", "GONE.DB"));
   ASSERT_FALSE(noTable.ok());
   EXPECT_NE(noTable.error().message.find("GONE.DB"), std::string::npos);
+}
+
+// ALMANOR_PRINT_TO names a PDF file that Print writes, with no print dialog.
+TEST_F(ReportWindowTest, PrintWritesThePdfThatAlmanorPrintToNames) {
+  const std::filesystem::path pdf = dir_.path() / "printed.pdf";
+  ASSERT_EQ(setenv("ALMANOR_PRINT_TO", pdf.c_str(), 1), 0);
+  const Status printed = reports_.print(request("LIST", "ITEMS.DB"));
+  unsetenv("ALMANOR_PRINT_TO");
+  ASSERT_TRUE(printed.ok()) << printed.error().message;
+  const std::string text = report::testing::pdfText(pdf);
+  EXPECT_NE(text.find("Item 80"), std::string::npos) << text;
 }
 
 }  // namespace

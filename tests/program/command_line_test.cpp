@@ -122,7 +122,9 @@ TEST_F(CommandLine, ABadArgumentIsAUsageErrorNamingIt) {
       {{"agenda", "--week", "yesterday"}, "--week takes a date"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.args[0] + " " + c.args[1] + " " + c.args[2]);
+    std::string line;
+    for (const std::string& arg : c.args) line += " " + arg;
+    SCOPED_TRACE(line);
     const auto [status, output] = run(c.args);
     EXPECT_EQ(status, 2);
     EXPECT_THAT(output, HasSubstr(c.message));
