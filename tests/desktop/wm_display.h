@@ -44,8 +44,9 @@ class WindowManagerProbe {
   std::uint32_t root_ = 0;
 };
 
-// Starts a program with its output dropped (the descriptor `keep`, if any,
-// handed to it as `as`); -1 when it cannot be started.
+// Starts a program found on PATH with its output dropped (the descriptor
+// `keep`, if any, handed to it as `as`); it is killed when the test process
+// ends, however it ends. -1 when there is no such program.
 pid_t startProgram(const std::vector<std::string>& args, int keep = -1, int as = -1);
 // Waits for a started program to end: its exit status (128 + the signal's
 // number when a signal ended it), or -1 when it did not end within `seconds`.
