@@ -124,7 +124,12 @@ class WindowManagerTest : public RealFormsTest {
   WindowManagerProbe probe_{std::getenv("DISPLAY") ? std::getenv("DISPLAY") : ""};
 };
 
-TEST_F(WindowManagerTest, TheTypicalRequestEndsWithThePlannerInFront) {
+// The typical request: a second click on a day row, a name typed, then the
+// appointment form left by its Return button or its window's close button,
+// "Save changes" answered Yes.
+class TypicalRequestTest : public WindowManagerTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TypicalRequestTest, EndsWithThePlannerInFront) {
   FormWindow* calendar = secondClickOnTheFirstRow("THU");
   ASSERT_NE(calendar, nullptr);
   EXPECT_TRUE(engineActiveInFront());
@@ -133,11 +138,19 @@ TEST_F(WindowManagerTest, TheTypicalRequestEndsWithThePlannerInFront) {
   editor->selectAll();
   QTest::keyClicks(editor, "Haircut");
   boxes_.answer("Yes");
-  click(calendar, "Close_Button");
+  if (GetParam()) {
+    click(calendar, "Close_Button");
+  } else {
+    calendar->close();
+    settle();
+  }
   ASSERT_EQ(boxes_.answered().size(), 1U);
   EXPECT_EQ(session_->engine().active()->title(), "Almanor");
   EXPECT_TRUE(engineActiveInFront());
 }
+
+INSTANTIATE_TEST_SUITE_P(ByReturnOrClose, TypicalRequestTest, ::testing::Bool(),
+                         [](const auto& test) { return test.param ? "ReturnButton" : "WindowClose"; });
 
 TEST_F(WindowManagerTest, DeleteOnADayRowEndsWithThePlannerInFront) {
   clickRow("WED", 0);
