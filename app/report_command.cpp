@@ -37,7 +37,8 @@ std::string gesture(std::string_view verb, std::string_view path, std::string_vi
 
 // The gestures a user makes on the reports form for these choices: the kind
 // first (it shows the other choices), each choice given, then Print.
-std::vector<std::string> gesturesFor(const ReportOptions& options, std::optional<Date> sunday) {
+// The week goes in as given: the form reads it as it reads what a user types.
+std::vector<std::string> gesturesFor(const ReportOptions& options) {
   const bool cards = options.kind == almrep::kCardFile;
   const bool calendar = options.kind == almrep::kCalendar;
   std::vector<std::string> lines = {"start almrep.FDL",
@@ -52,8 +53,8 @@ std::vector<std::string> gesturesFor(const ReportOptions& options, std::optional
     lines.push_back(gesture("type", objects::kQty, std::to_string(*options.quantity)));
     lines.push_back(gesture("key", objects::kQty, "Enter"));
   }
-  if (sunday) {
-    lines.push_back(gesture("type", objects::kWeek, formatDate(*sunday, DateFormat::Iso)));
+  if (options.week) {
+    lines.push_back(gesture("type", objects::kWeek, *options.week));
     lines.push_back(gesture("key", objects::kWeek, "Enter"));
   }
   choose(objects::kPaper, options.paper);
@@ -81,14 +82,12 @@ Status checkReportRequest(const ReportOptions& options, Date today) {
 int writeReport(const ReportOptions& options, table::TableSpace& tables, const Clock& clock,
                 form::FormModules& modules, std::ostream& err) {
   const OffscreenGui gui;
-  std::optional<Date> sunday;
-  if (options.week) sunday = firstWeekOf(options.week, clock.today()).value();
   std::ostringstream transcript;
   script::ScriptRun run("report", tables, clock, modules, transcript);
   run.setReportPrinter([&](const form::ReportRequest& request) {
     return report::writeReportPdf(tables, clock, request, options.output);
   });
-  const bool ran = run.runLines(gesturesFor(options, sunday));
+  const bool ran = run.runLines(gesturesFor(options));
   const std::vector<script::ShownBox>& boxes = run.userInterface().boxes();
   // The form says what went wrong in a box: the preparation, or the report.
   if (!boxes.empty()) {

@@ -25,7 +25,8 @@ Result<Date> firstWeekOf(const std::optional<std::string>& week, Date today);
 // touched: a week that is no date, two pages per sheet.
 Status checkReportRequest(const ReportOptions& options, Date today);
 
-// Runs the reports form with the choices and writes its report; the exit
+// Runs the reports form with the choices (checked by checkReportRequest)
+// and writes its report; the exit
 // status: 0 written, 1 when it could not be prepared or written (the reason
 // on `err`).
 int writeReport(const ReportOptions& options, table::TableSpace& tables, const Clock& clock,

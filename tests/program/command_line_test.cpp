@@ -48,13 +48,15 @@ class CommandLine : public ::testing::Test {
       const char* rank;
       const char* name;
       double taskNo;
-    } appointments[] = {{day(1994, 8, 15), "A1", "Dentist on Monday", 1},
-                        {day(1994, 8, 21), "B", "Lunch with \"Tab\"\there", 2},
-                        {day(1994, 8, 24), "A", "Board meeting", 3},
-                        {day(1994, 8, 29), "A", "Week three outing", 4}};
+      const char* desc;
+    } appointments[] = {{day(1994, 8, 15), "A1", "Dentist on Monday", 1, ""},
+                        {day(1994, 8, 21), "B", "Lunch with \"Tab\"\there", 2, ""},
+                        {day(1994, 8, 24), "A", "Board meeting", 3, "<p>Bring the slides</p>"},
+                        {day(1994, 8, 29), "A", "Week three outing", 4, ""}};
     for (const auto& a : appointments) {
       ASSERT_TRUE((*diary)->insert({Value::date(a.date), Value::alpha(a.rank), Value::alpha(a.name),
-                                    Value::number(a.taskNo), Value(), Value(), Value()}));
+                                    Value::number(a.taskNo), Value(),
+                                    Value::memo(a.desc), Value()}));
     }
     auto chore = space.open("CHORE.DB");
     ASSERT_TRUE(chore);
@@ -93,15 +95,21 @@ class CommandLine : public ::testing::Test {
   TempDir base_, runtime_;
 };
 
+// Every choice reaches the form: the weeks from the one given, the
+// descriptions, the half-letter landscape page.
 TEST_F(CommandLine, ACalendarReportOfTwoWeeksHoldsTheirAppointments) {
   const auto [status, output] =
-      run({"report", "calendar", "--week", "08/16/94", "--weeks", "2", "--depth", "titles", "-o",
-           pdf().string()});
+      run({"report", "calendar", "--week", "08/24/94", "--weeks", "2", "--depth", "descriptions",
+           "--paper", "half", "-o", pdf().string()});
   ASSERT_EQ(status, 0) << output;
   const std::string text = pdfText(pdf());
-  EXPECT_THAT(text, HasSubstr("Dentist on Monday"));
   EXPECT_THAT(text, HasSubstr("Board meeting"));
-  EXPECT_THAT(text, Not(HasSubstr("Week three outing")));
+  EXPECT_THAT(text, HasSubstr("Bring the slides"));
+  EXPECT_THAT(text, HasSubstr("Week three outing"));
+  EXPECT_THAT(text, Not(HasSubstr("Dentist on Monday")));
+  EXPECT_THAT(pdfText(pdf(), "pdfinfo"), HasSubstr("612 x 396 pts"));
+  const auto [checked, findings] = run({"--check"});
+  EXPECT_EQ(checked, 0) << findings;
 }
 
 TEST_F(CommandLine, ABadArgumentIsAUsageErrorNamingIt) {
