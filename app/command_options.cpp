@@ -105,13 +105,13 @@ Status readLength(ReportOptions& options, std::string_view counted, const std::s
 }
 
 // What a kind takes: the options given for another kind are refused.
-Status checkFitsKind(const ReportOptions& options, const std::vector<std::string>& given) {
+Status checkFitsKind(const ReportOptions& options, const std::map<std::string, std::string>& given) {
   const bool calendar = options.kind == almrep::kCalendar;
   const bool todo = options.kind == almrep::kToDo;
   const std::pair<const char*, bool> fits[] = {
       {"--week", calendar}, {"--weeks", calendar}, {"--pages", todo}, {"--filter", !calendar}};
   for (const auto& [option, fitting] : fits) {
-    if (!fitting && std::find(given.begin(), given.end(), option) != given.end())
+    if (!fitting && given.contains(option))
       return fail(std::string(option) + " is not for a report of the kind " + options.kind);
   }
   return {};
@@ -162,10 +162,8 @@ Result<ReportOptions> parseReportOptions(const std::vector<std::string>& args,
   ReportOptions options;
   // The words for depth and filter depend on the kind, which may come last.
   std::map<std::string, std::string> given;
-  std::vector<std::string> named;
   auto keep = [&](const std::string& option, const std::string& value) {
     given[option] = value;
-    named.push_back(option);
     return Status{};
   };
   const std::map<std::string, ValueOption> valued = {
@@ -189,7 +187,7 @@ Result<ReportOptions> parseReportOptions(const std::vector<std::string>& args,
   if (help) return options;
   auto check = [&]() -> Status {
     if (options.kind.empty()) return fail("the kind of report is missing");
-    if (Status s = checkFitsKind(options, named); !s) return s;
+    if (Status s = checkFitsKind(options, given); !s) return s;
     if (!given.contains("-o")) return fail("the PDF file to write is missing (-o FILE.pdf)");
     options.output = given["-o"];
     const bool cards = options.kind == almrep::kCardFile;
