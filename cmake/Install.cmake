@@ -7,9 +7,7 @@
 # shared libraries are the program's own and lie beside the forms, found
 # through RPATHs relative to each file.
 
-# The desktop entry, the icon and the metainfo are named after the
-# application's id, which is also the name the desktop gives its windows.
-set(ALMANOR_APP_ID "org.almanor.Almanor" CACHE STRING "The application's reverse-DNS id")
+# The desktop entry, the icon and the metainfo are named after ALMANOR_APP_ID.
 set(ALMANOR_FORM_INSTALL_DIR lib/almanor/forms)
 set(ALMANOR_LIBRARY_INSTALL_DIR lib/almanor)
 set(ALMANOR_SHARE_INSTALL_DIR share/almanor)

@@ -1,6 +1,7 @@
 #include "host/desktop/desktop.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QSessionManager>
 #include <iostream>
 #include <optional>
@@ -27,6 +28,10 @@ int run(int& argc, char** argv, table::TableSpace& tables, const Clock& clock,
   }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Almanor"));
+  // The desktop entry's name and icon, so the desktop matches the windows to it.
+  QGuiApplication::setDesktopFileName(QStringLiteral(ALMANOR_APP_ID));
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(ALMANOR_APP_ID),
+                                               QIcon(QStringLiteral(":/application/almanor.svg"))));
   QApplication::setQuitOnLastWindowClosed(false);  // the engine says when the last form closed
   DesktopSession session(tables, clock, modules);
   HandOverServer handOver(session);
