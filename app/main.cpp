@@ -6,6 +6,7 @@
 
 #include "app/agenda_command.h"
 #include "app/data_directory.h"
+#include "app/demo_folder.h"
 #include "app/program_options.h"
 #include "app/report_command.h"
 #include "forms/alm/tables/damaged_tables.h"
@@ -111,7 +112,8 @@ int main(int argc, char** argv) {
       return kUsage;
     }
   }
-  const bool planner = !options->script && !options->check && !options->report && !options->agenda;
+  const bool planner =
+      !options->script && !options->check && !options->report && !options->agenda && !options->demo;
   const StartFailure failed(argc, argv, planner);
   auto directory = chosen ? app::makeDataDirectory(*chosen) : chosen;
   if (!directory) return failed(directory.error().message);
@@ -135,6 +137,7 @@ int main(int argc, char** argv) {
   // Without its layouts the program still runs; a report then says which is missing.
   if (Status layouts = tables::addMissingLayouts(tables, app::defaultLayoutDirectory()); !layouts)
     std::cerr << "almanor: " << layouts.error().message << "\n";
+  if (options->demo) return app::writeDemo(tables, clock.today(), std::cout, std::cerr);
   form::FormModules modules(form::FormModules::defaultDirectory());
 
   if (options->report)

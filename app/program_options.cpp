@@ -25,10 +25,12 @@ Result<ProgramOptions> parseProgramOptions(const std::vector<std::string>& args)
       options.version = true;
     } else if (arg == "--check") {
       options.check = true;
-    } else if (arg == "--data" || arg == "--script") {
+    } else if (arg == "--data" || arg == "--script" || arg == "--demo") {
       if (i + 1 == args.size() || args[i + 1].empty()) return fail(arg + " needs a value");
       const std::filesystem::path value = args[++i];
-      (arg == "--data" ? options.dataDirectory : options.script) = value;
+      (arg == "--data"     ? options.dataDirectory
+       : arg == "--script" ? options.script
+                           : options.demo) = value;
     } else if (arg.starts_with("-")) {
       return fail("unknown option " + arg);
     } else if (options.formFileGiven) {
@@ -44,6 +46,11 @@ Result<ProgramOptions> parseProgramOptions(const std::vector<std::string>& args)
   if (options.check && (options.script || options.formFileGiven)) {
     return fail("--check only reads the data folder; give no script or form file with it");
   }
+  if (options.demo) {
+    if (options.dataDirectory || options.script || options.check || options.formFileGiven)
+      return fail("--demo DIR fills the folder DIR and starts nothing; give it alone");
+    options.dataDirectory = options.demo;
+  }
   return options;
 }
 
@@ -51,6 +58,7 @@ std::string usageText() {
   return "Usage: almanor [--data DIR] [FORMFILE]\n"
          "       almanor [--data DIR] --script FILE\n"
          "       almanor --check [--data DIR]\n"
+         "       almanor --demo DIR\n"
          "       almanor report KIND [OPTIONS] -o FILE.pdf [--data DIR]\n"
          "       almanor agenda [OPTIONS] [--data DIR]\n"
          "       almanor --help | --version\n"
@@ -66,6 +74,8 @@ std::string usageText() {
          "  --script FILE  replay FILE headless; exits 0 when every check passed\n"
          "  --check        check the tables of the data folder, changing nothing;\n"
          "                 prints each problem and exits 1, else \"No problems found.\"\n"
+         "  --demo DIR     fill the new folder DIR with sample appointments, to-do items\n"
+         "                 and cards around today, to try every window on\n"
          "  --help         this text (almanor report --help: the report's choices)\n"
          "  --version      the program's version\n"
          "\n"

@@ -2,6 +2,7 @@
 // The command line of the almanor program:
 //   almanor [--data DIR] [--script FILE] [FORMFILE]
 //   almanor --check [--data DIR]
+//   almanor --demo DIR
 //   almanor report KIND ... -o FILE.pdf [--data DIR]   (app/command_options.h)
 //   almanor agenda ... [--data DIR]
 //   almanor --help | --version
@@ -22,6 +23,7 @@ struct ProgramOptions {
   std::optional<std::filesystem::path> dataDirectory;
   std::optional<std::filesystem::path> script;
   bool check = false;  // check the data folder, changing nothing
+  std::optional<std::filesystem::path> demo;  // fill this new folder with a sample (also dataDirectory)
   std::optional<ReportOptions> report;  // write a report to a PDF file
   std::optional<AgendaOptions> agenda;  // list the weeks' appointments and open to-do items
   bool help = false;
