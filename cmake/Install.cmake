@@ -43,6 +43,7 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME almanor)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# PLACEHOLDER: the maintainers' name and address, to be filled in.
 set(CPACK_PACKAGE_CONTACT "Almanor maintainers <almanor@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Desktop planner: a week of appointments beside a to-do list")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
