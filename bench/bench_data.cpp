@@ -31,12 +31,14 @@ using Connection = std::unique_ptr<sqlite3, decltype(&sqlite3_close)>;
 Result<std::string> formatOf(const fs::path& file) {
   sqlite3* raw = nullptr;
   const std::string uri = "file:" + file.string() + "?immutable=1";
-  const int opened = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  const int opened =
+      sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
   Connection db(raw, &sqlite3_close);
   if (opened != SQLITE_OK) return fail("Cannot read " + file.string());
   std::string format;
   auto collect = [](void* out, int columns, char** values, char**) {
-    for (int i = 0; i < columns; ++i) *static_cast<std::string*>(out) += values[i] ? values[i] : "NULL";
+    for (int i = 0; i < columns; ++i)
+      *static_cast<std::string*>(out) += values[i] ? values[i] : "NULL";
     *static_cast<std::string*>(out) += "\n";
     return 0;
   };
@@ -106,8 +108,12 @@ class Filling {
   }
 
  private:
-  Filling(std::string file, std::shared_ptr<table::Table> table, FloorDb& floor, FloorStatement insert)
-      : file_(std::move(file)), table_(std::move(table)), floor_(floor), insert_(std::move(insert)) {}
+  Filling(std::string file, std::shared_ptr<table::Table> table, FloorDb& floor,
+          FloorStatement insert)
+      : file_(std::move(file)),
+        table_(std::move(table)),
+        floor_(floor),
+        insert_(std::move(insert)) {}
 
   void flush() {
     if (status_ && !chunk_.empty()) status_ = table_->insertAll(chunk_);
@@ -139,9 +145,9 @@ Status fillCards(table::TableSpace& space, FloorDb& floor) {
   if (!filling) return filling.error();
   forEachCard(kCards, [&](const Card& card) {
     filling->add({Value::alpha(card.alias), Value::alpha(card.last), Value::alpha(card.first),
-                  Value::alpha(card.firm), Value::alpha(card.phone), Value(), Value::alpha(card.address),
-                  Value(), Value::alpha(card.city), Value::alpha(card.state), Value::alpha(card.zip),
-                  Value()},
+                  Value::alpha(card.firm), Value::alpha(card.phone), Value(),
+                  Value::alpha(card.address), Value(), Value::alpha(card.city),
+                  Value::alpha(card.state), Value::alpha(card.zip), Value()},
                  {card.alias, card.last, card.first, card.firm, card.phone, card.address, card.city,
                   card.state, card.zip});
   });
@@ -168,7 +174,8 @@ DataShelf::DataShelf(fs::path root, fs::path layouts)
 
 const Result<BenchData>& DataShelf::data(std::int64_t appointments) {
   auto found = prepared_.find(appointments);
-  if (found == prepared_.end()) found = prepared_.emplace(appointments, prepare(appointments)).first;
+  if (found == prepared_.end())
+    found = prepared_.emplace(appointments, prepare(appointments)).first;
   return found->second;
 }
 
@@ -188,7 +195,8 @@ Result<std::string> DataShelf::stampFor(std::int64_t appointments) {
     fs::create_directories(probe, ignored);
     {
       table::TableSpace space(probe);
-      if (Status set = tables::setUpDataDirectory(space); !set) return failed("Set-up", set.error());
+      if (Status set = tables::setUpDataDirectory(space); !set)
+        return failed("Set-up", set.error());
     }
     auto format = formatOf(probe / "DIARY.DB");
     fs::remove_all(probe, ignored);
@@ -201,14 +209,15 @@ Result<std::string> DataShelf::stampFor(std::int64_t appointments) {
 
 Result<BenchData> DataShelf::prepare(std::int64_t appointments) {
   const fs::path dir = root_ / std::to_string(appointments);
-  BenchData data{appointments, dir / "data", dir / "floor-appointments.sqlite", dir / "floor-cards.sqlite"};
+  BenchData data{appointments, dir / "data", dir / "floor-appointments.sqlite",
+                 dir / "floor-cards.sqlite"};
   auto stamp = stampFor(appointments);
   if (!stamp) return stamp.error();
   const auto kept = readFile(dir / kStampFile);
   auto format = fs::exists(data.folder / "DIARY.DB") ? formatOf(data.folder / "DIARY.DB")
                                                      : Result<std::string>(fail("none"));
-  if (kept && format && *kept == *stamp && stamp->ends_with(*format) && fs::exists(data.floorDiary) &&
-      fs::exists(data.floorCards)) {
+  if (kept && format && *kept == *stamp && stamp->ends_with(*format) &&
+      fs::exists(data.floorDiary) && fs::exists(data.floorCards)) {
     return withSizes(std::move(data));
   }
   if (Status built = build(data, *stamp); !built) return built.error();
@@ -224,10 +233,12 @@ Status DataShelf::build(const BenchData& data, const std::string& stamp) {
   {
     table::TableSpace space(data.folder);
     if (Status set = tables::setUpDataDirectory(space); !set) return failed("Set-up", set.error());
-    if (Status layouts = tables::addMissingLayouts(space, layouts_); !layouts) return layouts.error();
+    if (Status layouts = tables::addMissingLayouts(space, layouts_); !layouts)
+      return layouts.error();
     auto diaryFloor = FloorDb::create(data.floorDiary, kFloorAppointments);
     if (!diaryFloor) return diaryFloor.error();
-    if (Status filled = fillAppointments(space, *diaryFloor, data.appointments); !filled) return filled.error();
+    if (Status filled = fillAppointments(space, *diaryFloor, data.appointments); !filled)
+      return filled.error();
     auto cardFloor = FloorDb::create(data.floorCards, kFloorCards);
     if (!cardFloor) return cardFloor.error();
     if (Status filled = fillCards(space, *cardFloor); !filled) return filled.error();

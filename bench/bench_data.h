@@ -19,9 +19,9 @@ inline constexpr std::int64_t kCards = 10000;
 
 struct BenchData {
   std::int64_t appointments = 0;
-  std::filesystem::path folder;       // the planner's data folder
-  std::filesystem::path floorDiary;   // the floor's appointments
-  std::filesystem::path floorCards;   // the floor's cards
+  std::filesystem::path folder;      // the planner's data folder
+  std::filesystem::path floorDiary;  // the floor's appointments
+  std::filesystem::path floorCards;  // the floor's cards
   // The bytes on disk of DIARY.DB and of the floor's appointments, with
   // both closed.
   std::uintmax_t diaryBytes = 0;

@@ -8,9 +8,15 @@
 
 namespace almanor::bench {
 
-inline Date benchToday() { return *Date::fromYmd(2020, 6, 17); }
-inline Date benchMonday() { return *Date::fromYmd(2020, 6, 15); }
-inline Date benchSunday() { return benchMonday() + 6; }
+inline Date benchToday() {
+  return *Date::fromYmd(2020, 6, 17);
+}
+inline Date benchMonday() {
+  return *Date::fromYmd(2020, 6, 15);
+}
+inline Date benchSunday() {
+  return benchMonday() + 6;
+}
 // The calendar report's span from that Monday.
 inline constexpr int kReportWeeks = 52;
 

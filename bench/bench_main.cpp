@@ -2,9 +2,9 @@
 // 1,000, 100,000 and 1,000,000 appointments. Google Benchmark's options
 // apply (--benchmark_filter=BM_WeekSwitch, --benchmark_repetitions=5 ...).
 
-#include <QGuiApplication>
 #include <unistd.h>
 
+#include <QGuiApplication>
 #include <filesystem>
 
 #include "bench/benchmarks.h"

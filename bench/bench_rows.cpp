@@ -16,11 +16,11 @@ constexpr std::uint64_t kDays = 7305;
 constexpr std::size_t kNameSize = 55;
 
 constexpr std::array<std::string_view, 38> kWords = {
-    "review",  "budget", "call",      "with",   "team",   "lunch",    "dentist", "project",
-    "status",  "sync",   "plan",      "quarterly", "report", "client", "visit",   "doctor",
-    "school",  "meeting", "gym",      "train",  "flight", "hotel",    "board",   "interview",
-    "follow-up", "design", "draft",   "invoice", "tax",   "garden",   "car",     "service",
-    "birthday", "party", "dinner",    "notes",  "release", "demo"};
+    "review",    "budget",  "call",   "with",      "team",    "lunch",  "dentist", "project",
+    "status",    "sync",    "plan",   "quarterly", "report",  "client", "visit",   "doctor",
+    "school",    "meeting", "gym",    "train",     "flight",  "hotel",  "board",   "interview",
+    "follow-up", "design",  "draft",  "invoice",   "tax",     "garden", "car",     "service",
+    "birthday",  "party",   "dinner", "notes",     "release", "demo"};
 // The generator draws a person for every appointment; the planner's rows
 // have no field for one, but the draw keeps the rows the same as its.
 constexpr std::uint64_t kPeople = 40;
@@ -62,8 +62,12 @@ std::string typedDate(Date day) {
   return text;
 }
 
-Date firstAppointmentDay() { return *Date::fromYmd(2010, 1, 1); }
-Date lastAppointmentDay() { return firstAppointmentDay() + static_cast<int>(kDays - 1); }
+Date firstAppointmentDay() {
+  return *Date::fromYmd(2010, 1, 1);
+}
+Date lastAppointmentDay() {
+  return firstAppointmentDay() + static_cast<int>(kDays - 1);
+}
 
 void forEachAppointment(std::int64_t count, const std::function<void(const Appointment&)>& take) {
   PythonRandom random(kAppointmentSeed);
@@ -88,12 +92,12 @@ void forEachAppointment(std::int64_t count, const std::function<void(const Appoi
 
 void forEachCard(std::int64_t count, const std::function<void(const Card&)>& take) {
   static constexpr std::array<std::string_view, 12> kLast = {
-      "Baker", "Carter", "Diaz", "Evans", "Fischer", "Garcia", "Hughes", "Ito", "Jones", "Khan",
-      "Lopez", "Moreau"};
+      "Baker",  "Carter", "Diaz",  "Evans", "Fischer", "Garcia",
+      "Hughes", "Ito",    "Jones", "Khan",  "Lopez",   "Moreau"};
   static constexpr std::array<std::string_view, 10> kFirst = {
       "Ada", "Ben", "Chloe", "Dev", "Elena", "Farid", "Greta", "Hugo", "Iris", "Jon"};
-  static constexpr std::array<std::string_view, 6> kCities = {
-      "Springfield", "Riverton", "Lakeside", "Fairview", "Kingston", "Milford"};
+  static constexpr std::array<std::string_view, 6> kCities = {"Springfield", "Riverton", "Lakeside",
+                                                              "Fairview",    "Kingston", "Milford"};
   PythonRandom random(kCardSeed);
   for (std::int64_t n = 1; n <= count; ++n) {
     Card card;

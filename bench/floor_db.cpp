@@ -47,7 +47,9 @@ FloorDb& FloorDb::operator=(FloorDb&& other) noexcept {
   return *this;
 }
 
-FloorDb::~FloorDb() { sqlite3_close(db_); }
+FloorDb::~FloorDb() {
+  sqlite3_close(db_);
+}
 
 Status FloorDb::exec(std::string_view sql) {
   if (sqlite3_exec(db_, std::string(sql).c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
@@ -74,17 +76,20 @@ FloorStatement& FloorStatement::operator=(FloorStatement&& other) noexcept {
   return *this;
 }
 
-FloorStatement::~FloorStatement() { sqlite3_finalize(statement_); }
+FloorStatement::~FloorStatement() {
+  sqlite3_finalize(statement_);
+}
 
 Status FloorStatement::bind(const std::vector<FloorParam>& params) {
   sqlite3_reset(statement_);
   for (std::size_t i = 0; i < params.size(); ++i) {
     const int at = static_cast<int>(i + 1);
-    const int bound = std::holds_alternative<std::int64_t>(params[i])
-                          ? sqlite3_bind_int64(statement_, at, std::get<std::int64_t>(params[i]))
-                          : sqlite3_bind_text(statement_, at, std::get<std::string_view>(params[i]).data(),
-                                              static_cast<int>(std::get<std::string_view>(params[i]).size()),
-                                              SQLITE_TRANSIENT);
+    const int bound =
+        std::holds_alternative<std::int64_t>(params[i])
+            ? sqlite3_bind_int64(statement_, at, std::get<std::int64_t>(params[i]))
+            : sqlite3_bind_text(statement_, at, std::get<std::string_view>(params[i]).data(),
+                                static_cast<int>(std::get<std::string_view>(params[i]).size()),
+                                SQLITE_TRANSIENT);
     if (bound != SQLITE_OK) return sqliteError(db_, "bind");
   }
   return {};
@@ -100,7 +105,7 @@ Result<std::int64_t> FloorStatement::read(const std::vector<FloorParam>& params)
       switch (sqlite3_column_type(statement_, column)) {
         case SQLITE_TEXT:
           copied_.assign(reinterpret_cast<const char*>(sqlite3_column_text(statement_, column)),
-                      static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
+                         static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
           break;
         case SQLITE_FLOAT:
         case SQLITE_INTEGER:

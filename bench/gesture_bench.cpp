@@ -4,12 +4,13 @@
 
 #include <array>
 #include <cctype>
+#include <functional>
 #include <optional>
 
 #include "bench/bench_days.h"
 #include "bench/bench_rows.h"
-#include "bench/floor_db.h"
 #include "bench/benchmarks.h"
+#include "bench/floor_db.h"
 #include "bench/workbench.h"
 #include "host/table/table.h"
 
@@ -29,13 +30,17 @@ struct Target {
 Result<Target> firstOfWeek(table::TableSpace& tables) {
   auto diary = tables.open("DIARY.DB");
   if (!diary) return diary.error();
+  const table::TableDef& fields = (*diary)->definition();
+  const auto name = fields.fieldIndex("Name");
+  const auto taskNo = fields.fieldIndex("TaskNo");
+  if (!name || !taskNo) return fail("DIARY.DB has no Name or no TaskNo");
   for (Date day = benchMonday(); day <= benchSunday(); day = day + 1) {
     const auto id = (*diary)->seek(Value::date(day));
     if (!id) continue;
     auto record = (*diary)->read(*id);
     if (!record) return record.error();
-    return Target{day, std::string((*record)[2].text().value_or("")),
-                  static_cast<std::int64_t>((*record)[3].number().value_or(0))};
+    return Target{day, std::string((*record)[*name].text().value_or("")),
+                  static_cast<std::int64_t>((*record)[*taskNo].number().value_or(0))};
   }
   return fail("DIARY.DB holds no appointment in the week of 15 June 2020");
 }
@@ -48,15 +53,17 @@ std::string dayList(Date day) {
   return std::string(kLists[static_cast<std::size_t>(day.dowOrd() - 1)]);
 }
 
-std::string inQuotes(const std::string& text) { return "\"" + text + "\""; }
+std::string inQuotes(const std::string& text) {
+  return "\"" + text + "\"";
+}
 
 // The name with the case of its first letter turned: a change the table
 // stores in the record's place, and the next turn puts it back.
 std::string turned(std::string name) {
   for (char& c : name) {
-    if (std::isalpha(static_cast<unsigned char>(c))) {
-      c = std::isupper(static_cast<unsigned char>(c)) ? static_cast<char>(std::tolower(c))
-                                                      : static_cast<char>(std::toupper(c));
+    const auto letter = static_cast<unsigned char>(c);
+    if (std::isalpha(letter)) {
+      c = static_cast<char>(std::isupper(letter) ? std::tolower(letter) : std::toupper(letter));
       break;
     }
   }
@@ -88,16 +95,22 @@ std::optional<FloorStatement> prepared(benchmark::State& state, const FloorDb& f
   return std::move(*statement);
 }
 
-bool read(benchmark::State& state, FloorStatement& statement, const std::vector<FloorParam>& params) {
+bool read(benchmark::State& state, FloorStatement& statement,
+          const std::vector<FloorParam>& params) {
   return usable(state, statement.read(params));
 }
 
-// Lines run with the clock stopped: what sets a gesture up or checks it.
-bool untimed(benchmark::State& state, PlannerSession& session, const std::vector<std::string>& lines) {
+// What sets a gesture up or checks it, run with the clock stopped.
+bool untimed(benchmark::State& state, const std::function<Status()>& step) {
   state.PauseTiming();
-  const bool ran = usable(state, session.run(lines));
+  const bool ran = usable(state, step());
   state.ResumeTiming();
   return ran;
+}
+
+bool untimed(benchmark::State& state, PlannerSession& session,
+             const std::vector<std::string>& lines) {
+  return untimed(state, [&] { return session.run(lines); });
 }
 
 std::vector<std::string> weekSwitch(Date day, bool checked) {
@@ -129,7 +142,8 @@ void weekSwitchFloor(benchmark::State& state, Workbench& bench) {
   const std::string weeks[] = {isoDate(benchMonday()), isoDate(benchSunday()),
                                isoDate(benchMonday() + 7), isoDate(benchSunday() + 7)};
   for (auto _ : state) {
-    if (!read(state, *days, {weeks[0], weeks[1]}) || !read(state, *days, {weeks[2], weeks[3]})) return;
+    if (!read(state, *days, {weeks[0], weeks[1]}) || !read(state, *days, {weeks[2], weeks[3]}))
+      return;
   }
 }
 
@@ -153,12 +167,12 @@ void openBench(benchmark::State& state, Workbench& bench) {
       "expect active Calendar",
       "expect value Calendar FieldGroup.TaskNo " + std::to_string(p->target.taskNo),
       "click Calendar Close_Button", "expect active Almanor"};
+  auto away = [&] {
+    return p->session->call("Calendar", "SyncToRec", {Value::number(kElsewhere)});
+  };
   for (auto _ : state) {
-    state.PauseTiming();
-    const bool away = usable(state, p->session->call("Calendar", "SyncToRec", {Value::number(kElsewhere)}));
-    state.ResumeTiming();
-    if (!away || !untimed(state, *p->session, kLeave) || !usable(state, p->session->run(open)) ||
-        !untimed(state, *p->session, shown)) {
+    if (!untimed(state, away) || !untimed(state, *p->session, kLeave) ||
+        !usable(state, p->session->run(open)) || !untimed(state, *p->session, shown)) {
       return;
     }
   }
@@ -191,11 +205,13 @@ void postBench(benchmark::State& state, Workbench& bench) {
         !untimed(state, *p->session, {"key Calendar FieldGroup.Name F9"})) {
       return;
     }
-    if (!usable(state, p->session->run({"type Calendar FieldGroup.Name " + inQuotes(name),
-                                        "answer \"Save changes\" Yes", "click Calendar Close_Button"})) ||
-        !untimed(state, *p->session,
-                 {"expect box \"Save changes\" \"Do you want to save your changes to this record?\"",
-                  "expect active Almanor", "expect value " + row + inQuotes(name)})) {
+    if (!usable(state,
+                p->session->run({"type Calendar FieldGroup.Name " + inQuotes(name),
+                                 "answer \"Save changes\" Yes", "click Calendar Close_Button"})) ||
+        !untimed(
+            state, *p->session,
+            {"expect box \"Save changes\" \"Do you want to save your changes to this record?\"",
+             "expect active Almanor", "expect value " + row + inQuotes(name)})) {
       return;
     }
   }
@@ -213,7 +229,8 @@ void postFloor(benchmark::State& state, Workbench& bench) {
   std::string name = p->target.name;
   for (auto _ : state) {
     name = turned(name);
-    if (!usable(state, rename->run({day, p->target.taskNo, name})) || !read(state, *days, {monday, sunday})) {
+    if (!usable(state, rename->run({day, p->target.taskNo, name})) ||
+        !read(state, *days, {monday, sunday})) {
       return;
     }
   }

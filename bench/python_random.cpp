@@ -15,7 +15,8 @@ constexpr std::size_t kM = 397;
 PythonRandom::PythonRandom(std::uint32_t seed) {
   state_[0] = 19650218U;
   for (std::size_t i = 1; i < kN; ++i) {
-    state_[i] = 1812433253U * (state_[i - 1] ^ (state_[i - 1] >> 30)) + static_cast<std::uint32_t>(i);
+    state_[i] =
+        1812433253U * (state_[i - 1] ^ (state_[i - 1] >> 30)) + static_cast<std::uint32_t>(i);
   }
   std::size_t i = 1;
   for (std::size_t k = kN; k > 0; --k) {

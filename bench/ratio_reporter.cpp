@@ -15,9 +15,12 @@ constexpr std::int64_t kLarge = 1000000;
 constexpr std::string_view kFloor = "_Floor";
 
 // The gestures held to 3x their floor at a million appointments.
-constexpr std::string_view kGestures[] = {"BM_ColdStart",       "BM_WeekSwitch",
-                                          "BM_OpenAppointment", "BM_PostAppointment",
-                                          "BM_CalendarReport_Prepare", "BM_CardReport_Prepare"};
+constexpr std::string_view kGestures[] = {"BM_ColdStart",
+                                          "BM_WeekSwitch",
+                                          "BM_OpenAppointment",
+                                          "BM_PostAppointment",
+                                          "BM_CalendarReport_Prepare",
+                                          "BM_CardReport_Prepare"};
 
 // BM_CalendarReport_Layout and BM_CalendarReport_Prepare share
 // BM_CalendarReport_Floor.
@@ -57,7 +60,8 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
   }
 }
 
-const RatioReporter::Figure* RatioReporter::figure(const std::string& name, std::int64_t size) const {
+const RatioReporter::Figure* RatioReporter::figure(const std::string& name,
+                                                   std::int64_t size) const {
   const auto named = figures_.find(name);
   if (named == figures_.end()) return nullptr;
   const auto sized = named->second.find(size);
@@ -75,17 +79,18 @@ void RatioReporter::Finalize() {
 void RatioReporter::printTable(std::ostream& out) const {
   out << "\nWall time in ms beside the floor (plain SQLite doing the same data work)\n";
   char line[160];
-  std::snprintf(line, sizeof line, "%-28s %12s %12s %12s %8s\n", "benchmark", "appointments", "ours",
-                "floor", "ratio");
+  std::snprintf(line, sizeof line, "%-28s %12s %12s %12s %8s\n", "benchmark", "appointments",
+                "ours", "floor", "ratio");
   out << line;
   for (const std::string& name : order_) {
     if (name.ends_with(kFloor)) continue;
     for (const auto& [size, ours] : figures_.at(name)) {
       const Figure* floor = figure(floorOf(name), size);
-      std::snprintf(line, sizeof line, "%-28s %12lld %12.3f %12s %8s\n", name.c_str(),
-                    static_cast<long long>(size), ours.milliseconds,
-                    floor ? formatted("%.3f", floor->milliseconds).c_str() : "-",
-                    floor ? formatted("%.1f", ours.milliseconds / floor->milliseconds).c_str() : "-");
+      std::snprintf(
+          line, sizeof line, "%-28s %12lld %12.3f %12s %8s\n", name.c_str(),
+          static_cast<long long>(size), ours.milliseconds,
+          floor ? formatted("%.3f", floor->milliseconds).c_str() : "-",
+          floor ? formatted("%.1f", ours.milliseconds / floor->milliseconds).c_str() : "-");
       out << line;
     }
   }
@@ -102,23 +107,28 @@ void RatioReporter::printGoals(std::ostream& out) const {
   out << "\nGoals at 1,000,000 appointments\n";
   for (std::string_view gesture : kGestures) {
     const std::string name(gesture);
-    out << "  " << name << " within 3x its floor: " << verdict(ratio(name, kLarge, floorOf(name), kLarge), 3)
+    out << "  " << name
+        << " within 3x its floor: " << verdict(ratio(name, kLarge, floorOf(name), kLarge), 3)
         << "\n";
   }
   out << "  BM_ColdStart within 2x the start at 1,000: "
       << verdict(ratio("BM_ColdStart", kLarge, "BM_ColdStart", kSmall), 2) << "\n";
   for (const char* name : {"BM_OpenAppointment", "BM_PostAppointment"}) {
-    out << "  " << name << " within 1.5x the same at 1,000: "
-        << verdict(ratio(name, kLarge, name, kSmall), 1.5) << "\n";
+    out << "  " << name
+        << " within 1.5x the same at 1,000: " << verdict(ratio(name, kLarge, name, kSmall), 1.5)
+        << "\n";
   }
   const Figure* layout = figure("BM_CalendarReport_Layout", kLarge);
   out << "  BM_CalendarReport_Layout (ALMCTP) within 2 s: "
-      << verdict(layout ? std::optional<double>(layout->milliseconds / 1000) : std::nullopt, 2, " s")
+      << verdict(layout ? std::optional<double>(layout->milliseconds / 1000) : std::nullopt, 2,
+                 " s")
       << "\n";
   for (const auto& [size, data] : bench_.usedData()) {
     if (size != kLarge) continue;
     out << "  DIARY.DB within 1.5x the floor's file: "
-        << verdict(static_cast<double>(data->diaryBytes) / static_cast<double>(data->floorDiaryBytes), 1.5)
+        << verdict(
+               static_cast<double>(data->diaryBytes) / static_cast<double>(data->floorDiaryBytes),
+               1.5)
         << "\n";
   }
 }

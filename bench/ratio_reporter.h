@@ -3,12 +3,12 @@
 // figure beside its floor (BM_X/size against BM_X_Floor/size, medians when
 // the runs are repeated), the goals met and missed, and the file sizes.
 
+#include <benchmark/benchmark.h>
+
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
-
-#include <benchmark/benchmark.h>
 
 namespace almanor::bench {
 

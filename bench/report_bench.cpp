@@ -28,10 +28,13 @@ Status prepareCalendar(table::TableSpace& tables) {
   return noNotice(almrep::DiaryQuery(tables, benchMonday(), kReportWeeks));
 }
 
-Status prepareCards(table::TableSpace& tables) { return noNotice(almrep::CardQuery(tables, "Business")); }
+Status prepareCards(table::TableSpace& tables) {
+  return noNotice(almrep::CardQuery(tables, "Business"));
+}
 
 // A report's preparation over and over.
-void prepareBench(benchmark::State& state, Workbench& bench, Status (*prepare)(table::TableSpace&)) {
+void prepareBench(benchmark::State& state, Workbench& bench,
+                  Status (*prepare)(table::TableSpace&)) {
   auto planner = bench.planner(state.range(0));
   if (!usable(state, planner)) return;
   for (auto _ : state) {
@@ -43,7 +46,8 @@ void prepareBench(benchmark::State& state, Workbench& bench, Status (*prepare)(t
 void layoutBench(benchmark::State& state, Workbench& bench, Status (*prepare)(table::TableSpace&),
                  const std::string& layout, const std::string& master) {
   auto planner = bench.planner(state.range(0));
-  if (!usable(state, planner) || !usable(state, bench.preparedOnce(state.range(0), layout, prepare))) {
+  if (!usable(state, planner) ||
+      !usable(state, bench.preparedOnce(state.range(0), layout, prepare))) {
     return;
   }
   const FixedClock clock(benchToday());
@@ -93,9 +97,9 @@ void cardFloor(benchmark::State& state, Workbench& bench) {
 }  // namespace
 
 void registerReportBenchmarks(Workbench& bench) {
-  registerAtEverySize(bench, "BM_CalendarReport_Prepare", [](benchmark::State& state, Workbench& b) {
-    prepareBench(state, b, prepareCalendar);
-  });
+  registerAtEverySize(
+      bench, "BM_CalendarReport_Prepare",
+      [](benchmark::State& state, Workbench& b) { prepareBench(state, b, prepareCalendar); });
   registerAtEverySize(bench, "BM_CalendarReport_Layout", [](benchmark::State& state, Workbench& b) {
     layoutBench(state, b, prepareCalendar, "ALMCTP", "DIARYREP.DB");
   });

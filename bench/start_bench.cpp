@@ -72,7 +72,8 @@ void coldStart(benchmark::State& state, Workbench& bench) {
   bench.closePlanner(state.range(0));
   const fs::path script = data->folder.parent_path() / "cold-start.alm";
   if (!usable(state, writeScript(script))) return;
-  const std::vector<std::string> args = {"--data", data->folder.string(), "--script", script.string()};
+  const std::vector<std::string> args = {"--data", data->folder.string(), "--script",
+                                         script.string()};
   const std::vector<std::string> settings = {"ALMANOR_TODAY=" + isoDate(benchToday()),
                                              "QT_QPA_PLATFORM=offscreen"};
   const fs::path log = data->folder.parent_path() / "cold-start.log";
@@ -88,7 +89,8 @@ void coldStartFloor(benchmark::State& state, Workbench& bench) {
                                          isoDate(benchSunday())};
   const fs::path log = data->folder.parent_path() / "floor-start.log";
   for (auto _ : state) {
-    if (!usable(state, runProcess(bench.programs() / "almanor-bench-floor-start", args, {}, log))) return;
+    if (!usable(state, runProcess(bench.programs() / "almanor-bench-floor-start", args, {}, log)))
+      return;
   }
 }
 

@@ -7,7 +7,8 @@ Workbench::Workbench(std::filesystem::path dataRoot, std::filesystem::path progr
       programs_(std::move(programs)) {}
 
 Result<PlannerSession*> Workbench::planner(std::int64_t appointments) {
-  if (auto running = planners_.find(appointments); running != planners_.end()) return running->second.get();
+  if (auto running = planners_.find(appointments); running != planners_.end())
+    return running->second.get();
   const auto& data = shelf_.data(appointments);
   if (!data) return data.error();
   auto started = PlannerSession::start(data->folder);
@@ -25,12 +26,14 @@ Status Workbench::preparedOnce(std::int64_t appointments, const std::string& rep
   return {};
 }
 
-std::map<std::int64_t, const BenchData*> Workbench::usedData() const { return shelf_.ready(); }
+std::map<std::int64_t, const BenchData*> Workbench::usedData() const {
+  return shelf_.ready();
+}
 
 benchmark::internal::Benchmark* registerAtEverySize(Workbench& bench, const std::string& name,
                                                     BenchBody body) {
-  return benchmark::RegisterBenchmark(name.c_str(),
-                               [&bench, body](benchmark::State& state) { body(state, bench); })
+  return benchmark::RegisterBenchmark(
+             name.c_str(), [&bench, body](benchmark::State& state) { body(state, bench); })
       ->Arg(1000)
       ->Arg(100000)
       ->Arg(1000000)
