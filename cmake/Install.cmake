@@ -7,7 +7,6 @@
 # shared libraries are the program's own and lie beside the forms, found
 # through RPATHs relative to each file.
 
-# The desktop entry, the icon and the metainfo are named after ALMANOR_APP_ID.
 set(ALMANOR_FORM_INSTALL_DIR lib/almanor/forms)
 set(ALMANOR_LIBRARY_INSTALL_DIR lib/almanor)
 set(ALMANOR_SHARE_INSTALL_DIR share/almanor)
@@ -24,6 +23,7 @@ install(TARGETS ${_almanor_forms} LIBRARY DESTINATION ${ALMANOR_FORM_INSTALL_DIR
 install(DIRECTORY ${ALMANOR_LAYOUT_OUTPUT_DIR}/ DESTINATION ${ALMANOR_SHARE_INSTALL_DIR}/layouts
   FILES_MATCHING PATTERN "*.layout")
 
+# The desktop entry, the icon and the metainfo are named after ALMANOR_APP_ID.
 set(_almanor_packaging ${PROJECT_SOURCE_DIR}/packaging)
 set(_almanor_generated ${PROJECT_BINARY_DIR}/packaging)
 configure_file(${_almanor_packaging}/almanor.desktop.in
