@@ -23,6 +23,17 @@ std::filesystem::path defaultLayoutDirectory() {
   return self.parent_path().parent_path() / "share" / "almanor" / "layouts";
 }
 
+bool isNewDataDirectory(const std::filesystem::path& directory) {
+  std::error_code error;
+  if (!std::filesystem::exists(directory, error)) return !error;
+  return std::filesystem::is_directory(directory, error) &&
+         std::filesystem::is_empty(directory, error) && !error;
+}
+
+std::string firstRunNotice(const std::filesystem::path& directory) {
+  return "Your planner's data is kept in " + directory.string();
+}
+
 Result<std::filesystem::path> makeDataDirectory(const std::filesystem::path& directory) {
   std::error_code error;
   const std::filesystem::path absolute = std::filesystem::absolute(directory, error);

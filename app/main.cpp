@@ -115,6 +115,7 @@ int main(int argc, char** argv) {
   const bool planner =
       !options->script && !options->check && !options->report && !options->agenda && !options->demo;
   const StartFailure failed(argc, argv, planner);
+  const bool firstRun = planner && chosen && app::isNewDataDirectory(*chosen);
   auto directory = chosen ? app::makeDataDirectory(*chosen) : chosen;
   if (!directory) return failed(directory.error().message);
   // One process per data folder, for as long as this one runs.
@@ -125,7 +126,11 @@ int main(int argc, char** argv) {
   // A damaged table that is only ever rebuilt is made anew, the old file kept.
   auto setAside = tables::setAsideDamagedTables(tables);
   if (!setAside) return failed(setAside.error().message);
-  const std::string notice = setAside->empty() ? std::string() : tables::rebuiltNotice(*setAside);
+  // A folder set up anew has no damaged table: its notice says where the data is kept.
+  const std::string notice = !setAside->empty() ? tables::rebuiltNotice(*setAside)
+                             : firstRun         ? app::firstRunNotice(claim->folder)
+                                                : std::string();
+  if (firstRun) std::cerr << "almanor: " << notice << "\n";
   for (const std::string& file : *setAside) {
     std::cerr << "almanor: " << tables::rebuiltNotice({file}) << "; the damaged file is kept as "
               << tables::damagedName(file) << "\n";

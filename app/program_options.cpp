@@ -1,6 +1,35 @@
 #include "app/program_options.h"
 
+#include <algorithm>
+#include <array>
+#include <string_view>
+
 namespace almanor::app {
+
+namespace {
+
+// Qt's own options, left in the arguments for the application to take. Qt
+// reads each with one dash or two; those with a value take it from the next
+// argument or after '=', and the last few only ever after '=' or not at all.
+constexpr auto kQtOptionsWithValue = std::to_array<std::string_view>(
+    {"style", "stylesheet", "platform", "platformpluginpath", "platformtheme", "plugin",
+     "qwindowgeometry", "qwindowicon", "qwindowtitle", "session", "display", "geometry", "name",
+     "title"});
+constexpr auto kQtFlags = std::to_array<std::string_view>(
+    {"reverse", "widgetcount", "nograb", "dograb", "sync", "qmljsdebugger", "fontengine"});
+
+// How many arguments a Qt option at `arg` takes up (1 or 2); 0 when it is none.
+std::size_t qtOptionLength(std::string_view arg) {
+  if (!arg.starts_with("-")) return 0;
+  arg.remove_prefix(arg.starts_with("--") ? 2 : 1);
+  const std::size_t equals = arg.find('=');
+  const std::string_view name = arg.substr(0, equals);
+  if (std::ranges::find(kQtFlags, name) != kQtFlags.end()) return 1;
+  if (std::ranges::find(kQtOptionsWithValue, name) == kQtOptionsWithValue.end()) return 0;
+  return equals == std::string_view::npos ? 2 : 1;
+}
+
+}  // namespace
 
 Result<ProgramOptions> parseProgramOptions(const std::vector<std::string>& args) {
   ProgramOptions options;
@@ -31,6 +60,9 @@ Result<ProgramOptions> parseProgramOptions(const std::vector<std::string>& args)
       (arg == "--data"     ? options.dataDirectory
        : arg == "--script" ? options.script
                            : options.demo) = value;
+    } else if (const std::size_t length = qtOptionLength(arg); length > 0) {
+      if (i + length > args.size()) return fail(arg + " needs a value");
+      i += length - 1;
     } else if (arg.starts_with("-")) {
       return fail("unknown option " + arg);
     } else if (options.formFileGiven) {
@@ -78,11 +110,21 @@ std::string usageText() {
          "                 and cards around today, to try every window on\n"
          "  --help         this text (almanor report --help: the report's choices)\n"
          "  --version      the program's version\n"
+         "Qt's own options (-style S, -platform P, -display D, -geometry G, -reverse,\n"
+         "-qwindowgeometry G ...) go to the planner's windows as in any Qt program.\n"
          "\n"
-         "Settings: ALMANOR_TODAY=YYYY-MM-DD fixes today (tests and demos);\n"
-         "ALMANOR_FORM_DIR names the folder of the form modules (tests);\n"
-         "ALMANOR_PRINT_TO=FILE.pdf makes the reports form's Print write that PDF\n"
-         "file instead of printing, on the desktop and in a script run.\n"
+         "Settings:\n"
+         "  XDG_DATA_HOME           the base of the default data folder\n"
+         "  ALMANOR_TODAY=YYYY-MM-DD  fixes today (tests and demos)\n"
+         "  ALMANOR_PRINT_TO=FILE.pdf  the reports form's Print writes that PDF file\n"
+         "                          instead of printing, on the desktop and in a script run\n"
+         "  ALMANOR_FORM_DIR=DIR    the folder of the form modules (tests)\n"
+         "  ALMANOR_LAYOUT_DIR=DIR  the report layouts a new data folder is given (tests)\n"
+         "  ALMANOR_SCREENSHOT_DIR=DIR  a test hook: the planner saves a picture of\n"
+         "                          every window there once settled, then ends\n"
+         "\n"
+         "Keys: the planner's Help menu, Key map, lists every key and what it does;\n"
+         "docs/desktop.md and the manual page almanor(1) describe them.\n"
          "\n" +
          std::string(reportHelp()) + "\n" + std::string(agendaHelp());
 }
