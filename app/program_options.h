@@ -1,6 +1,6 @@
 #pragma once
 // The command line of the almanor program:
-//   almanor [--data DIR] [--script FILE] [FORMFILE]
+//   almanor [--data DIR] [--script FILE] [QT-OPTIONS] [FORMFILE]
 //   almanor --check [--data DIR]
 //   almanor --demo DIR
 //   almanor report KIND ... -o FILE.pdf [--data DIR]   (app/command_options.h)
