@@ -85,6 +85,21 @@ constexpr std::string_view kStampRows = ", rows ";
 constexpr std::size_t kIsoDate = 10;
 constexpr std::size_t kDigestDigits = 16;
 
+// The day table holds exactly these rows, in this order, under this note:
+// reading them costs a fraction of writing them again.
+bool holds(const table::Table& dayTable, const std::vector<table::Record>& records, std::string_view note) {
+  auto stored = dayTable.note();
+  if (!stored || *stored != note || dayTable.count() != static_cast<std::int64_t>(records.size())) return false;
+  std::size_t at = 0;
+  bool same = true;
+  const Status read = dayTable.forEach([&](table::RecordId, const table::Record& record) {
+    same = same && at < records.size() && record == records[at];
+    ++at;
+    return same ? Status() : fail("differs");
+  });
+  return read && same && at == records.size();
+}
+
 }  // namespace
 
 std::string rowsDigest(const DayRows& rows) {
@@ -143,7 +158,9 @@ Rebuilt rebuildWeekTables(TableSpace& tables, Week week, DiaryWalk walk) {
     records.reserve(dayRows.size());
     for (const DayRow& row : dayRows) records.push_back({row.taskNo, row.name});
     const std::string note = copied ? stampNote({week.sunday, rowsDigest(dayRows)}) : "";
-    Status s = out[static_cast<std::size_t>(day.offset)]->replaceAll(records, note);
+    table::Table& dayTable = *out[static_cast<std::size_t>(day.offset)];
+    if (copied && holds(dayTable, records, note)) continue;  // a post changes one day, not seven
+    Status s = dayTable.replaceAll(records, note);
     if (written && !s) written = s;
   }
   return {true, copied ? written : copied};

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,41 @@ TEST_F(WeekTablesTest, RebuildCopiesTheWeekInDiaryOrder) {
   // A week without appointments empties every table.
   ASSERT_TRUE(rebuildWeekTables(*space_, Week{ymd(1994, 9, 4)}, DiaryWalk::Seek).status);
   for (const WeekDay& day : weekDays()) EXPECT_TRUE(names(day).empty()) << day.table;
+}
+
+// A rebuild writes only the days whose rows changed; a day table whose rows
+// differ from what its note says is written again all the same.
+TEST_F(WeekTablesTest, RebuildWritesOnlyTheDaysThatChanged) {
+  appoint(ymd(1994, 8, 16), "", "Tuesday", 1);
+  appoint(ymd(1994, 8, 18), "", "Thursday", 2);
+  const Week week{ymd(1994, 8, 21)};
+  ASSERT_TRUE(rebuildWeekTables(*space_, week, DiaryWalk::Seek).status);
+  // Held open, so that their write counts run on.
+  std::map<std::string, std::shared_ptr<table::Table>> held;
+  std::map<std::string, std::uint64_t> before;
+  for (const WeekDay& day : weekDays()) {
+    held[std::string(day.table)] = *space_->open(day.table);
+    before[std::string(day.table)] = held[std::string(day.table)]->generation();
+  }
+
+  appoint(ymd(1994, 8, 18), "", "Also Thursday", 3);
+  auto& tue = held["TUE.DB"];
+  auto row = *tue->first();
+  ASSERT_TRUE(tue->update(row, {Value::number(1), Value::alpha("Not what the diary says")}));
+  const std::uint64_t tueWritten = tue->generation();
+  ASSERT_TRUE(rebuildWeekTables(*space_, week, DiaryWalk::Seek).status);
+  for (const WeekDay& day : weekDays()) {
+    const std::uint64_t now = held[std::string(day.table)]->generation();
+    if (day.table == "THU.DB") {
+      EXPECT_GT(now, before["THU.DB"]);
+    } else if (day.table == "TUE.DB") {
+      EXPECT_GT(now, tueWritten);
+    } else {
+      EXPECT_EQ(now, before[std::string(day.table)]) << day.table;
+    }
+  }
+  EXPECT_EQ(names(weekDays()[1]), std::vector<std::string>{"Tuesday"});
+  EXPECT_EQ(names(weekDays()[3]), (std::vector<std::string>{"Also Thursday", "Thursday"}));
 }
 
 TEST_F(WeekTablesTest, MissingDiaryLeavesTheWeekEmpty) {
