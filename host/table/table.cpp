@@ -244,6 +244,12 @@ struct Table::Impl {
         position = positionFor(after);
       }
     }
+    return insertAt(record, position);
+  }
+
+  // Writes one record inside an open transaction; `position` places it in an
+  // unkeyed table.
+  Result<RecordId> insertAt(const Record& record, const std::string& position) {
     bindRecord(insertRecord.reset(), record);
     if (!def().keyed()) insertRecord.bindBlob(static_cast<int>(record.size() + 1), position);
     if (Status s = insertRecord.run(); !s) return keyViolationOr(s);
@@ -251,12 +257,24 @@ struct Table::Impl {
   }
 
   // Writes new records, each placed as insert() places it without `after`,
-  // inside an open transaction.
+  // inside an open transaction. An unkeyed table's records follow one
+  // another from the last position, without asking the table for it again.
   Status insertEach(const std::vector<Record>& records) {
+    std::optional<std::string> previous;
+    if (!def().keyed()) previous = keyFrom(last, 1);
     for (const Record& record : records) {
       auto checked = conformed(record);
       if (!checked) return checked.error();
-      auto id = insertOne(*checked, std::nullopt);
+      std::string position;
+      if (!def().keyed()) {
+        position = positionAfter(previous);
+        if (position.size() > kLongestPosition) {
+          if (Status s = renumber(); !s) return writeFailure(s.error().message);
+          position = positionAfter(keyFrom(last, 1));
+        }
+        previous = position;
+      }
+      auto id = insertAt(*checked, position);
       if (!id) return id.error();
     }
     return {};
