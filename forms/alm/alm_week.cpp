@@ -41,7 +41,9 @@ bool AlmCalendar::weekSwitch(Date day) {
   return true;
 }
 
-void AlmCalendar::DiaryUpdate() { rebuild(DiaryWalk::Seek, Rewrite::Always); }
+// A companion's update after nothing was posted to DIARY.DB (its Return on
+// an unchanged record) finds the week tables current and rewrites nothing.
+void AlmCalendar::DiaryUpdate() { rebuild(DiaryWalk::Seek, Rewrite::WhenStale); }
 
 void AlmCalendar::DiaryUpdate_2() { rebuild(DiaryWalk::Scan, Rewrite::Always); }
 

@@ -164,6 +164,7 @@ class WeekTableWrites : public PlannerScenario {
 // tables as often as the start alone does.
 TEST_F(WeekTableWrites, NoneForTheWeekShownEnteredAgain) {
   EXPECT_EQ(count("week_again"), count("start"));
+  EXPECT_EQ(count("diary_update_again"), count("start"));
 }
 
 }  // namespace
