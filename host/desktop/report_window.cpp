@@ -1,12 +1,14 @@
 #include "host/desktop/report_window.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollArea>
+#include <QStandardPaths>
 #include <QToolBar>
 
 #include "host/desktop/icons.h"
@@ -16,6 +18,11 @@
 namespace almanor::desktop {
 
 QString pdfFileName(QString title) { return title.replace(QLatin1Char('/'), QLatin1Char('-')) + ".pdf"; }
+
+QString suggestedPdfPath(const QString& title) {
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return documents.isEmpty() ? pdfFileName(title) : QDir(documents).filePath(pdfFileName(title));
+}
 
 ReportWindow::ReportWindow(std::unique_ptr<report::ReportDocument> document, const QString& title,
                            QWidget* parent)
@@ -78,10 +85,10 @@ bool ReportWindow::print() {
 }
 
 bool ReportWindow::saveAsPdf() {
-  const QString file = QFileDialog::getSaveFileName(this, tr("Save as PDF"),
-                                                    pdfFileName(windowTitle()), tr("PDF (*.pdf)"));
+  const QString file = QFileDialog::getSaveFileName(this, tr("Save as PDF"), suggestedPdfPath(windowTitle()),
+                                                    tr("PDF (*.pdf)"));
   if (file.isEmpty()) return false;
-  if (Status written = document_->writePdf(file.toStdString()); !written) {
+  if (Status written = document_->writePdf(file.toStdString(), windowTitle().toStdString()); !written) {
     QMessageBox::critical(this, tr("Error"), QString::fromStdString(written.error().message));
     return false;
   }

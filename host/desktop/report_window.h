@@ -19,6 +19,8 @@ class ReportPageView;
 // The file name Save as PDF suggests for a report of that title: a title's
 // slashes ("week ending 08/21/94") would name folders.
 QString pdfFileName(QString title);
+// Where Save as PDF starts: that file name in the user's documents folder.
+QString suggestedPdfPath(const QString& title);
 
 class ReportWindow final : public QMainWindow {
   Q_OBJECT

@@ -19,7 +19,7 @@ Status writeReportPdf(table::TableSpace& tables, const Clock& clock,
                       const form::ReportRequest& request, const std::filesystem::path& file) {
   Result<ReportDocument> document = ReportEngine(tables, clock).run(settingsOf(request));
   if (!document) return document.error();
-  return document->writePdf(file);
+  return document->writePdf(file, request.title);
 }
 
 }  // namespace almanor::report

@@ -48,8 +48,10 @@ Status ReportDocument::print(QPagedPaintDevice& device) const {
   return {};
 }
 
-Status ReportDocument::writePdf(const std::filesystem::path& file) const {
+Status ReportDocument::writePdf(const std::filesystem::path& file, std::string_view title) const {
   QPdfWriter writer(QString::fromStdString(file.string()));
+  writer.setTitle(QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())));
+  writer.setCreator(QStringLiteral("Almanor"));
   writer.setResolution(static_cast<int>(kTwipsPerInch));
   setUpPages(writer);
   auto status = print(writer);

@@ -4,6 +4,7 @@
 
 #include <QRectF>
 #include <filesystem>
+#include <string_view>
 
 #include "host/core/result.h"
 #include "host/report/page_model.h"
@@ -33,7 +34,9 @@ class ReportDocument {
   void setUpPages(QPagedPaintDevice& device) const;
   // Paints every page on a paged device (a printer), page after page.
   Status print(QPagedPaintDevice& device) const;
-  Status writePdf(const std::filesystem::path& file) const;
+  // The PDF carries `title` as its document title (the report's kind and
+  // dates) and Almanor as its creator.
+  Status writePdf(const std::filesystem::path& file, std::string_view title = {}) const;
 
  private:
   PageModel model_;

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QLabel>
+#include <QStandardPaths>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -76,6 +78,10 @@ TEST_F(ReportWindowTest, TheRequestsTitleNamesTheWindowAndThePdfFile) {
   ASSERT_TRUE(shown.ok()) << shown.error().message;
   EXPECT_EQ((*shown)->windowTitle(), "Calendar, week ending 08/21/94");
   EXPECT_EQ(pdfFileName((*shown)->windowTitle()), "Calendar, week ending 08-21-94.pdf");
+  // Save as PDF starts in the user's documents folder.
+  EXPECT_EQ(suggestedPdfPath((*shown)->windowTitle()),
+            QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                .filePath("Calendar, week ending 08-21-94.pdf"));
   EXPECT_EQ(reports_.windows(), std::vector<ReportWindow*>{*shown});
 }
 

@@ -107,7 +107,9 @@ TEST_F(CommandLine, ACalendarReportOfTwoWeeksHoldsTheirAppointments) {
   EXPECT_THAT(text, HasSubstr("Bring the slides"));
   EXPECT_THAT(text, HasSubstr("Week three outing"));
   EXPECT_THAT(text, Not(HasSubstr("Dentist on Monday")));
-  EXPECT_THAT(pdfText(pdf(), "pdfinfo"), HasSubstr("612 x 396 pts"));
+  const std::string info = pdfText(pdf(), "pdfinfo");
+  EXPECT_THAT(info, HasSubstr("612 x 396 pts"));
+  EXPECT_THAT(info, HasSubstr("Title:           Calendar, 2 weeks from the week ending 08/28/94"));
   const auto [checked, findings] = run({"--check"});
   EXPECT_EQ(checked, 0) << findings;
 }
