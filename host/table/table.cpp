@@ -238,13 +238,19 @@ struct Table::Impl {
   Result<RecordId> insertOne(const Record& record, std::optional<RecordId> after) {
     std::string position;
     if (!def().keyed()) {
-      position = positionFor(after);
-      if (position.size() > kLongestPosition) {
-        if (Status s = renumber(); !s) return writeFailure(s.error().message);
-        position = positionFor(after);
-      }
+      auto placed = shortPosition(positionFor(after), after);
+      if (!placed) return placed.error();
+      position = std::move(*placed);
     }
     return insertAt(record, position);
+  }
+
+  // `position` for a record placed as `after` says, or, when it has grown
+  // past the longest kept, a fresh one once every position is rewritten.
+  Result<std::string> shortPosition(std::string position, std::optional<RecordId> after) {
+    if (position.size() <= kLongestPosition) return position;
+    if (Status s = renumber(); !s) return writeFailure(s.error().message);
+    return positionFor(after);
   }
 
   // Writes one record inside an open transaction; `position` places it in an
@@ -267,11 +273,9 @@ struct Table::Impl {
       if (!checked) return checked.error();
       std::string position;
       if (!def().keyed()) {
-        position = positionAfter(previous);
-        if (position.size() > kLongestPosition) {
-          if (Status s = renumber(); !s) return writeFailure(s.error().message);
-          position = positionAfter(keyFrom(last, 1));
-        }
+        auto placed = shortPosition(positionAfter(previous), std::nullopt);
+        if (!placed) return placed.error();
+        position = std::move(*placed);
         previous = position;
       }
       auto id = insertAt(*checked, position);
