@@ -7,12 +7,12 @@
 #include <map>
 #include <span>
 
-#include "forms/almrep/report_kinds.h"
+#include "planner/reports/report_kinds.h"
 
 namespace almanor::app {
 namespace {
 
-using almrep::Option;
+using reports::Option;
 
 constexpr int kMostCounted = 255;  // weeks or pages, as the reports form takes them
 
@@ -24,7 +24,7 @@ constexpr std::string_view kAgendaUsage =
     "Usage: almanor agenda [--week MM/DD/YY] [--weeks N] [--format text|tsv|json] [--data DIR]\n";
 
 constexpr std::array<Option, 3> kKindWords = {
-    {{"calendar", almrep::kCalendar}, {"todo", almrep::kToDo}, {"cards", almrep::kCardFile}}};
+    {{"calendar", reports::kCalendar}, {"todo", reports::kToDo}, {"cards", reports::kCardFile}}};
 
 std::string lower(std::string_view text) {
   std::string out(text);
@@ -93,8 +93,8 @@ Status withUsage(const Status& status, std::string_view usage) {
 // A length of weeks or pages: a count, or `all` to the end.
 Status readLength(ReportOptions& options, std::string_view counted, const std::string& option,
                   const std::string& value) {
-  if (lower(value) == almrep::kToTheEnd) {
-    options.length = std::string(almrep::kToTheEnd);
+  if (lower(value) == reports::kToTheEnd) {
+    options.length = std::string(reports::kToTheEnd);
     return {};
   }
   auto n = countOf(option, value);
@@ -106,8 +106,8 @@ Status readLength(ReportOptions& options, std::string_view counted, const std::s
 
 // What a kind takes: the options given for another kind are refused.
 Status checkFitsKind(const ReportOptions& options, const std::map<std::string, std::string>& given) {
-  const bool calendar = options.kind == almrep::kCalendar;
-  const bool todo = options.kind == almrep::kToDo;
+  const bool calendar = options.kind == reports::kCalendar;
+  const bool todo = options.kind == reports::kToDo;
   const std::pair<const char*, bool> fits[] = {
       {"--week", calendar}, {"--weeks", calendar}, {"--pages", todo}, {"--filter", !calendar}};
   for (const auto& [option, fitting] : fits) {
@@ -190,18 +190,18 @@ Result<ReportOptions> parseReportOptions(const std::vector<std::string>& args,
     if (Status s = checkFitsKind(options, given); !s) return s;
     if (!given.contains("-o")) return fail("the PDF file to write is missing (-o FILE.pdf)");
     options.output = given["-o"];
-    const bool cards = options.kind == almrep::kCardFile;
+    const bool cards = options.kind == reports::kCardFile;
     if (given.contains("--week")) options.week = given["--week"];
     if (given.contains("--weeks")) {
-      if (Status s = readLength(options, almrep::kWeeks, "--weeks", given["--weeks"]); !s) return s;
+      if (Status s = readLength(options, reports::kWeeks, "--weeks", given["--weeks"]); !s) return s;
     }
     if (given.contains("--pages")) {
-      if (Status s = readLength(options, almrep::kPages, "--pages", given["--pages"]); !s) return s;
+      if (Status s = readLength(options, reports::kPages, "--pages", given["--pages"]); !s) return s;
     }
     const std::pair<const char*, std::span<const Option>> labelled[] = {
-        {"--filter", cards ? std::span<const Option>(almrep::kCardFilters) : almrep::kTaskFilters},
-        {"--depth", cards ? std::span<const Option>(almrep::kCardDepths) : almrep::kTaskDepths},
-        {"--paper", almrep::kPapers}};
+        {"--filter", cards ? std::span<const Option>(reports::kCardFilters) : reports::kTaskFilters},
+        {"--depth", cards ? std::span<const Option>(reports::kCardDepths) : reports::kTaskDepths},
+        {"--paper", reports::kPapers}};
     std::optional<std::string>* targets[] = {&options.filter, &options.depth, &options.paper};
     for (std::size_t i = 0; i < std::size(labelled); ++i) {
       const auto& [option, choices] = labelled[i];

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "forms/alm/tables/system_tables.h"
+#include "planner/tables/system_tables.h"
 #include "host/table/table.h"
 
 namespace almanor::app {

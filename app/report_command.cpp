@@ -6,17 +6,17 @@
 #include <vector>
 
 #include "app/offscreen_gui.h"
-#include "forms/almrep/report_kinds.h"
-#include "forms/almrep/reports_objects.h"
+#include "planner/reports/report_kinds.h"
+#include "planner/reports/reports_objects.h"
 #include "host/core/date_text.h"
-#include "host/report/form_report.h"
+#include "host/desktop/form_report.h"
 #include "host/script/script_run.h"
 #include "host/script/script_runner.h"
 
 namespace almanor::app {
 namespace {
 
-namespace objects = almrep::objects;
+namespace objects = reports::objects;
 
 constexpr std::string_view kWindow = "\"Almanor Reports\"";
 
@@ -39,8 +39,8 @@ std::string gesture(std::string_view verb, std::string_view path, std::string_vi
 // first (it shows the other choices), each choice given, then Print.
 // The week goes in as given: the form reads it as it reads what a user types.
 std::vector<std::string> gesturesFor(const ReportOptions& options) {
-  const bool cards = options.kind == almrep::kCardFile;
-  const bool calendar = options.kind == almrep::kCalendar;
+  const bool cards = options.kind == reports::kCardFile;
+  const bool calendar = options.kind == reports::kCalendar;
   std::vector<std::string> lines = {"start almrep.FDL",
                                     gesture("choose", objects::kKindRadio, options.kind)};
   auto choose = [&](std::string_view path, const std::optional<std::string>& label) {

@@ -10,7 +10,7 @@
 
 #include "bench/bench_rows.h"
 #include "bench/floor_db.h"
-#include "forms/alm/tables/system_tables.h"
+#include "planner/tables/system_tables.h"
 #include "host/table/table.h"
 #include "host/table/table_space.h"
 

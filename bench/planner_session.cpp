@@ -1,6 +1,6 @@
 #include "bench/planner_session.h"
 
-#include "forms/alm/tables/system_tables.h"
+#include "planner/tables/system_tables.h"
 
 namespace almanor::bench {
 

@@ -11,7 +11,7 @@
 #include "bench/benchmarks.h"
 #include "bench/floor_db.h"
 #include "bench/workbench.h"
-#include "forms/almrep/report_tables.h"
+#include "planner/reports/report_tables.h"
 #include "host/report/report_engine.h"
 
 namespace almanor::bench {
@@ -19,17 +19,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-Status noNotice(const std::optional<almrep::Notice>& notice) {
+Status noNotice(const std::optional<reports::Notice>& notice) {
   if (!notice) return {};
   return fail(notice->caption + ": " + notice->text);
 }
 
 Status prepareCalendar(table::TableSpace& tables) {
-  return noNotice(almrep::DiaryQuery(tables, benchMonday(), kReportWeeks));
+  return noNotice(reports::DiaryQuery(tables, benchMonday(), kReportWeeks));
 }
 
 Status prepareCards(table::TableSpace& tables) {
-  return noNotice(almrep::CardQuery(tables, "Business"));
+  return noNotice(reports::CardQuery(tables, "Business"));
 }
 
 // A report's preparation over and over.

@@ -54,8 +54,40 @@ function(almanor_warnings target)
   target_compile_options(${target} PRIVATE ${ALMANOR_WARNINGS})
 endfunction()
 
-# almanor_form(target FILE name.FDL SOURCES ...): a form as a plug-in module
-# named exactly as other forms open it. Forms link the host and nothing else.
+# almanor_headers(target PUBLIC|PRIVATE folder...): the include root of a
+# target. Its headers are reached as "folder/name.h" through a root in the
+# build tree that holds links to those folders alone, never the whole
+# source tree: a library sees its own headers and those of the libraries it
+# links, so an include that crosses a layer the wrong way does not compile.
+function(almanor_headers target scope)
+  set(root ${CMAKE_BINARY_DIR}/include-roots/${target})
+  foreach(folder IN LISTS ARGN)
+    get_filename_component(parent ${root}/${folder} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    if(NOT IS_SYMLINK ${root}/${folder})
+      file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
+    endif()
+  endforeach()
+  target_include_directories(${target} ${scope} ${root})
+endfunction()
+
+# almanor_library(target SHARED|STATIC [USES lib...] [PRIVATE lib...]): the
+# sources of the current folder as one library, its headers reached as
+# "<folder>/name.h"; USES are the libraries whose headers its own name.
+function(almanor_library target kind)
+  cmake_parse_arguments(L "" "" "USES;PRIVATE" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${target} ${kind} ${sources})
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  almanor_headers(${target} PUBLIC ${folder})
+  target_link_libraries(${target} PUBLIC ${L_USES} PRIVATE ${L_PRIVATE})
+  almanor_warnings(${target})
+endfunction()
+
+# almanor_form(target FILE name.FDL SOURCES ... [LIBS ...]): a form as a
+# plug-in module named exactly as other forms open it. Forms link the form
+# engine and the planner's libraries named in LIBS, nothing else.
 function(almanor_form target)
   cmake_parse_arguments(F "" "FILE" "SOURCES;LIBS" ${ARGN})
   add_library(${target} MODULE ${F_SOURCES})
@@ -66,18 +98,10 @@ function(almanor_form target)
     LIBRARY_OUTPUT_DIRECTORY ${ALMANOR_FORM_OUTPUT_DIR}
     CXX_VISIBILITY_PRESET hidden
     BUILD_RPATH "$ORIGIN/../..")
-  target_link_libraries(${target} PRIVATE almanor_host ${F_LIBS})
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  almanor_headers(${target} PRIVATE ${folder})
+  target_link_libraries(${target} PRIVATE almanor_formengine ${F_LIBS})
   almanor_warnings(${target})
-endfunction()
-
-# almanor_host_part(name): one folder of the host as an object library that
-# goes into the one shared host library. Links nothing of Qt.
-function(almanor_host_part name)
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  add_library(host_${name} OBJECT ${sources})
-  target_include_directories(host_${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(host_${name} PUBLIC ${ARGN})
-  almanor_warnings(host_${name})
 endfunction()
 
 # add_subdirectories_present(): every child folder with a CMakeLists.txt.

@@ -12,12 +12,12 @@ set(ALMANOR_LIBRARY_INSTALL_DIR lib/almanor)
 set(ALMANOR_SHARE_INSTALL_DIR share/almanor)
 
 set_target_properties(almanor PROPERTIES INSTALL_RPATH "$ORIGIN/../${ALMANOR_LIBRARY_INSTALL_DIR}")
-set_target_properties(almanor_host almanor_report almanor_desktop PROPERTIES INSTALL_RPATH "$ORIGIN")
+set_target_properties(almanor_core almanor_table almanor_formengine almanor_report almanor_desktop PROPERTIES INSTALL_RPATH "$ORIGIN")
 set(_almanor_forms alm_form diary_form chore_form card_form eow_form almrep_form)
 set_target_properties(${_almanor_forms} PROPERTIES INSTALL_RPATH "$ORIGIN/..")
 
 install(TARGETS almanor RUNTIME DESTINATION bin)
-install(TARGETS almanor_host almanor_report almanor_desktop
+install(TARGETS almanor_core almanor_table almanor_formengine almanor_report almanor_desktop
   LIBRARY DESTINATION ${ALMANOR_LIBRARY_INSTALL_DIR})
 install(TARGETS ${_almanor_forms} LIBRARY DESTINATION ${ALMANOR_FORM_INSTALL_DIR})
 install(DIRECTORY ${ALMANOR_LAYOUT_OUTPUT_DIR}/ DESTINATION ${ALMANOR_SHARE_INSTALL_DIR}/layouts

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "forms/alm/week.h"
-#include "forms/alm/week_tables.h"
+#include "planner/tables/week.h"
+#include "planner/tables/week_tables.h"
 #include "host/form/form.h"
 #include "host/table/table_space.h"
 
@@ -38,7 +38,7 @@ class AlmCalendar : public form::Form {
   struct ListSide {
     std::string_view frame;   // "WED", "CHORE"
     std::string_view record;  // "WED.WedRecord"
-    const WeekDay* day;       // nothing for the to-do list
+    const tables::WeekDay* day;       // nothing for the to-do list
   };
   // A companion form that a list hands its work to.
   struct Companion {
@@ -70,7 +70,7 @@ class AlmCalendar : public form::Form {
   void Name_mouseClick(const ListSide& side, form::Event& event);
   void mouseEnter(std::string_view hint);
   void mouseExit();
-  ListSide dayList(const WeekDay& day) const;
+  ListSide dayList(const tables::WeekDay& day) const;
   ListSide choreList() const;
   Companion companionOf(const ListSide& side);
   Value rowTaskNo(const ListSide& side) const;
@@ -105,8 +105,8 @@ class AlmCalendar : public form::Form {
 
   // The week the lists show (the one last rebuilt), the week VAR.DB holds,
   // and the steps that change them.
-  Week displayedWeek() const;
-  Week storedWeek() const;
+  tables::Week displayedWeek() const;
+  tables::Week storedWeek() const;
   // The Sunday ending the week of `day`, when there is a day and a table
   // can hold that Sunday; else "Value is not a valid date" in the status
   // line, and nothing.
@@ -117,11 +117,11 @@ class AlmCalendar : public form::Form {
   // Whether a rebuild rewrites week tables that hold the stored week as
   // DIARY.DB stands already (the week field's paths), or always does.
   enum class Rewrite { Always, WhenStale };
-  void rebuild(DiaryWalk walk, Rewrite rewrite);
+  void rebuild(tables::DiaryWalk walk, Rewrite rewrite);
   // The rebuild of the week field's paths: a week entered again costs no
   // write, while the window shows all a rebuild shows.
   void showStoredWeek();
-  Rebuilt rewriteWeekTables(Week week, DiaryWalk walk);
+  tables::Rebuilt rewriteWeekTables(tables::Week week, tables::DiaryWalk walk);
   bool reportFailedOpen(form::FormHandle& handle, std::string_view file);
 
   form::FormHandle ChoreForm;
@@ -133,10 +133,10 @@ class AlmCalendar : public form::Form {
   std::optional<std::string> CurrentDate;  // the paste target, once chosen
   // The week of the last rebuild. VAR.DB's record is shared: the reports
   // form may have stored another week there already.
-  std::optional<Week> shownWeek_;
+  std::optional<tables::Week> shownWeek_;
   // The week the week tables hold as DIARY.DB stands: set by a rebuild that
   // succeeded, cleared by any change of DIARY.DB (diaryWatch_).
-  std::optional<Week> currentWeek_;
+  std::optional<tables::Week> currentWeek_;
   table::Subscription diaryWatch_;
   bool selectingRow_ = false;  // a click is moving the focus onto a row
   bool rowFollowed_ = false;   // the companion was told a row's record during that move

@@ -5,13 +5,12 @@
 #include <vector>
 
 #include "forms/alm/alm_calendar.h"
-#include "host/form/button_shield.h"
-#include "host/form/hints.h"
+#include "planner/kit/button_shield.h"
+#include "planner/kit/hints.h"
 
 namespace almanor::alm {
 namespace {
 
-using form::DisplayFormat;
 using form::EventType;
 using form::ObjectKind;
 using form::ObjectSpec;
@@ -81,7 +80,7 @@ constexpr int kGroupSpacing = 785;
 
 std::vector<ObjectSpec> dayObjects() {
   std::vector<ObjectSpec> rows;
-  for (const WeekDay& day : weekDays()) {
+  for (const tables::WeekDay& day : tables::weekDays()) {
     const DayColumn& c = kDayColumns[static_cast<std::size_t>(day.offset)];
     const int dy = kGroupSpacing * day.offset;
     rows.push_back({.kind = ObjectKind::Text, .rect = {114, 421 + dy, 765, 210}, .text = day.label});
@@ -104,7 +103,7 @@ std::vector<ObjectSpec> dayObjects() {
 constexpr std::string_view kNameHint = "Second click displays the entire record for edit";
 
 // Hints shown in the status line while the mouse is over an object.
-using form::Hint;
+using kit::Hint;
 constexpr std::array<Hint, 7> kHints = {{
     {"WeekPick_Button", "Select date from a calendar"},
     {"Today_Button", "Move calendar to today's date"},
@@ -135,7 +134,7 @@ void AlmCalendar::buildDesign() {
   setMaster("VAR.DB");
   build(fixedObjects());
   build(dayObjects());
-  for (const WeekDay& day : weekDays()) {
+  for (const tables::WeekDay& day : tables::weekDays()) {
     obj(day.dayField).setCalc([this, &day]() -> Value {
       return Value::date(displayedWeek().day(day));
     });
@@ -222,15 +221,15 @@ void AlmCalendar::registerHandlers() {
      [this](Event& e) { Reports_Button_pushButton(e); });
   on("Exit_Button", EventType::PushButton, [this](Event& e) { Exit_Button_pushButton(e); });
   // No button ever unlocks, changes, inserts or deletes the VAR.DB record.
-  form::ButtonShield::protect(*this, kButtons);
+  kit::ButtonShield::protect(*this, kButtons);
 
-  form::setHints(*this, kHints);
+  kit::setHints(*this, kHints);
   for (const Hint& hint : kHints) {
     on(hint.path, EventType::MouseEnter, [this, text = hint.text](Event&) { mouseEnter(text); });
     on(hint.path, EventType::MouseExit, [this](Event&) { mouseExit(); });
   }
 
-  for (const WeekDay& day : weekDays()) {
+  for (const tables::WeekDay& day : tables::weekDays()) {
     const std::string name = std::string(day.recordPath) + ".Name";
     on(day.frame, EventType::Action, [this, &day](Event& e) { list_action(dayList(day), e); });
     on(day.frame, EventType::MouseClick,

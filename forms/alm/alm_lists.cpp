@@ -17,7 +17,7 @@ double keyOf(const Value& value) { return value.number().value_or(0); }
 
 }  // namespace
 
-AlmCalendar::ListSide AlmCalendar::dayList(const WeekDay& day) const {
+AlmCalendar::ListSide AlmCalendar::dayList(const tables::WeekDay& day) const {
   return {day.frame, day.recordPath, &day};
 }
 
@@ -181,7 +181,7 @@ bool AlmCalendar::syncList(const ListSide& side, const Value& keyValue) {
 void AlmCalendar::MoveToDay(std::optional<Date> theDate, const Value& keyValue) {
   if (!isPresent(theDate)) return;
   if (!displayedWeek().contains(*theDate) && !weekSwitch(*theDate)) return;
-  const ListSide side = dayList(weekDayOf(*theDate));
+  const ListSide side = dayList(tables::weekDayOf(*theDate));
   moveTo(std::string(side.record) + ".Name");
   if (keyOf(keyValue) > 0) locateRow(side, keyValue);
 }
@@ -195,7 +195,7 @@ void AlmCalendar::MoveToChore(const Value& keyValue) {
 bool AlmCalendar::DiarySyncToRec(const Value& keyValue, std::optional<Date> theDate) {
   if (!isPresent(theDate)) return false;
   if (!displayedWeek().contains(*theDate) && !weekSwitch(*theDate)) return false;
-  return syncList(dayList(weekDayOf(*theDate)), keyValue);
+  return syncList(dayList(tables::weekDayOf(*theDate)), keyValue);
 }
 
 bool AlmCalendar::ChoreSyncToRec(const Value& keyValue) {

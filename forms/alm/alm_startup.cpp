@@ -4,9 +4,9 @@
 #include <string>
 
 #include "forms/alm/alm_calendar.h"
-#include "host/form/companion_links.h"
-#include "host/form/could_not_open.h"
-#include "host/form/single_instance.h"
+#include "planner/kit/companion_links.h"
+#include "host/table/could_not_open.h"
+#include "planner/kit/single_instance.h"
 
 namespace almanor::alm {
 namespace {
@@ -22,7 +22,7 @@ constexpr form::Rect kPickerPlace = {2480, 1340, 7000, 3550};
 }  // namespace
 
 bool AlmCalendar::IsAlreadyOpen() const {
-  return form::isAlreadyOpen(*this);
+  return kit::isAlreadyOpen(*this);
 }
 
 void AlmCalendar::open(Event& event) {
@@ -49,12 +49,12 @@ void AlmCalendar::open(Event& event) {
   MoveToDay(today(), Value::number(0));
   // The hidden appointment form stands on the record of the row the focus
   // came to, as the Window menu would show it.
-  if (const ListSide side = dayList(weekDayOf(today())); rowHoldsRecord(side)) showRowRecord(side);
+  if (const ListSide side = dayList(tables::weekDayOf(today())); rowHoldsRecord(side)) showRowRecord(side);
 }
 
 bool AlmCalendar::reportFailedOpen(FormHandle& handle, std::string_view file) {
   if (handle.isAssigned()) return true;
-  msgStop("Error", form::couldNotOpen(file));
+  msgStop("Error", table::couldNotOpen(file));
   return false;
 }
 

@@ -7,11 +7,11 @@ namespace almanor::alm {
 
 Date AlmCalendar::WeekEnding(Date theDate) const { return weekEnding(theDate); }
 
-Week AlmCalendar::displayedWeek() const { return shownWeek_ ? *shownWeek_ : storedWeek(); }
+tables::Week AlmCalendar::displayedWeek() const { return shownWeek_ ? *shownWeek_ : storedWeek(); }
 
-Week AlmCalendar::storedWeek() const {
+tables::Week AlmCalendar::storedWeek() const {
   const std::optional<Date> stored = obj("WeekEndingDate").value().asDate();
-  return Week{stored ? *stored : weekEnding(today())};
+  return tables::Week{stored ? *stored : weekEnding(today())};
 }
 
 void AlmCalendar::storeWeek(Date sunday) {
@@ -43,36 +43,36 @@ bool AlmCalendar::weekSwitch(Date day) {
 
 // A companion's update after nothing was posted to DIARY.DB (its Return on
 // an unchanged record) finds the week tables current and rewrites nothing.
-void AlmCalendar::DiaryUpdate() { rebuild(DiaryWalk::Seek, Rewrite::WhenStale); }
+void AlmCalendar::DiaryUpdate() { rebuild(tables::DiaryWalk::Seek, Rewrite::WhenStale); }
 
-void AlmCalendar::DiaryUpdate_2() { rebuild(DiaryWalk::Scan, Rewrite::Always); }
+void AlmCalendar::DiaryUpdate_2() { rebuild(tables::DiaryWalk::Scan, Rewrite::Always); }
 
-void AlmCalendar::showStoredWeek() { rebuild(DiaryWalk::Seek, Rewrite::WhenStale); }
+void AlmCalendar::showStoredWeek() { rebuild(tables::DiaryWalk::Seek, Rewrite::WhenStale); }
 
 // Edit mode, the week tables, each day list on its first row, out of edit
 // mode: all of it also when the tables hold the week already.
-void AlmCalendar::rebuild(DiaryWalk walk, Rewrite rewrite) {
+void AlmCalendar::rebuild(tables::DiaryWalk walk, Rewrite rewrite) {
   DiaryUpdating = true;
   delayScreenUpdates(true);
   edit();
-  const Week week = storedWeek();
+  const tables::Week week = storedWeek();
   const bool current =
       rewrite == Rewrite::WhenStale && currentWeek_ && currentWeek_->sunday == week.sunday;
-  const Rebuilt rebuilt = current ? Rebuilt{true, Status()} : rewriteWeekTables(week, walk);
+  const tables::Rebuilt rebuilt = current ? tables::Rebuilt{true, Status()} : rewriteWeekTables(week, walk);
   if (!rebuilt.status) msgInfo("Error", rebuilt.status.error().message);
   // A week table that did not open left every list as it was.
   if (rebuilt.rewritten) {
     shownWeek_ = week;
-    for (const WeekDay& day : weekDays()) home(obj(day.frame));
+    for (const tables::WeekDay& day : tables::weekDays()) home(obj(day.frame));
   }
   delayScreenUpdates(false);
   endEdit();
   DiaryUpdating = false;
 }
 
-Rebuilt AlmCalendar::rewriteWeekTables(Week week, DiaryWalk walk) {
+tables::Rebuilt AlmCalendar::rewriteWeekTables(tables::Week week, tables::DiaryWalk walk) {
   currentWeek_.reset();
-  Rebuilt rebuilt = rebuildWeekTables(tables(), week, walk);
+  tables::Rebuilt rebuilt = tables::rebuildWeekTables(tables(), week, walk);
   if (rebuilt.rewritten && rebuilt.status) {
     currentWeek_ = week;
     diaryWatch_ = tables().subscribe("DIARY.DB", [this] { currentWeek_.reset(); });
@@ -81,7 +81,7 @@ Rebuilt AlmCalendar::rewriteWeekTables(Week week, DiaryWalk walk) {
 }
 
 void AlmCalendar::EOWUpdate() {
-  if (Status s = regenerateWeekList(tables(), today()); !s) msgInfo("Error", s.error().message);
+  if (Status s = tables::regenerateWeekList(tables(), today()); !s) msgInfo("Error", s.error().message);
 }
 
 }  // namespace almanor::alm

@@ -116,7 +116,7 @@ void AlmCalendar::DiarySyncToEOW(std::optional<Date> theDate) {
 void AlmCalendar::Today_Button_pushButton(Event&) {
   const Date day = today();
   if (!displayedWeek().contains(day) && !weekSwitch(day)) return;
-  moveTo(std::string(weekDayOf(day).recordPath) + ".Name");
+  moveTo(std::string(tables::weekDayOf(day).recordPath) + ".Name");
 }
 
 void AlmCalendar::CardFile_Button_pushButton(Event&) {

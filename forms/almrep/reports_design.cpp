@@ -5,16 +5,15 @@
 #include <span>
 #include <vector>
 
-#include "forms/almrep/report_kinds.h"
+#include "planner/reports/report_kinds.h"
 #include "forms/almrep/reports_form.h"
-#include "forms/almrep/reports_objects.h"
-#include "host/form/button_shield.h"
-#include "host/form/hints.h"
+#include "planner/reports/reports_objects.h"
+#include "planner/kit/button_shield.h"
+#include "planner/kit/hints.h"
 
 namespace almanor::almrep {
 namespace {
 
-using form::DisplayFormat;
 using form::EventType;
 using form::ObjectKind;
 using form::ObjectSpec;
@@ -112,18 +111,18 @@ const std::vector<ObjectSpec>& fixedObjects() {
 // under the other, filling the field.
 struct RadioField {
   std::string_view path;
-  std::span<const Option> options;
+  std::span<const reports::Option> options;
 };
 
 const std::array<RadioField, 8> kRadioFields = {{
-    {objects::kKindRadio, kKinds},
-    {objects::kTaskDepth, kTaskDepths},
-    {objects::kTaskFilter, kTaskFilters},
-    {objects::kChoreLength, kChoreLengths},
-    {objects::kDiaryLength, kDiaryLengths},
-    {objects::kCardDepth, kCardDepths},
-    {objects::kCardFilter, kCardFilters},
-    {objects::kPaper, kPapers},
+    {reports::objects::kKindRadio, reports::kKinds},
+    {reports::objects::kTaskDepth, reports::kTaskDepths},
+    {reports::objects::kTaskFilter, reports::kTaskFilters},
+    {reports::objects::kChoreLength, reports::kChoreLengths},
+    {reports::objects::kDiaryLength, reports::kDiaryLengths},
+    {reports::objects::kCardDepth, reports::kCardDepths},
+    {reports::objects::kCardFilter, reports::kCardFilters},
+    {reports::objects::kPaper, reports::kPapers},
 }};
 constexpr std::array<int, 3> kKindOptionX = {1389, 3898, 6137};
 
@@ -133,8 +132,8 @@ std::vector<ObjectSpec> optionObjects(const form::Form& form) {
     const Rect field = form.obj(radio.path).rect();
     const int n = static_cast<int>(radio.options.size());
     for (int i = 0; i < n; ++i) {
-      const Option& o = radio.options[static_cast<std::size_t>(i)];
-      const Rect place = radio.path == objects::kKindRadio
+      const reports::Option& o = radio.options[static_cast<std::size_t>(i)];
+      const Rect place = radio.path == reports::objects::kKindRadio
                              ? Rect{kKindOptionX[static_cast<std::size_t>(i)], 105, 1800, 285}
                              : Rect{0, i * field.h / n, field.w, field.h / n};
       rows.push_back({.kind = ObjectKind::RadioOption, .name = o.name, .parent = radio.path,
@@ -147,7 +146,7 @@ std::vector<ObjectSpec> optionObjects(const form::Form& form) {
 constexpr std::array<std::string_view, 3> kButtons = {"View_Button", "Print_Button",
                                                       "Close_Button"};
 
-constexpr std::array<form::Hint, 8> kHints = {{
+constexpr std::array<kit::Hint, 8> kHints = {{
     {"View_Button", "View selected report on screen"},
     {"Print_Button", "Print selected report"},
     {"Close_Button", "Close this form"},
@@ -180,7 +179,7 @@ void ReportsForm::buildDesign() {
   build(optionObjects(*this));
   std::vector<Value> quantities;
   for (std::int16_t n = 1; n <= 12; ++n) quantities.push_back(Value::shortInt(n));
-  obj(std::string(objects::kQty) + ".Qty_List").setItems(std::move(quantities));
+  obj(std::string(reports::objects::kQty) + ".Qty_List").setItems(std::move(quantities));
 }
 
 void ReportsForm::registerMethods() {
@@ -208,17 +207,17 @@ void ReportsForm::registerHandlers() {
 
   // Every option of every radio field sets the report up anew once chosen.
   for (const RadioField& radio : kRadioFields) {
-    const bool kind = radio.path == objects::kKindRadio;
+    const bool kind = radio.path == reports::objects::kKindRadio;
     on(radio.path, EventType::PushButton, [this, kind](Event& e) { option_pushButton(e, kind); });
   }
-  const std::string_view qty = objects::kQty;
+  const std::string_view qty = reports::objects::kQty;
   on(qty, EventType::ChangeValue, [this](Event& e) { Qty_changeValue(e); });
   on(qty, EventType::KeyPhysical, [this](Event& e) { Qty_keyPhysical(e); });
-  const std::string_view week = objects::kWeek;
+  const std::string_view week = reports::objects::kWeek;
   on(week, EventType::ChangeValue, [this](Event& e) { WeekEndingDate_changeValue(e); });
   on(week, EventType::KeyPhysical, [this](Event& e) { WeekEndingDate_keyPhysical(e); });
   on(week, EventType::Error, [this](Event& e) { WeekEndingDate_error(e); });
-  on(objects::kWeekList, EventType::Open, [this](Event& e) { WeekEnding_List_open(e); });
+  on(reports::objects::kWeekList, EventType::Open, [this](Event& e) { WeekEnding_List_open(e); });
 
   // The stored titles are edited in place, and written once changed.
   for (std::string_view title : {"TitleGroup.Title1", "TitleGroup.Title3"}) {
@@ -227,13 +226,13 @@ void ReportsForm::registerHandlers() {
   }
   on("TitleGroup", EventType::RemoveFocus, [this](Event& e) { TitleGroup_removeFocus(e); });
 
-  form::ButtonShield::protect(*this, kButtons);
+  kit::ButtonShield::protect(*this, kButtons);
   on("View_Button", EventType::PushButton, [this](Event& e) { View_Button_pushButton(e); });
   on("Print_Button", EventType::PushButton, [this](Event& e) { Print_Button_pushButton(e); });
   on("Close_Button", EventType::PushButton, [this](Event& e) { Close_Button_pushButton(e); });
 
-  form::registerHints(*this, kHints);
-  on(objects::kTaskFilter, EventType::MouseExit, [this](Event&) { message(""); });
+  kit::registerHints(*this, kHints);
+  on(reports::objects::kTaskFilter, EventType::MouseExit, [this](Event&) { message(""); });
 }
 
 }  // namespace almanor::almrep

@@ -2,11 +2,11 @@
 // what each of them shows and sets, the quantity and week fields, and the
 // way out of the window.
 
-#include "forms/almrep/report_kinds.h"
+#include "planner/reports/report_kinds.h"
 #include "forms/almrep/reports_form.h"
-#include "forms/almrep/reports_objects.h"
+#include "planner/reports/reports_objects.h"
 #include "host/core/date_text.h"
-#include "host/form/single_instance.h"
+#include "planner/kit/single_instance.h"
 
 namespace almanor::almrep {
 namespace {
@@ -14,18 +14,18 @@ namespace {
 using form::Action;
 using form::ErrorCode;
 using form::Event;
-using namespace objects;
+using namespace reports::objects;
 
 constexpr std::string_view kNotADate = "Value is not a valid date";
 constexpr int kMaxQty = 255;
 
 bool isKind(std::string_view kind) {
-  return kind == kCalendar || kind == kToDo || kind == kCardFile;
+  return kind == reports::kCalendar || kind == reports::kToDo || kind == reports::kCardFile;
 }
 
 }  // namespace
 
-bool ReportsForm::IsAlreadyOpen() const { return form::isAlreadyOpen(*this); }
+bool ReportsForm::IsAlreadyOpen() const { return kit::isAlreadyOpen(*this); }
 
 Date ReportsForm::WeekEnding(Date theDate) const { return weekEnding(theDate); }
 
@@ -44,18 +44,18 @@ void ReportsForm::open(Event& event) {
   if (!event.doDefault()) return;
   edit();
   setDefaults();
-  ReportSetup(kCalendar);
+  ReportSetup(reports::kCalendar);
 }
 
 void ReportsForm::setDefaults() {
-  (void)obj(kPaper).setValue(Value::alpha(std::string(kLetter)));
+  (void)obj(kPaper).setValue(Value::alpha(std::string(reports::kLetter)));
   (void)obj(kQty).setValue(Value::shortInt(1));
   (void)obj(kWeek).setValue(Value::date(WeekEnding(today())));
   writeVar();
   const std::pair<std::string_view, std::string_view> defaults[] = {
-      {kTaskDepth, kTaskDepths[0].label}, {kTaskFilter, kAll},
-      {kDiaryLength, kWeeks},             {kChoreLength, kPages},
-      {kCardDepth, kCardDepths[0].label}, {kCardFilter, kAll},
+      {kTaskDepth, reports::kTaskDepths[0].label}, {kTaskFilter, reports::kAll},
+      {kDiaryLength, reports::kWeeks},             {kChoreLength, reports::kPages},
+      {kCardDepth, reports::kCardDepths[0].label}, {kCardFilter, reports::kAll},
   };
   for (const auto& [path, label] : defaults) (void)obj(path).setValue(Value::alpha(std::string(label)));
 }
@@ -94,7 +94,7 @@ void ReportsForm::ReportSetup(std::string_view theReport) {
   if (theReport > " ") {
     (void)report.setValue(Value::alpha(std::string(theReport)));
   } else if (report.value().isBlank()) {
-    (void)report.setValue(Value::alpha(std::string(kCalendar)));
+    (void)report.setValue(Value::alpha(std::string(reports::kCalendar)));
   }
   const std::string kind = choice(kKindRadio);
   if (isKind(kind)) {
@@ -105,13 +105,13 @@ void ReportsForm::ReportSetup(std::string_view theReport) {
       focused->setPendingText(std::nullopt);
       moveTo(report);
     }
-    const bool cards = kind == kCardFile;
+    const bool cards = kind == reports::kCardFile;
     const std::string paper = choice(kPaper);
-    if (auto name = layoutName(kind, choice(cards ? kCardDepth : kTaskDepth), paper)) {
+    if (auto name = reports::layoutName(kind, choice(cards ? kCardDepth : kTaskDepth), paper)) {
       RepInfo.name = *name;
     }
     RepInfo.orient =
-        isPortrait(paper) ? form::PrintOrientation::Portrait : form::PrintOrientation::Landscape;
+        reports::isPortrait(paper) ? form::PrintOrientation::Portrait : form::PrintOrientation::Landscape;
   }
   const bool landscape = RepInfo.orient == form::PrintOrientation::Landscape;
   obj(kLandscape).setVisible(landscape);
@@ -120,20 +120,20 @@ void ReportsForm::ReportSetup(std::string_view theReport) {
 
 void ReportsForm::arrangeFor(std::string_view kind) {
   (void)obj(kTitle2).setValue(Value::alpha(std::string(kind)));
-  const bool cards = kind == kCardFile;
+  const bool cards = kind == reports::kCardFile;
   obj(kTask).setVisible(!cards);
   obj(kCard).setVisible(cards);
   RepInfo.nCopies = 1;
   RepInfo.endPage.reset();
   if (cards) return;
-  const bool calendar = kind == kCalendar;
+  const bool calendar = kind == reports::kCalendar;
   obj(kDiaryLength).setVisible(calendar);
   obj(kChoreLength).setVisible(!calendar);
   obj(kTaskFilter).setVisible(!calendar);
   obj(kFilterText).setVisible(!calendar);
   obj(kWeek).setVisible(calendar);
   obj(kWeekText).setVisible(calendar);
-  const bool counted = calendar ? choice(kDiaryLength) == kWeeks : choice(kChoreLength) == kPages;
+  const bool counted = calendar ? choice(kDiaryLength) == reports::kWeeks : choice(kChoreLength) == reports::kPages;
   obj(kQty).setVisible(counted);
   if (!calendar && counted) RepInfo.endPage = qty();
 }

@@ -11,14 +11,16 @@
 #include <string_view>
 
 #include "host/core/date.h"
-#include "host/form/companion_links.h"
-#include "host/form/escape_guard.h"
+#include "planner/kit/companion_links.h"
+#include "planner/kit/escape_guard.h"
 #include "host/form/form.h"
 #include "host/form/report_request.h"
 
-namespace almanor::almrep {
-
+namespace almanor::reports {
 struct Notice;
+}  // namespace almanor::reports
+
+namespace almanor::almrep {
 
 class ReportsForm : public form::Form {
  public:
@@ -71,10 +73,10 @@ class ReportsForm : public form::Form {
   // reports_output.cpp: the preparation and the run.
   bool prepare();
   void run(Status (form::Form::*operation)(const form::ReportRequest&));
-  void tell(const std::optional<Notice>& notice);
+  void tell(const std::optional<reports::Notice>& notice);
 
-  form::CompanionLinks links_;  // OtherForm
-  form::EscapeGuard guard_;
+  kit::CompanionLinks links_;  // OtherForm
+  kit::EscapeGuard guard_;
   form::ReportRequest RepInfo;
 };
 

@@ -3,16 +3,16 @@
 
 #include <string>
 
-#include "forms/almrep/report_kinds.h"
-#include "forms/almrep/report_tables.h"
+#include "planner/reports/report_kinds.h"
+#include "planner/reports/report_tables.h"
 #include "forms/almrep/reports_form.h"
-#include "forms/almrep/reports_objects.h"
+#include "planner/reports/reports_objects.h"
 #include "host/core/date_text.h"
 
 namespace almanor::almrep {
 namespace {
 
-using namespace objects;
+using namespace reports::objects;
 
 bool oneOf(std::string_view label, std::initializer_list<std::string_view> labels) {
   for (std::string_view l : labels)
@@ -24,10 +24,10 @@ bool oneOf(std::string_view label, std::initializer_list<std::string_view> label
 // ("Calendar, week ending 08/21/94"); `weeks` 0 runs to the last week.
 std::string calendarTitle(Date firstSunday, int weeks) {
   const std::string sunday = strVal(firstSunday);
-  if (weeks == 1) return std::string(kCalendar) + ", week ending " + sunday;
+  if (weeks == 1) return std::string(reports::kCalendar) + ", week ending " + sunday;
   if (weeks > 1)
-    return std::string(kCalendar) + ", " + std::to_string(weeks) + " weeks from the week ending " + sunday;
-  return std::string(kCalendar) + ", from the week ending " + sunday;
+    return std::string(reports::kCalendar) + ", " + std::to_string(weeks) + " weeks from the week ending " + sunday;
+  return std::string(reports::kCalendar) + ", from the week ending " + sunday;
 }
 
 // "To Do, Open"; with no filter chosen, the kind alone.
@@ -51,39 +51,39 @@ void ReportsForm::run(Status (form::Form::*operation)(const form::ReportRequest&
 // keeps the table of the last run. False when no kind is chosen.
 bool ReportsForm::prepare() {
   const std::string kind = choice(kKindRadio);
-  if (kind == kCalendar) {
+  if (kind == reports::kCalendar) {
     const std::string length = choice(kDiaryLength);
-    if (!oneOf(length, {kWeeks, kToTheEnd})) return true;
+    if (!oneOf(length, {reports::kWeeks, reports::kToTheEnd})) return true;
     const std::optional<Date> sunday = obj(kWeek).value().asDate();
     const Date first = WeekEnding(sunday ? *sunday : today());
-    tell(DiaryQuery(tables(), first - 6, length == kWeeks ? qty() : 0));
+    tell(reports::DiaryQuery(tables(), first - 6, length == reports::kWeeks ? qty() : 0));
     RepInfo.masterTable = "DIARYREP.DB";
-    RepInfo.title = calendarTitle(first, length == kWeeks ? qty() : 0);
-  } else if (kind == kToDo) {
+    RepInfo.title = calendarTitle(first, length == reports::kWeeks ? qty() : 0);
+  } else if (kind == reports::kToDo) {
     const std::string filter = choice(kTaskFilter);
-    if (filter == kAll) {
+    if (filter == reports::kAll) {
       RepInfo.masterTable = "CHORE.DB";
     } else if (oneOf(filter, {"Open", "Started", "Finished"})) {
-      tell(ChoreQuery(tables(), filter));
+      tell(reports::ChoreQuery(tables(), filter));
       RepInfo.masterTable = "CHOREREP.DB";
     }
-    RepInfo.title = filteredTitle(kToDo, filter);
-  } else if (kind == kCardFile) {
+    RepInfo.title = filteredTitle(reports::kToDo, filter);
+  } else if (kind == reports::kCardFile) {
     const std::string filter = choice(kCardFilter);
-    if (filter == kAll) {
+    if (filter == reports::kAll) {
       RepInfo.masterTable = "CARD.DB";
     } else if (oneOf(filter, {"Business", "Non Business"})) {
-      tell(CardQuery(tables(), filter));
+      tell(reports::CardQuery(tables(), filter));
       RepInfo.masterTable = "CARDREP.DB";
     }
-    RepInfo.title = filteredTitle(kCardFile, filter);
+    RepInfo.title = filteredTitle(reports::kCardFile, filter);
   } else {
     return false;
   }
   return true;
 }
 
-void ReportsForm::tell(const std::optional<Notice>& notice) {
+void ReportsForm::tell(const std::optional<reports::Notice>& notice) {
   if (!notice) return;
   if (notice->caption == "Error") {
     msgStop(notice->caption, notice->text);

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "forms/card/card_form.h"
-#include "host/form/button_shield.h"
-#include "host/form/hints.h"
+#include "planner/kit/button_shield.h"
+#include "planner/kit/hints.h"
 
 namespace almanor::card {
 namespace {
@@ -120,7 +120,7 @@ const std::vector<ObjectSpec>& buttonObjects() {
 constexpr std::array<std::string_view, 2> kButtons = {"Close_Button", "Reports_Button"};
 
 // Hints cleared again when the mouse leaves the object.
-constexpr std::array<form::Hint, 6> kHints = {{
+constexpr std::array<kit::Hint, 6> kHints = {{
     {"FieldGroup.Alias", "Key field"},
     {"FieldGroup.Phone", "Formatted field: (nnn) nnn-nnnn"},
     {"FieldGroup.Zip", "Formatted field: nnnnn-nnnn"},
@@ -130,7 +130,7 @@ constexpr std::array<form::Hint, 6> kHints = {{
 }};
 // The list's columns show theirs on entering; the list as a whole clears it.
 constexpr std::string_view kSelectHint = "Use this table to select another record.";
-constexpr std::array<form::Hint, 4> kColumnHints = {{
+constexpr std::array<kit::Hint, 4> kColumnHints = {{
     {"CARD.Alias", kSelectHint},
     {"CARD.Last", kSelectHint},
     {"CARD.First", kSelectHint},
@@ -184,12 +184,12 @@ void CardForm::registerHandlers() {
     on(c.path, EventType::KeyPhysical, [this](Event& e) { column_keyPhysical(e); });
   }
 
-  form::ButtonShield::protect(*this, kButtons);
+  kit::ButtonShield::protect(*this, kButtons);
   on("Close_Button", EventType::PushButton, [this](Event& e) { Close_Button_pushButton(e); });
   on("Reports_Button", EventType::PushButton, [this](Event& e) { Reports_Button_pushButton(e); });
 
-  form::registerHints(*this, kHints);
-  for (const form::Hint& hint : kColumnHints) {
+  kit::registerHints(*this, kHints);
+  for (const kit::Hint& hint : kColumnHints) {
     on(hint.path, EventType::MouseEnter, [this, text = hint.text](Event&) { message(text); });
   }
   on("CARD", EventType::MouseExit, [this](Event&) { message(""); });

@@ -4,8 +4,8 @@
 #include <cctype>
 
 #include "forms/card/card_form.h"
-#include "host/form/record_editing.h"
-#include "host/form/single_instance.h"
+#include "planner/kit/record_editing.h"
+#include "planner/kit/single_instance.h"
 
 namespace almanor::card {
 namespace {
@@ -13,9 +13,9 @@ namespace {
 using form::Action;
 using form::ErrorCode;
 using form::Event;
-using form::SaveQuestion;
+using kit::SaveQuestion;
 
-using form::RecordEditing;
+using kit::RecordEditing;
 constexpr std::string_view kReportKind = "Card File";
 
 // The typed character in upper case, followed by the wildcard for any run
@@ -30,7 +30,7 @@ std::string patternOf(const std::string& typed) {
 
 }  // namespace
 
-bool CardForm::IsAlreadyOpen() const { return form::isAlreadyOpen(*this); }
+bool CardForm::IsAlreadyOpen() const { return kit::isAlreadyOpen(*this); }
 
 // A second card form closes at once. Otherwise the form's table opens, then
 // the shared reports form is attached or opened; without it the form closes.

@@ -9,10 +9,10 @@
 #include <optional>
 #include <string>
 
-#include "host/form/companion_links.h"
-#include "host/form/escape_guard.h"
+#include "planner/kit/companion_links.h"
+#include "planner/kit/escape_guard.h"
 #include "host/form/form.h"
-#include "host/form/save_question.h"
+#include "planner/kit/save_question.h"
 
 namespace almanor::card {
 
@@ -48,9 +48,9 @@ class CardForm : public form::Form {
   void Reports_Button_pushButton(form::Event& event);
   void LeaveForm();
 
-  form::CompanionLinks links_;  // OtherForm (the main window), RepForm
-  form::EscapeGuard guard_;
-  form::SaveQuestion save_;
+  kit::CompanionLinks links_;  // OtherForm (the main window), RepForm
+  kit::EscapeGuard guard_;
+  kit::SaveQuestion save_;
   std::optional<std::string> LocString;  // the last search pattern
 };
 

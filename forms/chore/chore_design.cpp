@@ -5,13 +5,12 @@
 #include <vector>
 
 #include "forms/chore/chore_form.h"
-#include "host/form/hints.h"
-#include "host/form/labelled_field.h"
+#include "planner/kit/hints.h"
+#include "planner/kit/labelled_field.h"
 
 namespace almanor::chore {
 namespace {
 
-using form::DisplayFormat;
 using form::ObjectKind;
 using form::ObjectSpec;
 
@@ -25,7 +24,7 @@ const std::vector<ObjectSpec>& groupObjects() {
   return rows;
 }
 
-const std::vector<form::LabelledField> kLabelled = {
+const std::vector<kit::LabelledField> kLabelled = {
     {.name = "Rank", .parent = "FieldGroup", .path = "FieldGroup.Rank",
      .rect = {45, 0, 1680, 315}, .label = "Rank : ", .labelWidth = 690},
     {.name = "Created", .parent = "FieldGroup", .path = "FieldGroup.Created",
@@ -117,7 +116,7 @@ constexpr std::array<std::string_view, 4> kDetailView = {"DescriptionText", "Fie
 constexpr std::array<std::string_view, 7> kButtons = {
     "Close_Button",   "Created_Button", "Started_Button", "Finished_Button",
     "Reports_Button", "ShowFormButton", "ShowTableButton"};
-constexpr std::array<form::DateFields::DateField, 3> kDates = {{
+constexpr std::array<kit::DateFields::DateField, 3> kDates = {{
     {"Created", "FieldGroup.Created", "Created_Entry", "Created_Button"},
     {"Started", "FieldGroup.Started", "Started_Entry", "Started_Button"},
     {"Finished", "FieldGroup.Finished", "Finished_Entry", "Finished_Button"},
@@ -125,7 +124,7 @@ constexpr std::array<form::DateFields::DateField, 3> kDates = {{
 
 constexpr std::string_view kDateHint = "Select date from calendar";
 constexpr std::string_view kMemoHint = "Formatted memo field";
-constexpr std::array<form::Hint, 10> kHints = {{
+constexpr std::array<kit::Hint, 10> kHints = {{
     {"Created_Button", kDateHint},
     {"Started_Button", kDateHint},
     {"Finished_Button", kDateHint},
@@ -139,7 +138,7 @@ constexpr std::array<form::Hint, 10> kHints = {{
 }};
 
 // The picker comes up over the lower half of the window.
-const form::TaskForm::Layout kLayout = {
+const kit::TaskForm::Layout kLayout = {
     .frame = "FieldGroup.CHORE",
     .frameName = "FieldGroup.CHORE.ChoreRecord.Name",
     .detail = kDetailView,
@@ -152,7 +151,7 @@ const form::TaskForm::Layout kLayout = {
 }  // namespace
 
 ChoreForm::ChoreForm(form::Engine& engine)
-    : form::TaskForm(engine, "CHORE_Form", "To Do", form::Size{10245, 6600}, kLayout,
+    : kit::TaskForm(engine, "CHORE_Form", "To Do", form::Size{10245, 6600}, kLayout,
                      {.beforePost = [this] { markFinished(); }, .fillIn = {}}) {
   buildDesign();
   registerHandlers();
@@ -161,14 +160,14 @@ ChoreForm::ChoreForm(form::Engine& engine)
 void ChoreForm::buildDesign() {
   setMaster(std::string(kTable));
   build(groupObjects());
-  build(form::labelledFields(kLabelled));
+  build(kit::labelledFields(kLabelled));
   build(pageObjects());
   build(frameObjects());
 }
 
 void ChoreForm::registerHandlers() {
   registerShared();
-  form::registerHints(*this, kHints);
+  kit::registerHints(*this, kHints);
   method({"AddRecord", {}, std::nullopt, [this](const std::vector<Value>&) {
             AddRecord();
             return Value();

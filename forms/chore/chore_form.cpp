@@ -6,7 +6,7 @@
 
 namespace almanor::chore {
 
-using form::SaveQuestion;
+using kit::SaveQuestion;
 
 namespace {
 // Three low lines and a space: the four characters of Rank.

@@ -3,11 +3,11 @@
 // items of CHORE.DB. Built like the appointment form; its items have no date
 // of their own, and an item saved with a finish date is ranked "___ ".
 
-#include "host/form/task_form.h"
+#include "planner/kit/task_form.h"
 
 namespace almanor::chore {
 
-class ChoreForm : public form::TaskForm {
+class ChoreForm : public kit::TaskForm {
  public:
   explicit ChoreForm(form::Engine& engine);
 
@@ -22,8 +22,8 @@ class ChoreForm : public form::TaskForm {
   // chore_form.cpp: the finished mark and the calls into the main window.
   void markFinished();
   void syncMain(double taskNo) override;
-  void tellMainOnLeave(form::SaveQuestion::Outcome outcome) override;
-  void tellMainBeforeReports(form::SaveQuestion::Outcome outcome) override;
+  void tellMainOnLeave(kit::SaveQuestion::Outcome outcome) override;
+  void tellMainBeforeReports(kit::SaveQuestion::Outcome outcome) override;
 };
 
 }  // namespace almanor::chore

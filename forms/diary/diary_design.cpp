@@ -5,13 +5,12 @@
 #include <vector>
 
 #include "forms/diary/diary_form.h"
-#include "host/form/hints.h"
-#include "host/form/labelled_field.h"
+#include "planner/kit/hints.h"
+#include "planner/kit/labelled_field.h"
 
 namespace almanor::diary {
 namespace {
 
-using form::DisplayFormat;
 using form::ObjectKind;
 using form::ObjectSpec;
 
@@ -59,7 +58,7 @@ const std::vector<ObjectSpec>& pageObjects() {
   return rows;
 }
 
-const std::vector<form::LabelledField> kLabelled = {
+const std::vector<kit::LabelledField> kLabelled = {
     {.name = "TaskNo", .parent = "FieldGroup", .path = "FieldGroup.TaskNo",
      .rect = {4788, 0, 2562, 300}, .label = "TaskNo : ", .labelWidth = 900,
      .format = DisplayFormat::Integer, .flags = form::ReadOnly},
@@ -112,14 +111,14 @@ constexpr std::array<std::string_view, 4> kDetailView = {"DescriptionText", "Fie
 constexpr std::array<std::string_view, 6> kButtons = {
     "Close_Button", "Date_Button", "Created_Button", "Reports_Button", "ShowTableButton",
     "ShowFormButton"};
-constexpr std::array<form::DateFields::DateField, 2> kDates = {{
+constexpr std::array<kit::DateFields::DateField, 2> kDates = {{
     {"Date", "FieldGroup.Date", "Date_Entry", "Date_Button"},
     {"Created", "FieldGroup.Created", "Created_Entry", "Created_Button"},
 }};
 
 constexpr std::string_view kDateHint = "Select date from a calendar";
 constexpr std::string_view kMemoHint = "Formatted memo field";
-constexpr std::array<form::Hint, 9> kHints = {{
+constexpr std::array<kit::Hint, 9> kHints = {{
     {"Date_Button", kDateHint},
     {"Created_Button", kDateHint},
     {"Reports_Button", "Reports form"},
@@ -131,7 +130,7 @@ constexpr std::array<form::Hint, 9> kHints = {{
     {"FieldGroup.TaskNo", "Key field"},
 }};
 
-const form::TaskForm::Layout kLayout = {
+const kit::TaskForm::Layout kLayout = {
     .frame = "FieldGroup.DIARY",
     .frameName = "FieldGroup.DIARY.DiaryRecord.Name",
     .detail = kDetailView,
@@ -144,7 +143,7 @@ const form::TaskForm::Layout kLayout = {
 }  // namespace
 
 DiaryForm::DiaryForm(form::Engine& engine)
-    : form::TaskForm(engine, "DIARY_Form", "Calendar", form::Size{9750, 6465}, kLayout,
+    : kit::TaskForm(engine, "DIARY_Form", "Calendar", form::Size{9750, 6465}, kLayout,
                      {.beforePost = {},
                       .fillIn = [this] { fillDate(); },
                       .afterDelete = [this] { tellMainDeletedHere(); }}) {
@@ -155,14 +154,14 @@ DiaryForm::DiaryForm(form::Engine& engine)
 void DiaryForm::buildDesign() {
   setMaster(std::string(kTable));
   build(groupObjects());
-  build(form::labelledFields(kLabelled));
+  build(kit::labelledFields(kLabelled));
   build(pageObjects());
   build(frameObjects());
 }
 
 void DiaryForm::registerHandlers() {
   registerShared();
-  form::registerHints(*this, kHints);
+  kit::registerHints(*this, kHints);
   method({"AddRecord", {{"theDate", FieldType::Date}}, std::nullopt,
           [this](const std::vector<Value>& a) {
             AddRecord(a[0].asDate());

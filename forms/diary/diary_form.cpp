@@ -6,7 +6,7 @@
 
 namespace almanor::diary {
 
-using form::SaveQuestion;
+using kit::SaveQuestion;
 
 Value DiaryForm::dateShown() const { return obj("FieldGroup.Date").value(); }
 

@@ -6,11 +6,11 @@
 
 #include <optional>
 
-#include "host/form/task_form.h"
+#include "planner/kit/task_form.h"
 
 namespace almanor::diary {
 
-class DiaryForm : public form::TaskForm {
+class DiaryForm : public kit::TaskForm {
  public:
   explicit DiaryForm(form::Engine& engine);
 
@@ -26,8 +26,8 @@ class DiaryForm : public form::TaskForm {
   void fillDate();
   void syncMain(double taskNo) override;
   void noteRecord() override;
-  void tellMainOnLeave(form::SaveQuestion::Outcome outcome) override;
-  void tellMainBeforeReports(form::SaveQuestion::Outcome outcome) override;
+  void tellMainOnLeave(kit::SaveQuestion::Outcome outcome) override;
+  void tellMainBeforeReports(kit::SaveQuestion::Outcome outcome) override;
   void tellMainDeleted() override;
   void tellMainDeletedHere();
   // The main window rebuilds its week and shows the day, with the row of

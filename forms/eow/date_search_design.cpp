@@ -5,12 +5,11 @@
 #include <vector>
 
 #include "forms/eow/date_search_form.h"
-#include "host/form/hints.h"
+#include "planner/kit/hints.h"
 
 namespace almanor::eow {
 namespace {
 
-using form::DisplayFormat;
 using form::EventType;
 using form::ObjectKind;
 using form::ObjectSpec;
@@ -94,7 +93,7 @@ const std::vector<ObjectSpec>& buttons() {
 }
 
 // Hints shown in the status line while the mouse is over an object.
-using form::Hint;
+using kit::Hint;
 constexpr std::array<Hint, 4> kHints = {{
     {"EOW", "Select date for paste"},
     {"TodayButton", "Move to today's date"},
@@ -166,7 +165,7 @@ void DateSearchForm::registerHandlers() {
   on("TodayButton", EventType::PushButton, [this](Event& e) { TodayButton_pushButton(e); });
   on("PasteButton", EventType::PushButton, [this](Event& e) { PasteButton_pushButton(e); });
   on("CloseButton", EventType::PushButton, [this](Event& e) { CloseButton_pushButton(e); });
-  form::setHints(*this, kHints);
+  kit::setHints(*this, kHints);
   for (const Hint& hint : kHints) {
     on(hint.path, EventType::MouseEnter, [this, text = hint.text](Event&) { mouseEnter(text); });
     on(hint.path, EventType::MouseExit, [this](Event&) { mouseExit(); });

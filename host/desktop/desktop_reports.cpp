@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "host/desktop/report_window.h"
-#include "host/report/form_report.h"
+#include "host/desktop/form_report.h"
 #include "host/report/report_engine.h"
 
 namespace almanor::desktop {

@@ -30,7 +30,7 @@ form::FormObject& DropDownFieldView::list() const {
 QStringList DropDownFieldView::items() const {
   QStringList texts;
   if (!router().attached()) return texts;
-  for (const Value& item : list().items()) texts << toQt(form::formatValue(item, object().format()));
+  for (const Value& item : list().items()) texts << toQt(formatValue(item, object().format()));
   return texts;
 }
 

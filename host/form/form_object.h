@@ -12,7 +12,7 @@
 
 #include "host/core/result.h"
 #include "host/core/value.h"
-#include "host/form/display_format.h"
+#include "host/core/display_format.h"
 #include "host/form/geometry.h"
 #include "host/form/ids.h"
 

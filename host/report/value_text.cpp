@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "host/core/date_text.h"
-#include "host/form/display_format.h"
+#include "host/core/display_format.h"
 
 namespace almanor::report {
 namespace {
@@ -24,24 +24,23 @@ std::string dateParts(const Value& value, ValueFormat format) {
 }  // namespace
 
 std::string valueText(const Value& value, ValueFormat format) {
-  using form::DisplayFormat;
   switch (format) {
     case ValueFormat::Default:
-      return form::formatValue(value, DisplayFormat::Default);
+      return formatValue(value, DisplayFormat::Default);
     case ValueFormat::Short:
-      return form::formatValue(value, DisplayFormat::DateShort);
+      return formatValue(value, DisplayFormat::DateShort);
     case ValueFormat::Long:
-      return form::formatValue(value, DisplayFormat::DateLong);
+      return formatValue(value, DisplayFormat::DateLong);
     case ValueFormat::LongPadded:
-      return form::formatValue(value, DisplayFormat::DateLongPadded);
+      return formatValue(value, DisplayFormat::DateLongPadded);
     case ValueFormat::WeekdayLong:
-      return form::formatValue(value, DisplayFormat::DateWeekdayLong);
+      return formatValue(value, DisplayFormat::DateWeekdayLong);
     case ValueFormat::Day:
-      return form::formatValue(value, DisplayFormat::DayNumber);
+      return formatValue(value, DisplayFormat::DayNumber);
     case ValueFormat::YearMonth:
-      return form::formatValue(value, DisplayFormat::YearMonth);
+      return formatValue(value, DisplayFormat::YearMonth);
     case ValueFormat::Integer:
-      return form::formatValue(value, DisplayFormat::Integer);
+      return formatValue(value, DisplayFormat::Integer);
     case ValueFormat::Weekday:
     case ValueFormat::WeekdayShort:
     case ValueFormat::Month:

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "forms/alm/tables/system_tables.h"
-#include "forms/alm/week.h"
-#include "forms/alm/week_tables.h"
+#include "planner/tables/system_tables.h"
+#include "planner/tables/week.h"
+#include "planner/tables/week_tables.h"
 #include "host/table/table.h"
 #include "host/table/table_space.h"
 
-namespace almanor::alm {
+namespace almanor::tables {
 namespace {
 
 Date ymd(int y, unsigned m, unsigned d) { return *Date::fromYmd(y, m, d); }
@@ -202,4 +202,4 @@ TEST_F(WeekTablesTest, MissingWeekTableLeavesEveryTableAsItWas) {
 }
 
 }  // namespace
-}  // namespace almanor::alm
+}  // namespace almanor::tables

@@ -11,9 +11,9 @@
 #include <sstream>
 #include <span>
 
-#include "forms/alm/tables/system_tables.h"
-#include "forms/almrep/report_kinds.h"
-#include "forms/almrep/report_tables.h"
+#include "planner/tables/system_tables.h"
+#include "planner/reports/report_kinds.h"
+#include "planner/reports/report_tables.h"
 #include "host/core/clock.h"
 #include "host/core/date_text.h"
 #include "host/report/report_engine.h"
@@ -21,7 +21,7 @@
 #include "host/table/table_space.h"
 #include "tests/table/temp_dir.h"
 
-namespace almanor::almrep {
+namespace almanor::reports {
 namespace {
 
 namespace fs = std::filesystem;
@@ -115,7 +115,7 @@ TEST(ShippedLayouts, ReachTheDataFolderAndRunOnEveryTable) {
 }
 
 }  // namespace
-}  // namespace almanor::almrep
+}  // namespace almanor::reports
 
 // Fonts and rich text need a GUI application, which needs no screen here.
 int main(int argc, char** argv) {

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "forms/alm/tables/system_tables.h"
-#include "forms/almrep/report_kinds.h"
-#include "forms/almrep/report_tables.h"
+#include "planner/tables/system_tables.h"
+#include "planner/reports/report_kinds.h"
+#include "planner/reports/report_tables.h"
 #include "host/core/date_text.h"
 #include "host/table/table.h"
 #include "host/table/table_space.h"
 #include "tests/table/temp_dir.h"
 
-namespace almanor::almrep {
+namespace almanor::reports {
 namespace {
 
 using ::testing::ElementsAre;
@@ -284,4 +284,4 @@ TEST(LayoutNames, KindDepthAndPaper) {
 }
 
 }  // namespace
-}  // namespace almanor::almrep
+}  // namespace almanor::reports

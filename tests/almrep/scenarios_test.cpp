@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "forms/alm/tables/system_tables.h"
+#include "planner/tables/system_tables.h"
 #include "host/core/clock.h"
 #include "host/core/date_text.h"
 #include "host/form/form_modules.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "forms/alm/tables/system_tables.h"
+#include "planner/tables/system_tables.h"
 #include "host/core/date_text.h"
 #include "host/table/table.h"
 

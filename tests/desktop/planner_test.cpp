@@ -12,7 +12,7 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "forms/alm/tables/system_tables.h"
+#include "planner/tables/system_tables.h"
 #include "host/desktop/desktop_session.h"
 #include "host/desktop/form_window.h"
 #include "host/form/form.h"

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "forms/alm/tables/system_tables.h"
+#include "planner/tables/system_tables.h"
 #include "host/core/date_text.h"
 #include "host/desktop/desktop_session.h"
 #include "host/desktop/form_window.h"

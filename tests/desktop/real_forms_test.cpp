@@ -10,7 +10,7 @@
 
 #include <sqlite3.h>
 
-#include "forms/alm/tables/data_check.h"
+#include "planner/tables/data_check.h"
 #include "host/desktop/report_window.h"
 #include "host/desktop/termination_signals.h"
 #include "host/report/report_document.h"

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "forms/alm/tables/system_tables.h"
+#include "planner/tables/system_tables.h"
 #include "host/core/date_text.h"
 #include "host/table/table_space.h"
 #include "host/table/tcursor.h"

@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "forms/alm/tables/system_tables.h"
-#include "forms/alm/week_tables.h"
+#include "planner/tables/system_tables.h"
+#include "planner/tables/week_tables.h"
 #include "host/core/clock.h"
 #include "host/core/date_text.h"
 #include "host/form/form_modules.h"
@@ -49,7 +49,7 @@ TEST_P(PickerScenario, Runs) {
   const Date today = dateVal("1994-08-16", Date()).value();
   table::TableSpace space(dir_.path());
   ASSERT_TRUE(tables::setUpDataDirectory(space));
-  ASSERT_TRUE(alm::regenerateWeekList(space, today));
+  ASSERT_TRUE(tables::regenerateWeekList(space, today));
   ASSERT_TRUE(space.create("PASTED.DB", {{{"Date", FieldType::Date, 0}}, 0}));
   FixedClock clock(today);
   form::FormModules modules(GetParam().formDir);

@@ -4,7 +4,7 @@
 // being refused by the button.
 
 #include "form_test_support.h"
-#include "host/form/button_shield.h"
+#include "planner/kit/button_shield.h"
 
 namespace almanor::form::test {
 namespace {
@@ -14,7 +14,7 @@ class CloseTest : public FormTest {
   void SetUp() override {
     makeItems();
     probe_ = &open("probe.FDL");
-    probe_->on("Close_Button", EventType::Action, &ButtonShield::action);
+    probe_->on("Close_Button", EventType::Action, &kit::ButtonShield::action);
     probe_->on("FieldGroup", EventType::Action, [this](Event& e) {
       if (e.isAction(Action::DataUnlockRecord)) {
         ++groupRequests_;

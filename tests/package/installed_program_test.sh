@@ -25,8 +25,8 @@ check_installed() {
   local prefix=$1 program=$1/bin/almanor data=$work/data
   [[ -x $program ]] || fail "$program is not installed"
   local host
-  host=$(ldd "$program" | sed -n 's/.*libalmanor_host\.so => \([^ ]*\) .*/\1/p')
-  [[ -n $host && $(realpath "$host") == "$(realpath "$prefix")/lib/almanor/libalmanor_host.so" ]] ||
+  host=$(ldd "$program" | sed -n 's/.*libalmanor_core\.so => \([^ ]*\) .*/\1/p')
+  [[ -n $host && $(realpath "$host") == "$(realpath "$prefix")/lib/almanor/libalmanor_core.so" ]] ||
     fail "the program does not take its host library from $prefix, but from '$host'"
   [[ $("$program" --version) == "almanor $version" ]] || fail "--version: $("$program" --version)"
 

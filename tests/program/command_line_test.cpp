@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "forms/alm/tables/system_tables.h"
+#include "planner/tables/system_tables.h"
 #include "host/table/table.h"
 #include "host/table/table_space.h"
 #include "tests/program/program.h"

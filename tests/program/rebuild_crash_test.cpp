@@ -10,10 +10,10 @@
 #include <set>
 #include <string>
 
-#include "forms/alm/tables/system_tables.h"
-#include "forms/alm/week_tables.h"
-#include "forms/almrep/report_tables.h"
-#include "host/form/task_counter.h"
+#include "planner/tables/system_tables.h"
+#include "planner/tables/week_tables.h"
+#include "planner/reports/report_tables.h"
+#include "planner/tables/task_counter.h"
 #include "host/table/table.h"
 #include "tests/program/program.h"
 #include "tests/table/killed_child.h"
@@ -35,7 +35,7 @@ const Date kStart = kSunday - 13;
   auto diary = space.open("DIARY.DB");
   if (!diary) _exit(2);
   for (int post = 0;; ++post) {
-    const double taskNo = form::TaskCounter::next(space);
+    const double taskNo = tables::TaskCounter::next(space);
     const int n = static_cast<int>(taskNo);
     if (n == 0 ||
         !(*diary)->insert({Value::date(kStart + n % 21), Value::alpha(std::to_string(n % 3)),
@@ -45,10 +45,10 @@ const Date kStart = kSunday - 13;
     }
     if (write(out, &n, sizeof n) != static_cast<ssize_t>(sizeof n)) _exit(4);
     if (post % 3 == 0 &&
-        !alm::rebuildWeekTables(space, alm::Week{kSunday}, alm::DiaryWalk::Seek).status)
+        !tables::rebuildWeekTables(space, tables::Week{kSunday}, tables::DiaryWalk::Seek).status)
       _exit(5);
-    if (post % 5 == 0 && almrep::DiaryQuery(space, kStart, 3)) _exit(6);
-    if (post % 7 == 0 && !alm::regenerateWeekList(space, kSunday)) _exit(7);
+    if (post % 5 == 0 && reports::DiaryQuery(space, kStart, 3)) _exit(6);
+    if (post % 7 == 0 && !tables::regenerateWeekList(space, kSunday)) _exit(7);
   }
 }
 

@@ -7,7 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "forms/alm/tables/system_tables.h"
+#include "planner/tables/system_tables.h"
 #include "host/core/utf8.h"
 #include "host/report/layout_library.h"
 #include "host/report/qt_text_measurer.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "host/form/display_format.h"
+#include "host/core/display_format.h"
 #include "host/form/engine.h"
 #include "host/form/form.h"
 #include "host/form/form_object.h"
@@ -198,14 +198,14 @@ std::string GestureSource::choose(form::Form& window, form::FormObject& object) 
 std::vector<std::string> GestureSource::listItems(const form::FormObject& field) {
   std::vector<std::string> items;
   if (field.valueType() != FieldType::Date) {
-    for (const Value& value : field.list()->items()) items.push_back(form::formatValue(value, field.format()));
+    for (const Value& value : field.list()->items()) items.push_back(formatValue(value, field.format()));
     return items;
   }
   auto table = tables_->open("EOW.DB");
   if (!table) return items;
   for (auto id = (*table)->first(); id; id = (*table)->next(*id)) {
     auto record = (*table)->read(*id);
-    if (record && !record->empty()) items.push_back(form::formatValue(record->front(), field.format()));
+    if (record && !record->empty()) items.push_back(formatValue(record->front(), field.format()));
   }
   return items;
 }

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "forms/alm/tables/system_tables.h"
+#include "planner/tables/system_tables.h"
 #include "host/core/date_text.h"
 
 namespace almanor::soak {

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "forms/alm/tables/data_check.h"
+#include "planner/tables/data_check.h"
 
 namespace almanor::soak {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "host/form/display_format.h"
+#include "host/core/display_format.h"
 #include "host/form/engine.h"
 #include "host/form/form.h"
 #include "host/form/form_object.h"
@@ -64,7 +64,7 @@ void compareList(const form::FormObject& frame,
     if (!id) continue;
     auto record = t.read(*id);
     if (!record || index >= record->size()) continue;
-    const std::string stored = form::formatValue((*record)[index], name->format());
+    const std::string stored = formatValue((*record)[index], name->format());
     const std::string seen = name->displayTextAt(row);
     if (seen != stored) {
       findings.push_back({file, rowText(row),

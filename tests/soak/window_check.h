@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "forms/alm/tables/data_check.h"
+#include "planner/tables/data_check.h"
 
 namespace almanor::form { class Engine; }
 namespace almanor::table { class TableSpace; }

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
-#include "forms/alm/tables/data_check.h"
-#include "forms/alm/tables/system_tables.h"
+#include "planner/tables/data_check.h"
+#include "planner/tables/system_tables.h"
 #include "host/script/script_runner.h"
 
 namespace almanor::testing {

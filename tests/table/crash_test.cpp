@@ -7,7 +7,7 @@
 #include <random>
 #include <set>
 
-#include "forms/alm/tables/system_tables.h"
+#include "planner/tables/system_tables.h"
 #include "host/table/table.h"
 #include "host/table/tcursor.h"
 #include "tests/table/killed_child.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "forms/alm/tables/system_tables.h"
+#include "planner/tables/system_tables.h"
 #include "host/table/table.h"
 #include "tests/table/index_names.h"
 #include "tests/table/temp_dir.h"

@@ -5,7 +5,7 @@
 
 #include <random>
 
-#include "forms/alm/tables/system_tables.h"
+#include "planner/tables/system_tables.h"
 #include "host/table/order_key.h"
 #include "host/table/table.h"
 #include "host/table/tcursor.h"

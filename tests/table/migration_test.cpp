@@ -11,8 +11,8 @@
 #include <set>
 #include <sstream>
 
-#include "forms/alm/tables/data_check.h"
-#include "forms/alm/tables/system_tables.h"
+#include "planner/tables/data_check.h"
+#include "planner/tables/system_tables.h"
 #include "host/core/date_text.h"
 #include "host/table/table.h"
 #include "host/table/table_space.h"

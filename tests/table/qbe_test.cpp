@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "forms/alm/tables/system_tables.h"
+#include "planner/tables/system_tables.h"
 #include "host/table/table.h"
 #include "host/table/table_space.h"
 #include "tests/table/temp_dir.h"

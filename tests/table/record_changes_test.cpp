@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "forms/alm/tables/system_tables.h"
+#include "planner/tables/system_tables.h"
 #include "host/table/table.h"
 #include "host/table/tcursor.h"
 #include "tests/table/temp_dir.h"

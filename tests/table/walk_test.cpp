@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <random>
 
-#include "forms/alm/tables/system_tables.h"
+#include "planner/tables/system_tables.h"
 #include "host/table/table.h"
 #include "host/table/table_space.h"
 #include "tests/table/temp_dir.h"

@@ -1,7 +1,7 @@
 // A damaged table that is only ever rebuilt is set aside and made anew at
 // start; a damaged table of the user's is left for the set-up to report.
 
-#include "forms/alm/tables/damaged_tables.h"
+#include "planner/tables/damaged_tables.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "forms/alm/tables/system_tables.h"
+#include "planner/tables/system_tables.h"
 #include "host/table/table.h"
 #include "tests/table/temp_dir.h"
 #include "tests/tables/damage.h"

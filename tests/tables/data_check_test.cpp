@@ -2,7 +2,7 @@
 // has no finding; each kind of damage is found, named by file and record;
 // the check changes no file.
 
-#include "forms/alm/tables/data_check.h"
+#include "planner/tables/data_check.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "forms/alm/tables/system_tables.h"
-#include "forms/alm/week_tables.h"
+#include "planner/tables/system_tables.h"
+#include "planner/tables/week_tables.h"
 #include "host/core/date_text.h"
 #include "host/table/sql_connection.h"
 #include "host/table/table.h"
@@ -133,8 +133,8 @@ void seed(const fs::path& dir) {
   setField(space, "VAR.DB", 1, week, day("1994-08-21"));
   setField(space, "VAR.DB", 1, lastTaskNo, Value::number(8));
   const Date sunday = dateVal("1994-08-21", Date()).value();
-  ASSERT_TRUE(alm::rebuildWeekTables(space, alm::Week{sunday}, alm::DiaryWalk::Seek).status);
-  ASSERT_TRUE(alm::regenerateWeekList(space, sunday - 3));
+  ASSERT_TRUE(tables::rebuildWeekTables(space, tables::Week{sunday}, tables::DiaryWalk::Seek).status);
+  ASSERT_TRUE(tables::regenerateWeekList(space, sunday - 3));
 }
 
 // Copies the clean folder, seeded once, into `dir`.
@@ -199,12 +199,12 @@ void PrintTo(const Damage& d, std::ostream* os) {
 
 // Writes a week table as a rebuild would, with `written` as its rows and a
 // stamp for the week ending `sunday` of `copied` as the rows it read.
-void stampTable(table::TableSpace& s, std::string_view file, const alm::DayRows& written,
-                const alm::DayRows& copied, const char* sunday) {
+void stampTable(table::TableSpace& s, std::string_view file, const tables::DayRows& written,
+                const tables::DayRows& copied, const char* sunday) {
   std::vector<table::Record> records;
-  for (const alm::DayRow& row : written) records.push_back({row.taskNo, row.name});
-  const alm::WeekStamp stamp{*day(sunday).asDate(), alm::rowsDigest(copied)};
-  ASSERT_TRUE((*s.open(file))->replaceAll(records, alm::stampNote(stamp)));
+  for (const tables::DayRow& row : written) records.push_back({row.taskNo, row.name});
+  const tables::WeekStamp stamp{*day(sunday).asDate(), tables::rowsDigest(copied)};
+  ASSERT_TRUE((*s.open(file))->replaceAll(records, tables::stampNote(stamp)));
 }
 
 const Damage kDamages[] = {
@@ -315,7 +315,7 @@ TEST(DataCheck, WeekTablesBehindTheStoredWeekOrTheDiaryAreNoFinding) {
       {"the week rebuilt for another week than the stored one",
        [](table::TableSpace& s) {
          const Date sunday = *day("1994-08-14").asDate();
-         ASSERT_TRUE(alm::rebuildWeekTables(s, alm::Week{sunday}, alm::DiaryWalk::Seek).status);
+         ASSERT_TRUE(tables::rebuildWeekTables(s, tables::Week{sunday}, tables::DiaryWalk::Seek).status);
        }},
   };
   for (const auto& [name, apply] : states) {

@@ -1,6 +1,6 @@
 // Setting up a data directory with the system's tables.
 
-#include "forms/alm/tables/system_tables.h"
+#include "planner/tables/system_tables.h"
 
 #include <gtest/gtest.h>
 

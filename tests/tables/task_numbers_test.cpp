@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "forms/alm/tables/system_tables.h"
+#include "planner/tables/system_tables.h"
 #include "host/form/bound_table.h"
-#include "host/form/task_counter.h"
+#include "planner/tables/task_counter.h"
 #include "host/table/table.h"
 #include "tests/table/index_names.h"
 #include "tests/table/temp_dir.h"
@@ -20,7 +20,7 @@
 namespace almanor::tables {
 namespace {
 
-using form::TaskCounter;
+using tables::TaskCounter;
 
 Value day(unsigned d) { return Value::date(*Date::fromYmd(1994, 8, d)); }
 

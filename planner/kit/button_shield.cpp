@@ -1,0 +1,29 @@
+#include "planner/kit/button_shield.h"
+
+#include "host/form/form.h"
+
+namespace almanor::kit {
+
+using namespace almanor::form;
+
+bool ButtonShield::refuses(Action action) {
+  switch (action) {
+    case Action::DataUnlockRecord:
+    case Action::DataArriveRecord:
+    case Action::DataInsertRecord:
+    case Action::DataDeleteRecord:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void ButtonShield::action(Event& event) {
+  if (refuses(event.action())) event.setErrorCode(ErrorCode::CanNotDepart);
+}
+
+void ButtonShield::protect(Form& form, std::span<const std::string_view> buttons) {
+  for (std::string_view button : buttons) form.on(button, EventType::Action, &ButtonShield::action);
+}
+
+}  // namespace almanor::kit

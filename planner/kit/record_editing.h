@@ -1,0 +1,81 @@
+#pragma once
+// The record requests of a form whose records carry a TaskNo (appointments,
+// to-do items), as its field group handles them: leaving a changed record
+// asks to save it, an insert asks in view mode and fills the new record in
+// (the next TaskNo, "New record", the form's own fill-in), a delete always
+// asks. Also the record moves that the main window asks for by TaskNo.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "host/core/value.h"
+#include "host/form/event.h"
+#include "planner/kit/save_question.h"
+
+namespace almanor::form {
+class Form;
+class FormObject;
+}  // namespace almanor::form
+
+namespace almanor::kit {
+
+
+class RecordEditing {
+ public:
+  static constexpr std::string_view kNoTaskNo = "Error getting TaskNo from VAR.DB";
+  static constexpr std::string_view kNewName = "New record";
+  // The questions before an insert and a delete (the card form asks them too).
+  static constexpr std::string_view kInsertCaption = "Insert record";
+  static constexpr std::string_view kInsertText = "Do you want to insert a new record?";
+  static constexpr std::string_view kDeleteCaption = "Delete record";
+  static constexpr std::string_view kDeleteText = "Do you want to delete this record?";
+
+  struct Options {
+    std::string_view group = "FieldGroup";  // the bound group: TaskNo, Name
+    std::function<void()> beforePost = {};  // before a posting the user asked for
+    std::function<void()> fillIn = {};      // after TaskNo and Name of an inserted record
+    std::function<void()> afterDelete = {};  // after the user deleted a record here
+  };
+
+  // The objects are looked up when used: the editing may be made before
+  // the form's objects.
+  RecordEditing(form::Form& form, Options options);
+
+  // The group's action handler for DataUnlockRecord, DataInsertRecord and
+  // DataDeleteRecord; other requests pass untouched.
+  void action(form::Event& event);
+  SaveQuestion& saveQuestion() { return save_; }
+
+  // The next TaskNo from VAR.DB; 0 when it cannot be drawn.
+  double NextTaskNo() const;
+  // The current record's TaskNo (0 when blank).
+  double taskNo() const;
+  // Stands on the record with that TaskNo; true without moving when already
+  // there or when the current record has no number.
+  bool SyncToRec(const Value& keyValue);
+  // A new record after the last one, in edit mode, without a question:
+  // the next TaskNo and Name "New record". False when the insertion failed
+  // or no number could be drawn (the record is then dropped, as on insert).
+  bool addRecord();
+  // Finds the record with that TaskNo and asks before deleting it;
+  // `beforeDelete` runs just before the deletion. True when it was deleted
+  // (the form is then out of edit mode).
+  bool deleteByKey(const Value& keyValue, const std::function<void()>& beforeDelete = {});
+
+  form::FormObject& group() const;
+
+ private:
+  void insertRequest(form::Event& event);
+  void deleteRequest(form::Event& event);
+  bool drawNumber();
+  void fillNew();
+
+  form::FormObject& field(std::string_view name) const;
+
+  form::Form& form_;
+  Options options_;
+  SaveQuestion save_;
+};
+
+}  // namespace almanor::kit

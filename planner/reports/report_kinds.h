@@ -1,0 +1,53 @@
+#pragma once
+// The choices of the reports form as their option labels read, and the
+// layout that a choice of kind, depth and paper names: "ALM", then the
+// kind (C, T, F), the depth (T, D, N; for cards P, A, N) and the paper (P
+// for "8.5 x 11 in." portrait, L for "5.5 x 8.5 in." landscape).
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace almanor::reports {
+
+struct Option {
+  std::string_view name;   // the option object's name
+  std::string_view label;  // what it reads, and the radio field's value
+};
+
+inline constexpr std::string_view kCalendar = "Calendar";
+inline constexpr std::string_view kToDo = "To Do";
+inline constexpr std::string_view kCardFile = "Card File";
+inline constexpr std::array<Option, 3> kKinds = {
+    {{"Calendar", kCalendar}, {"ToDo", kToDo}, {"CardFile", kCardFile}}};
+
+inline constexpr std::array<Option, 3> kTaskDepths = {{{"Titles", "Titles"},
+                                                       {"Descriptions", "Titles and Descriptions"},
+                                                       {"Notes", "Titles, Descriptions and Notes"}}};
+inline constexpr std::array<Option, 3> kCardDepths = {{{"Phones", "Phones"},
+                                                       {"Addresses", "Phones and Addresses"},
+                                                       {"Notes", "Phones, Addresses and Notes"}}};
+
+inline constexpr std::string_view kAll = "All";
+inline constexpr std::array<Option, 4> kTaskFilters = {
+    {{"Open", "Open"}, {"Started", "Started"}, {"Finished", "Finished"}, {"All", kAll}}};
+inline constexpr std::array<Option, 3> kCardFilters = {
+    {{"Business", "Business"}, {"NonBusiness", "Non Business"}, {"All", kAll}}};
+
+inline constexpr std::string_view kWeeks = "week(s)";
+inline constexpr std::string_view kPages = "page(s)";
+inline constexpr std::string_view kToTheEnd = "all";
+inline constexpr std::array<Option, 2> kDiaryLengths = {{{"Weeks", kWeeks}, {"AllWeeks", kToTheEnd}}};
+inline constexpr std::array<Option, 2> kChoreLengths = {{{"Pages", kPages}, {"AllPages", kToTheEnd}}};
+
+inline constexpr std::string_view kLetter = "8.5 x 11 in.";
+inline constexpr std::array<Option, 2> kPapers = {{{"Letter", kLetter}, {"Half", "5.5 x 8.5 in."}}};
+
+bool isPortrait(std::string_view paper);  // "8.5 x 11 in."
+
+// "ALMCDP"; nothing when the kind or the depth is none of its options.
+std::optional<std::string> layoutName(std::string_view kind, std::string_view depth,
+                                      std::string_view paper);
+
+}  // namespace almanor::reports
