@@ -5,7 +5,7 @@ ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench soak test-asan package clean
+.PHONY: all deps configure build run test bench soak test-asan package format clean
 
 all: build
 
@@ -52,6 +52,10 @@ package: deps
 	  -DALMANOR_BUILD_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(PACKAGE_BUILD) -j $(JOBS)
 	cd $(PACKAGE_BUILD) && cpack -G DEB
+
+# Every C++ file as clang-format writes it (.clang-format); CI checks it.
+format: deps
+	@scripts/check-format --fix
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(PACKAGE_BUILD)
