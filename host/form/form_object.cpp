@@ -76,12 +76,6 @@ FormObject& FormObject::addChild(const ObjectSpec& row) {
   return *children_.back();
 }
 
-FormObject* FormObject::child(std::string_view name) const {
-  for (const auto& c : children_)
-    if (sameName(c->name_, name)) return c.get();
-  return nullptr;
-}
-
 FormObject* FormObject::find(std::string_view path) const {
   std::string_view rest;
   const std::string_view name = firstName(path, rest);

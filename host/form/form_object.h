@@ -57,8 +57,6 @@ class FormObject {
   FormObject* container() const { return container_; }
   const std::vector<std::unique_ptr<FormObject>>& children() const { return children_; }
   FormObject& addChild(const ObjectSpec& row);
-  // A direct child by name (without regard to case).
-  FormObject* child(std::string_view name) const;
   // A descendant by name or dotted path; a first name is searched through
   // every level, breadth first.
   FormObject* find(std::string_view path) const;

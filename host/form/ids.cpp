@@ -88,10 +88,6 @@ std::string_view eventTypeName(EventType type) { return nameIn(kEventNames, type
 
 std::string_view actionName(Action action) { return nameIn(kActionNames, action); }
 
-std::string_view menuCommandName(int id) { return nameIn(kMenuNames, id); }
-
 bool menuCommandByName(std::string_view name, int& id) { return keyIn(kMenuNames, name, id); }
-
-bool actionByName(std::string_view name, Action& action) { return keyIn(kActionNames, name, action); }
 
 }  // namespace almanor::form

@@ -63,8 +63,6 @@ enum class ObjectKind {
 
 std::string_view eventTypeName(EventType type);  // "pushButton" ...
 std::string_view actionName(Action action);      // "DataInsertRecord" ...
-std::string_view menuCommandName(int id);        // "MenuControlClose"; "" if unknown
 bool menuCommandByName(std::string_view name, int& id);
-bool actionByName(std::string_view name, Action& action);
 
 }  // namespace almanor::form
