@@ -1,6 +1,7 @@
 #pragma once
 // A report laid out on pages, ready for any output: the pages painted on a
-// painter (an on-screen view, a printer) or written to a PDF file.
+// painter (an on-screen view, a printer) or written to a PDF file, each on a
+// sheet of its own or two to a sheet.
 
 #include <QRectF>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include "host/core/result.h"
 #include "host/report/page_model.h"
 #include "host/report/page_painter.h"
+#include "host/report/print_settings.h"
 
 class QPainter;
 class QPagedPaintDevice;
@@ -30,15 +32,25 @@ class ReportDocument {
   // Paints page `index` (from 0) scaled to fill `target`, in the painter's
   // coordinates.
   void paint(QPainter& painter, int index, const QRectF& target) const;
-  // Sets the device's page layout to this report's sheet, without margins.
-  void setUpPages(QPagedPaintDevice& device) const;
-  // Paints every page on a paged device (a printer), page after page.
-  Status print(QPagedPaintDevice& device) const;
+  // How many sheets the pages take: one each, or one for every two.
+  int sheetCount(const SheetSettings& sheets = {}) const;
+  // Sets the device's page layout to the sheet, without margins: this
+  // report's own page, or the landscape paper that holds two.
+  void setUpPages(QPagedPaintDevice& device, const SheetSettings& sheets = {}) const;
+  // Paints every sheet on a paged device (a printer), sheet after sheet, each
+  // scaled to fit the device's page and centred on it.
+  Status print(QPagedPaintDevice& device, const SheetSettings& sheets = {}) const;
   // The PDF carries `title` as its document title (the report's kind and
   // dates) and Almanor as its creator.
-  Status writePdf(const std::filesystem::path& file, std::string_view title = {}) const;
+  Status writePdf(const std::filesystem::path& file, std::string_view title = {},
+                  const SheetSettings& sheets = {}) const;
 
  private:
+  // Page `index` in its own twips, clipped to its edges.
+  void paintPage(QPainter& painter, int index) const;
+  // Sheet `index` in its own twips: one page, or two and the cut marks.
+  void paintSheet(QPainter& painter, int index, const SheetSettings& sheets) const;
+
   PageModel model_;
   int copies_ = 1;
   PagePainter painter_;
