@@ -1,7 +1,5 @@
 #include "host/desktop/desktop_reports.h"
 
-#include <QPrintDialog>
-#include <QPrinter>
 #include <cstdlib>
 #include <memory>
 
@@ -26,7 +24,8 @@ Result<ReportWindow*> DesktopReports::view(const form::ReportRequest& request) {
   if (!document) return document.error();
   auto* window = new ReportWindow(
       std::make_unique<report::ReportDocument>(std::move(document).value()),
-      QString::fromStdString(request.title.empty() ? request.name : request.title));
+      QString::fromStdString(request.title.empty() ? request.name : request.title),
+      report::sheetsOf(request));
   std::erase_if(windows_, [](const QPointer<ReportWindow>& w) { return w.isNull(); });
   windows_.emplace_back(window);
   window->showMaximized();
@@ -48,12 +47,9 @@ Status DesktopReports::print(const form::ReportRequest& request) {
   Result<report::ReportDocument> document =
       report::ReportEngine(tables_, clock_).run(settingsOf(request));
   if (!document) return document.error();
-  QPrinter printer(QPrinter::HighResolution);
-  document->setUpPages(printer);
-  printer.setCopyCount(document->copies());
-  QPrintDialog dialog(&printer);
-  if (dialog.exec() != QDialog::Accepted) return {};
-  return document->print(printer);
+  if (Result<bool> printed = printWithDialog(*document, report::sheetsOf(request), nullptr); !printed)
+    return printed.error();
+  return {};
 }
 
 }  // namespace almanor::desktop

@@ -15,11 +15,16 @@ PrintSettings settingsOf(const form::ReportRequest& request) {
   return settings;
 }
 
+SheetSettings sheetsOf(const form::ReportRequest& request) {
+  return {request.twoPerSheet, request.paper == form::SheetPaper::A4 ? Paper::A4 : Paper::Letter,
+          request.cutMarks};
+}
+
 Status writeReportPdf(table::TableSpace& tables, const Clock& clock,
                       const form::ReportRequest& request, const std::filesystem::path& file) {
   Result<ReportDocument> document = ReportEngine(tables, clock).run(settingsOf(request));
   if (!document) return document.error();
-  return document->writePdf(file, request.title);
+  return document->writePdf(file, request.title, sheetsOf(request));
 }
 
 }  // namespace almanor::report

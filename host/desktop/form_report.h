@@ -17,8 +17,11 @@ class TableSpace;
 namespace almanor::report {
 
 PrintSettings settingsOf(const form::ReportRequest& request);
+// How the request's pages go on paper.
+SheetSettings sheetsOf(const form::ReportRequest& request);
 
-// Lays the report out on the tables of `tables` and writes it to `file`.
+// Lays the report out on the tables of `tables` and writes it to `file`,
+// its pages on sheets as the request asks.
 Status writeReportPdf(table::TableSpace& tables, const Clock& clock,
                       const form::ReportRequest& request, const std::filesystem::path& file);
 

@@ -24,9 +24,23 @@ QString suggestedPdfPath(const QString& title) {
   return documents.isEmpty() ? pdfFileName(title) : QDir(documents).filePath(pdfFileName(title));
 }
 
+Result<bool> printWithDialog(const report::ReportDocument& document, report::SheetSettings sheets,
+                             QWidget* parent) {
+  QPrinter printer(QPrinter::HighResolution);
+  document.setUpPages(printer, sheets);
+  printer.setCopyCount(document.copies());
+  QPrintDialog dialog(&printer, parent);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  const QPageSize::PageSizeId chosen = printer.pageLayout().pageSize().id();
+  if (chosen == QPageSize::A4) sheets.paper = report::Paper::A4;
+  if (chosen == QPageSize::Letter) sheets.paper = report::Paper::Letter;
+  if (Status printed = document.print(printer, sheets); !printed) return printed.error();
+  return true;
+}
+
 ReportWindow::ReportWindow(std::unique_ptr<report::ReportDocument> document, const QString& title,
-                           QWidget* parent)
-    : QMainWindow(parent), document_(std::move(document)) {
+                           const report::SheetSettings& sheets, QWidget* parent)
+    : QMainWindow(parent), document_(std::move(document)), sheets_(sheets) {
   setObjectName("ReportWindow");
   setWindowTitle(title);
   setAttribute(Qt::WA_DeleteOnClose);
@@ -50,6 +64,11 @@ ReportWindow::ReportWindow(std::unique_ptr<report::ReportDocument> document, con
   QAction* printAction = bar->addAction(iconNamed("print"), tr("Print"), this, [this] { print(); });
   printAction->setShortcut(QKeySequence::Print);
   bar->addAction(tr("Save as PDF"), this, [this] { saveAsPdf(); });
+  QAction* twoUp = bar->addAction(tr("Two per sheet"));
+  twoUp->setObjectName("TwoPerSheet");
+  twoUp->setCheckable(true);
+  twoUp->setChecked(sheets_.twoPerSheet);
+  connect(twoUp, &QAction::toggled, this, [this](bool on) { sheets_.twoPerSheet = on; });
   QAction* closeAction = bar->addAction(iconNamed("close"), tr("Close"), this, &QWidget::close);
   closeAction->setShortcut(QKeySequence::Close);
   showPage(0);
@@ -72,23 +91,20 @@ void ReportWindow::bringToFront() {
 }
 
 bool ReportWindow::print() {
-  QPrinter printer(QPrinter::HighResolution);
-  document_->setUpPages(printer);
-  printer.setCopyCount(document_->copies());
-  QPrintDialog dialog(&printer, this);
-  if (dialog.exec() != QDialog::Accepted) return false;
-  if (Status printed = document_->print(printer); !printed) {
+  const Result<bool> printed = printWithDialog(*document_, sheets_, this);
+  if (!printed) {
     QMessageBox::critical(this, tr("Error"), QString::fromStdString(printed.error().message));
     return false;
   }
-  return true;
+  return *printed;
 }
 
 bool ReportWindow::saveAsPdf() {
   const QString file = QFileDialog::getSaveFileName(this, tr("Save as PDF"), suggestedPdfPath(windowTitle()),
                                                     tr("PDF (*.pdf)"));
   if (file.isEmpty()) return false;
-  if (Status written = document_->writePdf(file.toStdString(), windowTitle().toStdString()); !written) {
+  if (Status written = document_->writePdf(file.toStdString(), windowTitle().toStdString(), sheets_);
+      !written) {
     QMessageBox::critical(this, tr("Error"), QString::fromStdString(written.error().message));
     return false;
   }

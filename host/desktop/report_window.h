@@ -1,10 +1,13 @@
 #pragma once
 // A report shown on screen: its pages one at a time, with page keys, Print
-// and Save as PDF.
+// and Save as PDF, and the choice of two pages to a sheet for both.
 
 #include <QMainWindow>
 #include <QString>
 #include <memory>
+
+#include "host/core/result.h"
+#include "host/report/print_settings.h"
 
 namespace almanor::report {
 class ReportDocument;
@@ -22,15 +25,24 @@ QString pdfFileName(QString title);
 // Where Save as PDF starts: that file name in the user's documents folder.
 QString suggestedPdfPath(const QString& title);
 
+// The print dialog, then the report's sheets on the chosen printer; false
+// when the user cancelled. Two pages to a sheet go on the paper chosen in the
+// dialog when it is A4 or letter.
+Result<bool> printWithDialog(const report::ReportDocument& document, report::SheetSettings sheets,
+                             QWidget* parent);
+
 class ReportWindow final : public QMainWindow {
   Q_OBJECT
 
  public:
   ReportWindow(std::unique_ptr<report::ReportDocument> document, const QString& title,
-               QWidget* parent = nullptr);
+               const report::SheetSettings& sheets = {}, QWidget* parent = nullptr);
   ~ReportWindow() override;
 
   const report::ReportDocument& document() const { return *document_; }
+  // How Print and Save as PDF put the pages on paper; the "Two per sheet"
+  // button changes it.
+  const report::SheetSettings& sheets() const { return sheets_; }
   int page() const;
   void showPage(int page);
   // Shown (restored from an icon), raised and activated.
@@ -43,6 +55,7 @@ class ReportWindow final : public QMainWindow {
 
  private:
   std::unique_ptr<report::ReportDocument> document_;
+  report::SheetSettings sheets_;
   ReportPageView* view_ = nullptr;
   QLabel* pageLabel_ = nullptr;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // What a form hands the window system to run a report: the layout, the
-// table it runs on, the orientation, the copies, the last page and what the
-// report is called on screen. The
+// table it runs on, the orientation, the copies, the last page, what the
+// report is called on screen and how its pages go on paper. The
 // window system finds the layout and the table in the data directory of the
 // engine's table space, lays the report out, and shows or prints it.
 
@@ -11,6 +11,7 @@
 namespace almanor::form {
 
 enum class PrintOrientation { Portrait, Landscape };
+enum class SheetPaper { Letter, A4 };
 
 struct ReportRequest {
   std::string name = {};  // layout name: "ALMCTP"
@@ -19,6 +20,11 @@ struct ReportRequest {
   std::optional<int> endPage = {};  // last page; none: through the last page
   std::string masterTable = {};     // "DIARYREP.DB"; empty: the layout's own
   std::string title = {};  // "Calendar, week ending 08/21/94"; empty: the layout name
+  // Printed and saved two pages side by side on a landscape sheet of
+  // `paper`, with cut marks at the fold when asked; else a page a sheet.
+  bool twoPerSheet = false;
+  SheetPaper paper = SheetPaper::Letter;
+  bool cutMarks = false;
   bool operator==(const ReportRequest&) const = default;
 };
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QDir>
 #include <QLabel>
 #include <QStandardPaths>
@@ -17,7 +18,7 @@
 #include "host/report/report_document.h"
 #include "host/table/table.h"
 #include "host/table/table_space.h"
-#include "tests/desktop/temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "tests/report/report_fixture.h"
 
 namespace almanor::desktop::test {
@@ -49,7 +50,7 @@ class ReportWindowTest : public ::testing::Test {
                                                   "  field x=0 y=0 width=4000 height=300 field=Name\n";
   }
 
-  TempFolder dir_{"almanor-report-window-"};
+  testing::TempFolder dir_{"almanor-report-window-"};
   table::TableSpace tables_{dir_.path()};
   FixedClock clock_{*Date::fromYmd(1994, 8, 16)};
   DesktopReports reports_{tables_, clock_};
@@ -101,15 +102,47 @@ TEST_F(ReportWindowTest, AMissingLayoutOrTableComesBackAsAnError) {
   EXPECT_NE(noTable.error().message.find("GONE.DB"), std::string::npos);
 }
 
-// ALMANOR_PRINT_TO names a PDF file that Print writes, with no print dialog.
+TEST_F(ReportWindowTest, TwoPerSheetFollowsTheRequestAndItsButton) {
+  form::ReportRequest twoUp = request("LIST", "ITEMS.DB");
+  twoUp.twoPerSheet = true;
+  twoUp.paper = form::SheetPaper::A4;
+  Result<ReportWindow*> shown = reports_.view(twoUp);
+  ASSERT_TRUE(shown.ok()) << shown.error().message;
+  ReportWindow& window = **shown;
+  EXPECT_EQ(window.sheets(), (report::SheetSettings{.twoPerSheet = true, .paper = report::Paper::A4}));
+  auto* button = window.findChild<QAction*>("TwoPerSheet");
+  ASSERT_NE(button, nullptr);
+  EXPECT_TRUE(button->isChecked());
+  button->trigger();
+  EXPECT_FALSE(window.sheets().twoPerSheet);
+}
+
+// ALMANOR_PRINT_TO names a PDF file that Print writes, with no print dialog,
+// on the sheets the request asks for.
 TEST_F(ReportWindowTest, PrintWritesThePdfThatAlmanorPrintToNames) {
-  const std::filesystem::path pdf = dir_.path() / "printed.pdf";
-  ASSERT_EQ(setenv("ALMANOR_PRINT_TO", pdf.c_str(), 1), 0);
-  const Status printed = reports_.print(request("LIST", "ITEMS.DB"));
-  unsetenv("ALMANOR_PRINT_TO");
-  ASSERT_TRUE(printed.ok()) << printed.error().message;
-  const std::string text = report::testing::pdfText(pdf);
-  EXPECT_NE(text.find("Item 80"), std::string::npos) << text;
+  struct Case {
+    bool twoPerSheet;
+    form::SheetPaper paper;
+    const char* pages;
+    const char* size;
+  };
+  for (const Case& c : {Case{false, form::SheetPaper::A4, "Pages:           2", "612 x 792 pts"},
+                        Case{true, form::SheetPaper::A4, "Pages:           1", "842 x 595 pts"},
+                        Case{true, form::SheetPaper::Letter, "Pages:           1", "792 x 612 pts"}}) {
+    const std::filesystem::path pdf = dir_.path() / "printed.pdf";
+    form::ReportRequest printedRequest = request("LIST", "ITEMS.DB");
+    printedRequest.twoPerSheet = c.twoPerSheet;
+    printedRequest.paper = c.paper;
+    ASSERT_EQ(setenv("ALMANOR_PRINT_TO", pdf.c_str(), 1), 0);
+    const Status printed = reports_.print(printedRequest);
+    unsetenv("ALMANOR_PRINT_TO");
+    ASSERT_TRUE(printed.ok()) << printed.error().message;
+    const std::string text = report::testing::pdfText(pdf);
+    EXPECT_NE(text.find("Item 80"), std::string::npos) << text;
+    const std::string info = report::testing::pdfText(pdf, "pdfinfo");
+    EXPECT_NE(info.find(c.pages), std::string::npos) << info;
+    EXPECT_NE(info.find(c.size), std::string::npos) << info;
+  }
 }
 
 }  // namespace
