@@ -190,17 +190,17 @@ void DesktopSession::msgInfo(std::string_view caption, std::string_view text) {
   askInBox(box);
 }
 
-std::string DesktopSession::msgYesNoCancel(std::string_view caption, std::string_view text) {
-  if (quiet_) return "Yes";  // keep what can be kept
+form::Answer DesktopSession::msgYesNoCancel(std::string_view caption, std::string_view text) {
+  if (quiet_) return form::Answer::Yes;  // keep what can be kept
   resync();
   QMessageBox box(QMessageBox::Question, toQt(caption), toQt(text),
                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, activeWindow());
   box.setDefaultButton(QMessageBox::Yes);
   box.setEscapeButton(QMessageBox::Cancel);
   switch (askInBox(box)) {
-    case QMessageBox::Yes: return "Yes";
-    case QMessageBox::No: return "No";
-    default: return "Cancel";
+    case QMessageBox::Yes: return form::Answer::Yes;
+    case QMessageBox::No: return form::Answer::No;
+    default: return form::Answer::Cancel;
   }
 }
 

@@ -75,7 +75,7 @@ class DesktopSession final : public form::UserInterface {
   // MessageBoxes
   void msgStop(std::string_view caption, std::string_view text) override;
   void msgInfo(std::string_view caption, std::string_view text) override;
-  std::string msgYesNoCancel(std::string_view caption, std::string_view text) override;
+  form::Answer msgYesNoCancel(std::string_view caption, std::string_view text) override;
   // StatusLine
   void message(std::string_view text) override;
   std::string current() const override { return status_; }

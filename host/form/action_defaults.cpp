@@ -127,10 +127,10 @@ bool ActionDefaults::run(Form& form, Action action, FormObject* target) {
     case Action::FieldPrior:
       return nextField(form, form.focus(), false);
     case Action::EditEnterFieldView:
-      form.setFieldView(target, false);
+      form.setFieldView({}, target, false);
       return true;
     case Action::EditEnterMemoView:
-      form.setFieldView(target, true);
+      form.setFieldView({}, target, true);
       return true;
   }
   return true;
@@ -138,7 +138,7 @@ bool ActionDefaults::run(Form& form, Action action, FormObject* target) {
 
 bool ActionDefaults::runMenu(Form& form, int id) {
   Engine& engine = form.engine();
-  WindowState& window = form.windowState();
+  WindowState& window = form.windowState({});
   if (isWindowEntry(id)) {
     const auto forms = engine.forms();
     const auto index = static_cast<std::size_t>(windowEntryIndex(id));

@@ -28,9 +28,11 @@ bool Dispatcher::bubbles(EventType type) {
 
 void Dispatcher::call(Form& form, const Handler& handler, Event& event) {
   // A handler's failure must not take the program down: it is reported and
-  // the event goes on as if the handler had returned.
+  // the event goes on as if the handler had returned. So is a name it
+  // missed (the lookup gave a stand-in).
   try {
     handler(event);
+    form.engine().reportNameFaults(form);
   } catch (const std::exception& e) {
     form.msgStop("Error", "Form " + form.formName() + ": the " +
                               std::string(eventTypeName(event.type())) + " handler failed: " + e.what());

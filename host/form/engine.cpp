@@ -21,6 +21,12 @@ bool fits(FieldType wanted, FieldType given) {
          (wanted == FieldType::Alpha && given == FieldType::Memo);
 }
 
+std::string joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
+  return text;
+}
+
 std::string arguments(std::size_t n) {
   if (n == 0) return "no arguments";
   return std::to_string(n) + (n == 1 ? " argument" : " arguments");
@@ -48,8 +54,14 @@ Result<FormHandle> Engine::open(std::string_view file, const OpenOptions& option
   auto created = modules_.create(file, *this);
   if (!created) return created.error();
   Form& form = **created;
-  form.setId(nextId_++);
-  WindowState& window = form.windowState();
+  const std::string name(file);
+  // Names the form missed while it was built refuse the open.
+  if (const std::string faults = joined(form.takeNameFaults({})); !faults.empty()) {
+    ui_.msgStop("Error", faults);
+    return fail("Could not open form " + name + ": " + faults);
+  }
+  form.setId({}, nextId_++);
+  WindowState& window = form.windowState({});
   window.visible = !options.hidden;
   window.maximized = options.maximized;
   window.dialog = options.dialog;
@@ -66,7 +78,6 @@ Result<FormHandle> Engine::open(std::string_view file, const OpenOptions& option
     return true;
   });
   const bool opened = raise(form, event);
-  const std::string name(file);
   if (!isOpen(form)) return fail("Form " + name + " closed while it opened");
   if (!opened) {
     remove(form);
@@ -167,14 +178,14 @@ void Engine::activateNeighbour(Form& form, int step) {
 
 void Engine::show(Form& form) {
   if (form.window().visible) return;
-  form.windowState().visible = true;
+  form.windowState({}).visible = true;
   ui_.windowChanged(form);
 }
 
 void Engine::hide(Form& form) {
   Busy busy(*this);
   if (!isOpen(form) || !form.window().visible) return;
-  form.windowState().visible = false;
+  form.windowState({}).visible = false;
   if (activeId_ == form.id()) {
     Form* next = nullptr;
     for (auto id : recent_) {
@@ -285,9 +296,18 @@ void Engine::settle() {
   if (settling_) return;
   settling_ = true;
   runPosted();
+  // What a window system read between handlers (a calculation) may have
+  // missed a name too.
+  for (const auto& f : forms_) reportNameFaults(*f);
   closed_.clear();
   for (const auto& f : forms_) ui_.contentChanged(*f);
   settling_ = false;
+}
+
+bool Engine::reportNameFaults(Form& form) {
+  const std::string faults = joined(form.takeNameFaults({}));
+  if (!faults.empty()) ui_.msgStop("Error", faults);
+  return !faults.empty();
 }
 
 void Engine::changed(Form& form) {
@@ -319,7 +339,9 @@ Result<Value> Engine::call(std::uint64_t formId, std::string_view method, const 
   if (!m->body) return Value();
   const MethodBody body = m->body;
   try {
-    return body(args);
+    Value result = body(args);
+    if (reportNameFaults(*form)) return fail("Method " + m->name + " of " + form->formName() + " met a missing name");
+    return result;
   } catch (const std::exception& e) {
     return refuse("Method " + m->name + " of " + form->formName() + " failed: " + e.what());
   } catch (...) {

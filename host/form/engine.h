@@ -97,6 +97,11 @@ class Engine {
   // shares one number.
   std::uint64_t entry() const { return entry_; }
 
+  // Shows the name faults the form met since the last report in one "Error"
+  // box (the form's lookups record them, see Form::obj); true when there
+  // were any.
+  bool reportNameFaults(Form& form);
+
   // Told after every change the window system should mirror; the window
   // system hears of it once the outermost entry has ended.
   void changed(Form& form);
@@ -119,8 +124,8 @@ class Engine {
   std::uint64_t nextId_ = 1;
   std::uint64_t activeId_ = 0;
   std::vector<std::uint64_t> recent_;  // most recently active first
-  std::vector<std::uint64_t> announced_;
-  std::vector<std::uint64_t> closing_;  // forms whose close is running  // forms the window system heard open
+  std::vector<std::uint64_t> announced_;  // forms the window system heard open
+  std::vector<std::uint64_t> closing_;    // forms whose close is running
   int depth_ = 0;
   std::uint64_t entry_ = 0;
   bool settling_ = false;

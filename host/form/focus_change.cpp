@@ -52,8 +52,8 @@ bool FocusChange::move(Form& form, FormObject& to, std::int64_t row) {
     }
   }
   if (from != &to) {
-    if (form.fieldView() != &to) form.setFieldView(nullptr, false);
-    form.setFocusObject(&to);
+    if (form.fieldView() != &to) form.setFieldView({}, nullptr, false);
+    form.setFocusObject({}, &to);
     for (FormObject* o : entering(from, to)) {
       if (form.focus() != &to) break;  // a handler moved the focus on
       Event event(EventType::SetFocus, o);

@@ -1,7 +1,7 @@
 #include "host/form/form.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <algorithm>
+#include <utility>
 
 #include "host/form/data_model.h"
 #include "host/form/engine.h"
@@ -32,7 +32,8 @@ FormObject& Form::add(const ObjectSpec& row) {
 }
 
 void Form::on(std::string_view path, EventType type, Handler handler) {
-  handlers_[&obj(path)].emplace_back(type, std::move(handler));
+  FormObject& target = obj(path);
+  if (page_->contains(target)) handlers_[&target].emplace_back(type, std::move(handler));
 }
 
 void Form::onForm(EventType type, Handler handler) { formHandlers_[type] = std::move(handler); }
@@ -45,13 +46,19 @@ FormObject* Form::object(std::string_view path) const {
 }
 
 FormObject& Form::obj(std::string_view path) const {
-  FormObject* found = object(path);
-  if (!found) {
-    std::fprintf(stderr, "Form %s has no object %.*s\n", formName_.c_str(),
-                 static_cast<int>(path.size()), path.data());
-    std::abort();
-  }
-  return *found;
+  if (FormObject* found = object(path)) return *found;
+  std::string fault = "Form " + formName_ + " has no object " + std::string(path);
+  if (std::find(nameFaults_.begin(), nameFaults_.end(), fault) == nameFaults_.end())
+    nameFaults_.push_back(std::move(fault));
+  // Each miss has a stand-in of its own, kept while the form lives: what one
+  // handler sets on it no other reads back, and a reference taken stays good.
+  const ObjectSpec hidden{.kind = ObjectKind::Text, .flags = Hidden};
+  auto& standIn = standIns_.emplace_back(std::make_unique<FormObject>(const_cast<Form&>(*this), nullptr, hidden));
+  return *standIn;
+}
+
+void Form::uses(std::initializer_list<std::string_view> paths) const {
+  for (std::string_view path : paths) (void)obj(path);
 }
 
 bool Form::hasFocus(const FormObject& object) const {
@@ -61,6 +68,7 @@ bool Form::hasFocus(const FormObject& object) const {
 bool Form::moveTo(FormObject& object) { return moveTo(object, 0); }
 
 bool Form::moveTo(FormObject& object, std::int64_t row) {
+  if (!page_->contains(object)) return false;  // a stand-in or another form's
   Engine::Busy busy(engine_);
   return FocusChange::move(*this, object, row);
 }
@@ -216,7 +224,7 @@ void Form::msgStop(std::string_view caption, std::string_view text) { engine_.ui
 
 void Form::msgInfo(std::string_view caption, std::string_view text) { engine_.ui().msgInfo(caption, text); }
 
-std::string Form::msgYesNoCancel(std::string_view caption, std::string_view text) {
+Answer Form::msgYesNoCancel(std::string_view caption, std::string_view text) {
   return engine_.ui().msgYesNoCancel(caption, text);
 }
 
@@ -241,6 +249,8 @@ const Handler* Form::formHandler(EventType type) const {
   const auto it = formHandlers_.find(type);
   return it == formHandlers_.end() ? nullptr : &it->second;
 }
+
+std::vector<std::string> Form::takeNameFaults(EngineKey) { return std::exchange(nameFaults_, {}); }
 
 const CustomMethod* Form::findMethod(std::string_view name) const {
   for (const auto& m : methods_)

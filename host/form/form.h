@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -21,6 +22,7 @@
 #include "host/form/data_model.h"
 #include "host/form/geometry.h"
 #include "host/form/report_request.h"
+#include "host/form/user_interface.h"
 
 namespace almanor::table { class TableSpace; }
 
@@ -41,6 +43,16 @@ struct CustomMethod {
   std::vector<Param> params;
   std::optional<FieldType> result;  // nothing: no result
   MethodBody body;
+};
+
+// Opens the engine side of a form: only the engine's own parts can make one,
+// so a form module cannot call what needs it.
+class EngineKey {
+  EngineKey() = default;
+  friend class ActionDefaults;
+  friend class Engine;
+  friend class FocusChange;
+  friend class Gestures;
 };
 
 // The state of a form's window, as the engine keeps it.
@@ -73,6 +85,8 @@ class Form {
   void build(const std::vector<ObjectSpec>& design);
   FormObject& add(const ObjectSpec& row);
   // A handler for events of one object (by path), or of the form itself.
+  // A path the form lacks is a name fault (below) and the handler is left
+  // out.
   void on(std::string_view path, EventType type, Handler handler);
   void onForm(EventType type, Handler handler);
   void method(CustomMethod method);
@@ -80,9 +94,16 @@ class Form {
   void setMaster(std::string tableFile) { master_ = std::move(tableFile); }
   const std::string& master() const { return master_; }
 
-  // Objects.
+  // Objects. object() gives nothing for a path the form lacks; obj() records
+  // a name fault and gives a stand-in that lies on no page (moves, record
+  // calls and focus on it are refused), so a handler reads plainly and goes
+  // on. The engine shows the faults in an "Error" box once the running
+  // handler or method returns; faults met while the form is built refuse
+  // its open. uses() names the objects the handlers reach later, resolved
+  // now, so that a wrong one refuses the open too.
   FormObject* object(std::string_view path) const;
-  FormObject& obj(std::string_view path) const;  // aborts with a clear message if missing
+  FormObject& obj(std::string_view path) const;
+  void uses(std::initializer_list<std::string_view> paths) const;
 
   // Focus.
   FormObject* focus() const { return focus_; }
@@ -160,7 +181,7 @@ class Form {
   // Messages.
   void msgStop(std::string_view caption, std::string_view text);
   void msgInfo(std::string_view caption, std::string_view text);
-  std::string msgYesNoCancel(std::string_view caption, std::string_view text);
+  Answer msgYesNoCancel(std::string_view caption, std::string_view text);
   void message(std::string_view text);
 
   // Reports, run by the window system (the error is the form's to show).
@@ -176,13 +197,14 @@ class Form {
   const CustomMethod* findMethod(std::string_view name) const;
   DataModel& data() { return *data_; }
   const DataModel& data() const { return *data_; }
-  void setId(std::uint64_t id) { id_ = id; }
-  void setFocusObject(FormObject* object) { focus_ = object; }
-  void setEditing(bool editing) { editing_ = editing; }
-  WindowState& windowState() { return window_; }
   FormObject* pressed() const { return pressed_; }
-  void setPressed(FormObject* button) { pressed_ = button; }
-  void setFieldView(FormObject* field, bool memo) { fieldView_ = field, memoView_ = memo; }
+  void setId(EngineKey, std::uint64_t id) { id_ = id; }
+  void setFocusObject(EngineKey, FormObject* object) { focus_ = object; }
+  WindowState& windowState(EngineKey) { return window_; }
+  void setPressed(EngineKey, FormObject* button) { pressed_ = button; }
+  void setFieldView(EngineKey, FormObject* field, bool memo) { fieldView_ = field, memoView_ = memo; }
+  // The name faults met since the last call, one sentence each.
+  std::vector<std::string> takeNameFaults(EngineKey);
 
  private:
   bool step(const FormObject& bound, DataModel::Step step);
@@ -205,6 +227,9 @@ class Form {
   std::map<const FormObject*, std::vector<std::pair<EventType, Handler>>> handlers_;
   std::map<EventType, Handler> formHandlers_;
   std::vector<CustomMethod> methods_;
+  // Written by the const lookups: what a missed name left behind.
+  mutable std::vector<std::string> nameFaults_;
+  mutable std::vector<std::unique_ptr<FormObject>> standIns_;
 };
 
 }  // namespace almanor::form

@@ -33,14 +33,15 @@ FormObject* pushable(FormObject& object) {
 // While a button's click runs, the requests it raises go to the button.
 class Pressed {
  public:
-  Pressed(Form& form, FormObject* button) : form_(form), previous_(form.pressed()) {
-    if (button) form_.setPressed(button);
+  Pressed(EngineKey key, Form& form, FormObject* button) : key_(key), form_(form), previous_(form.pressed()) {
+    if (button) form_.setPressed(key_, button);
   }
-  ~Pressed() { form_.setPressed(previous_); }
+  ~Pressed() { form_.setPressed(key_, previous_); }
   Pressed(const Pressed&) = delete;
   Pressed& operator=(const Pressed&) = delete;
 
  private:
+  EngineKey key_;
   Form& form_;
   FormObject* previous_;
 };
@@ -87,7 +88,7 @@ Status Gestures::click(FormObject& object, std::int64_t row) {
   Engine::Busy busy(engine_);
   engine_.activate(form);
   FormObject* button = pushable(object);
-  Pressed pressed(form, button);
+  Pressed pressed({}, form, button);
   Event click(EventType::MouseClick, &object);
   click.setRow(row);
   click.setDefault([&form, &object, row] { return clickDefault(form, object, row); });

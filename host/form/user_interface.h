@@ -13,13 +13,16 @@ namespace almanor::form {
 
 class Form;
 
+// The button that closed a message box.
+enum class Answer { Yes, No, Cancel, Ok };
+
 class MessageBoxes {
  public:
   virtual ~MessageBoxes() = default;
   virtual void msgStop(std::string_view caption, std::string_view text) = 0;
   virtual void msgInfo(std::string_view caption, std::string_view text) = 0;
-  // "Yes", "No" or "Cancel".
-  virtual std::string msgYesNoCancel(std::string_view caption, std::string_view text) = 0;
+  // Yes, No or Cancel.
+  virtual Answer msgYesNoCancel(std::string_view caption, std::string_view text) = 0;
 };
 
 class StatusLine {

@@ -97,10 +97,9 @@ Outcome GestureCommands::command(const Args& a) {
 }
 
 Outcome GestureCommands::answer(const Args& a) const {
-  if (!ScriptUserInterface::isButton(a[1])) {
-    return Mismatch{"a button: Yes, No, Cancel or OK", inQuotes(a[1])};
-  }
-  ui_.queueAnswer(a[0], a[1]);
+  const std::optional<form::Answer> button = ScriptUserInterface::button(a[1]);
+  if (!button) return Mismatch{"a button: Yes, No, Cancel or OK", inQuotes(a[1])};
+  ui_.queueAnswer(a[0], *button);
   return std::nullopt;
 }
 

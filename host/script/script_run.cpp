@@ -64,7 +64,7 @@ void ScriptRun::finish() {
            {"every window closed", "it is still open, hidden, after the shown windows closed"});
   }
   for (const QueuedAnswer& answer : ui_.queuedAnswers()) {
-    failed("end", "answer " + inQuotes(answer.caption) + " " + answer.button,
+    failed("end", "answer " + inQuotes(answer.caption) + " " + std::string(ScriptUserInterface::buttonName(answer.button)),
            {"a box " + inQuotes(answer.caption) + " to take the answer", "no such box shown"});
   }
 }

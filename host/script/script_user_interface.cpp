@@ -8,17 +8,31 @@
 namespace almanor::script {
 namespace {
 
-constexpr std::array<std::string_view, 3> kQuestionButtons{"Yes", "No", "Cancel"};
+struct ButtonName {
+  form::Answer button;
+  std::string_view name;
+};
+constexpr std::array<ButtonName, 4> kButtonNames{{{form::Answer::Yes, "Yes"},
+                                                  {form::Answer::No, "No"},
+                                                  {form::Answer::Cancel, "Cancel"},
+                                                  {form::Answer::Ok, "OK"}}};
 
 }  // namespace
 
-bool ScriptUserInterface::isButton(std::string_view button) {
-  return button == "OK" || std::find(kQuestionButtons.begin(), kQuestionButtons.end(), button) !=
-                               kQuestionButtons.end();
+std::optional<form::Answer> ScriptUserInterface::button(std::string_view name) {
+  for (const ButtonName& b : kButtonNames)
+    if (b.name == name) return b.button;
+  return std::nullopt;
 }
 
-void ScriptUserInterface::queueAnswer(std::string caption, std::string button) {
-  answers_.push_back({std::move(caption), std::move(button)});
+std::string_view ScriptUserInterface::buttonName(form::Answer button) {
+  for (const ButtonName& b : kButtonNames)
+    if (b.button == button) return b.name;
+  return {};
+}
+
+void ScriptUserInterface::queueAnswer(std::string caption, form::Answer button) {
+  answers_.push_back({std::move(caption), button});
 }
 
 const ShownBox* ScriptUserInterface::nextUnchecked() const {
@@ -39,7 +53,7 @@ void ScriptUserInterface::msgInfo(std::string_view caption, std::string_view tex
   show(ShownBox::Kind::Info, caption, text);
 }
 
-std::string ScriptUserInterface::msgYesNoCancel(std::string_view caption, std::string_view text) {
+form::Answer ScriptUserInterface::msgYesNoCancel(std::string_view caption, std::string_view text) {
   return show(ShownBox::Kind::Question, caption, text);
 }
 
@@ -57,23 +71,23 @@ Status ScriptUserInterface::printReport(const form::ReportRequest& request) {
   return printer_ ? printer_(request) : Status{};
 }
 
-std::string ScriptUserInterface::show(ShownBox::Kind kind, std::string_view caption,
+form::Answer ScriptUserInterface::show(ShownBox::Kind kind, std::string_view caption,
                                       std::string_view text) {
   const bool question = kind == ShownBox::Kind::Question;
   // A box the run could not answer is closed the safe way: a question is
   // cancelled, anything else acknowledged.
-  std::string answer = question ? "Cancel" : "OK";
+  form::Answer answer = question ? form::Answer::Cancel : form::Answer::Ok;
   const std::string box = "the box " + inQuotes(caption) + " saying " + inQuotes(text);
   auto queued = std::find_if(answers_.begin(), answers_.end(),
                              [&](const QueuedAnswer& a) { return a.caption == caption; });
   if (queued == answers_.end()) {
     problem(box + " found no answer");
   } else {
-    const bool fits = question ? queued->button != "OK" : queued->button == "OK";
+    const bool fits = question ? queued->button != form::Answer::Ok : queued->button == form::Answer::Ok;
     if (fits) {
       answer = queued->button;
     } else {
-      problem(box + " has no button " + inQuotes(queued->button));
+      problem(box + " has no button " + inQuotes(buttonName(queued->button)));
     }
     answers_.erase(queued);
   }

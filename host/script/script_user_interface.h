@@ -23,7 +23,7 @@ struct ShownBox {
   Kind kind;
   std::string caption;
   std::string text;
-  std::string answer;  // the button that closed it
+  form::Answer answer;  // the button that closed it
 };
 
 // A report the forms ran: shown on screen or printed.
@@ -39,15 +39,17 @@ using ReportPrinter = std::function<Status(const form::ReportRequest&)>;
 
 struct QueuedAnswer {
   std::string caption;
-  std::string button;  // "Yes", "No", "Cancel" or "OK"
+  form::Answer button;
 };
 
 class ScriptUserInterface final : public form::UserInterface {
  public:
-  // The buttons an answer may name.
-  static bool isButton(std::string_view button);
+  // A button as scripts name it: "Yes", "No", "Cancel" or "OK"; nothing
+  // for any other text.
+  static std::optional<form::Answer> button(std::string_view name);
+  static std::string_view buttonName(form::Answer button);
 
-  void queueAnswer(std::string caption, std::string button);
+  void queueAnswer(std::string caption, form::Answer button);
   const std::deque<QueuedAnswer>& queuedAnswers() const { return answers_; }
 
   // The boxes shown so far; the checks read them oldest first.
@@ -62,7 +64,7 @@ class ScriptUserInterface final : public form::UserInterface {
 
   void msgStop(std::string_view caption, std::string_view text) override;
   void msgInfo(std::string_view caption, std::string_view text) override;
-  std::string msgYesNoCancel(std::string_view caption, std::string_view text) override;
+  form::Answer msgYesNoCancel(std::string_view caption, std::string_view text) override;
 
   // The reports run so far, recorded as the boxes are; the checks read them
   // oldest first.
@@ -79,7 +81,7 @@ class ScriptUserInterface final : public form::UserInterface {
   std::string current() const override { return status_; }
 
  private:
-  std::string show(ShownBox::Kind kind, std::string_view caption, std::string_view text);
+  form::Answer show(ShownBox::Kind kind, std::string_view caption, std::string_view text);
   void problem(std::string description);
 
   std::deque<QueuedAnswer> answers_;

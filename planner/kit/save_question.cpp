@@ -20,13 +20,13 @@ bool SaveQuestion::post() {
 }
 
 void SaveQuestion::unlockRequest(Event& event) {
-  const std::string answer = form_.msgYesNoCancel(kCaption, kText);
-  if (answer == "Yes") {
+  const Answer answer = form_.msgYesNoCancel(kCaption, kText);
+  if (answer == Answer::Yes) {
     // A posting the table refuses keeps the record (the default then
     // fails too and the move does not happen).
     post();
     event.doDefault();
-  } else if (answer == "No") {
+  } else if (answer == Answer::No) {
     form_.cancelEdit(bound());
     event.doDefault();
   } else {
@@ -41,13 +41,13 @@ SaveQuestion::Outcome SaveQuestion::settle(EditMode mode) {
     return Outcome::Kept;
   }
   if (!locked()) return Outcome::Unchanged;
-  const std::string answer = form_.msgYesNoCancel(kCaption, kText);
+  const Answer answer = form_.msgYesNoCancel(kCaption, kText);
   Outcome outcome = Outcome::Kept;
-  if (answer == "Yes") {
+  if (answer == Answer::Yes) {
     // The user is not taken away from a change the table refused to store.
     if (!post() || !form_.unlockRecord(bound())) return Outcome::Kept;
     outcome = Outcome::Saved;
-  } else if (answer == "No") {
+  } else if (answer == Answer::No) {
     form_.cancelEdit(bound());
     outcome = Outcome::Discarded;
   } else {

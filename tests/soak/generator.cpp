@@ -29,7 +29,7 @@ std::vector<std::string> unansweredBoxes(GestureSource& source,
     source.learn(box);
     const auto had = queued.find(box.caption);
     if (++seen[box.caption] > (had == queued.end() ? 0 : had->second))
-      lines.push_back("answer " + quoted(box.caption) + " " + box.answer);
+      lines.push_back("answer " + quoted(box.caption) + " " + std::string(script::ScriptUserInterface::buttonName(box.answer)));
   }
   return lines;
 }
