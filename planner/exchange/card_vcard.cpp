@@ -4,6 +4,7 @@
 #include <cctype>
 #include <regex>
 
+#include "host/core/utf8.h"
 #include "planner/exchange/memo_text.h"
 #include "planner/exchange/vcard_reader.h"
 #include "planner/exchange/vcard_writer.h"
@@ -132,7 +133,12 @@ void readPhone(const VCard& vcard, EntryMaker& maker) {
   const ContentLine* tel = preferred(vcard, "TEL");
   if (!tel) return;
   const bool uri = tel->value.size() >= 4 && sameName(std::string_view(tel->value).substr(0, 4), "tel:");
-  const Phone phone = uri ? fromTelUri(tel->value) : fromTelText(unescapeText(tel->value));
+  Phone phone = uri ? fromTelUri(tel->value) : fromTelText(unescapeText(tel->value));
+  // A number too long for the field keeps its digits: the separators go first.
+  const auto room = static_cast<std::size_t>(cardDef().fields[*cardDef().fieldIndex("Phone")].size);
+  if (characterCount(phone.number) > room) {
+    std::erase_if(phone.number, [](char c) { return std::string_view(" -.()").find(c) != std::string_view::npos; });
+  }
   maker.setText("Phone", phone.number);
   maker.setText("Ext", phone.ext);
 }
@@ -163,7 +169,8 @@ void readAddress(const VCard& vcard, EntryMaker& maker) {
   maker.setText("Zip", component(parts, 5, ","));
 }
 
-// Last and First from N, else from FN ("First ... Last") for a person.
+// Last and First from N, else, for a person from another program, from FN
+// ("First ... Last"); a card of the system's own has an N when it has names.
 void readNames(const VCard& vcard, bool organisation, EntryMaker& maker) {
   if (const ContentLine* n = vcard.first("N")) {
     const auto parts = splitStructured(n->value);
@@ -171,7 +178,7 @@ void readNames(const VCard& vcard, bool organisation, EntryMaker& maker) {
     maker.setText("First", component(parts, 1));
     return;
   }
-  if (organisation) return;
+  if (organisation || vcard.first(kAliasProperty)) return;
   const std::string fn = textValue(vcard, "FN");
   const std::size_t space = fn.rfind(' ');
   maker.setText("Last", space == std::string::npos ? fn : fn.substr(space + 1));

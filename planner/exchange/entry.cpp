@@ -29,6 +29,7 @@ void EntryMaker::setText(std::string_view name, std::string_view text) {
     if ((static_cast<unsigned char>(kept[at]) & 0xC0) == 0x80) continue;
     if (characters++ == size) {
       kept.resize(at);
+      while (!kept.empty() && kept.back() == ' ') kept.pop_back();
       entry_.shortened.push_back(def_.fields[index].name);
       break;
     }

@@ -12,13 +12,13 @@
 namespace almanor::exchange {
 
 struct Entry {
-  table::Record record;  // in the fields of its table; TaskNo blank when read from a file
-  std::string uid;       // what names it in other programs; "" when none
+  table::Record record = {};  // in the fields of its table; TaskNo blank when read from a file
+  std::string uid = {};  // what names it in other programs; "" when none
   // For an appointment made from a recurring event: the day of its
   // occurrence (with `uid`, what names it); nothing otherwise.
-  std::optional<Date> occurrence;
+  std::optional<Date> occurrence = {};
   // The fields whose text was longer than the field holds and was cut.
-  std::vector<std::string> shortened;
+  std::vector<std::string> shortened = {};
 };
 
 // A field of a record, by its name in the definition (which must have it).

@@ -72,7 +72,9 @@ std::string memoPlainText(std::string_view memo) {
 
 Value memoFromExchange(std::string_view plain, std::string_view html) {
   if (!html.empty()) return Value::memo(sanitizeMemoHtml(html));
-  return Value::memo(sanitizeMemoHtml(plain));
+  std::string text(plain);
+  std::erase(text, '\r');
+  return Value::memo(sanitizeMemoHtml(text));
 }
 
 }  // namespace almanor::exchange
