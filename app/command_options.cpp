@@ -7,7 +7,7 @@
 #include <map>
 #include <span>
 
-#include "planner/reports/report_kinds.h"
+#include "planner/reports/report_registry.h"
 
 namespace almanor::app {
 namespace {
@@ -198,17 +198,23 @@ Result<ReportOptions> parseReportOptions(const std::vector<std::string>& args,
     if (given.contains("--pages")) {
       if (Status s = readLength(options, reports::kPages, "--pages", given["--pages"]); !s) return s;
     }
-    const std::pair<const char*, std::span<const Option>> labelled[] = {
-        {"--filter", cards ? std::span<const Option>(reports::kCardFilters) : reports::kTaskFilters},
-        {"--depth", cards ? std::span<const Option>(reports::kCardDepths) : reports::kTaskDepths},
-        {"--paper", reports::kPapers}};
-    std::optional<std::string>* targets[] = {&options.filter, &options.depth, &options.paper};
-    for (std::size_t i = 0; i < std::size(labelled); ++i) {
-      const auto& [option, choices] = labelled[i];
+    // The depths and papers are those the kind's reports offer.
+    const std::vector<Option> depths = reports::choicesOf(options.kind, &reports::Report::depth);
+    const std::vector<Option> papers = reports::choicesOf(options.kind, &reports::Report::paper);
+    const struct {
+      const char* option;
+      std::span<const Option> choices;
+      std::optional<std::string>* target;
+    } labelled[] = {
+        {"--filter", cards ? std::span<const Option>(reports::kCardFilters) : reports::kTaskFilters,
+         &options.filter},
+        {"--depth", depths, &options.depth},
+        {"--paper", papers, &options.paper}};
+    for (const auto& [option, choices, target] : labelled) {
       if (!given.contains(option)) continue;
       auto label = labelOf(option, choices, given[option]);
       if (!label) return label.error();
-      *targets[i] = *label;
+      *target = *label;
     }
     return {};
   };

@@ -11,6 +11,7 @@
 #include "bench/benchmarks.h"
 #include "bench/floor_db.h"
 #include "bench/workbench.h"
+#include "planner/reports/report_registry.h"
 #include "planner/reports/report_tables.h"
 #include "host/report/report_engine.h"
 
@@ -44,7 +45,8 @@ void prepareBench(benchmark::State& state, Workbench& bench,
 
 // A report laid out over and over on the rows prepared once: every page.
 void layoutBench(benchmark::State& state, Workbench& bench, Status (*prepare)(table::TableSpace&),
-                 const std::string& layout, const std::string& master) {
+                 const reports::Report& report) {
+  const std::string layout(report.layout);
   auto planner = bench.planner(state.range(0));
   if (!usable(state, planner) ||
       !usable(state, bench.preparedOnce(state.range(0), layout, prepare))) {
@@ -54,7 +56,7 @@ void layoutBench(benchmark::State& state, Workbench& bench, Status (*prepare)(ta
   const report::ReportEngine engine((*planner)->tables(), clock);
   report::PrintSettings settings;
   settings.name = layout;
-  settings.masterTable = master;
+  settings.masterTable = report.masterTable;
   int pages = 0;
   for (auto _ : state) {
     auto document = engine.run(settings);
@@ -94,6 +96,11 @@ void cardFloor(benchmark::State& state, Workbench& bench) {
   floorBench(state, data->floorCards, kFloorBusinessCards, {});
 }
 
+// The registry's report of the kind and depth on letter paper.
+const reports::Report& letterReport(std::string_view kind, std::string_view depth) {
+  return *reports::findReport(kind, depth, reports::kLetter);
+}
+
 }  // namespace
 
 void registerReportBenchmarks(Workbench& bench) {
@@ -101,14 +108,14 @@ void registerReportBenchmarks(Workbench& bench) {
       bench, "BM_CalendarReport_Prepare",
       [](benchmark::State& state, Workbench& b) { prepareBench(state, b, prepareCalendar); });
   registerAtEverySize(bench, "BM_CalendarReport_Layout", [](benchmark::State& state, Workbench& b) {
-    layoutBench(state, b, prepareCalendar, "ALMCTP", "DIARYREP.DB");
+    layoutBench(state, b, prepareCalendar, letterReport(reports::kCalendar, reports::kTaskDepths[0].label));
   });
   registerAtEverySize(bench, "BM_CalendarReport_Floor", calendarFloor);
   registerAtEverySize(bench, "BM_CardReport_Prepare", [](benchmark::State& state, Workbench& b) {
     prepareBench(state, b, prepareCards);
   });
   registerAtEverySize(bench, "BM_CardReport_Layout", [](benchmark::State& state, Workbench& b) {
-    layoutBench(state, b, prepareCards, "ALMFPP", "CARDREP.DB");
+    layoutBench(state, b, prepareCards, letterReport(reports::kCardFile, reports::kCardDepths[0].label));
   });
   registerAtEverySize(bench, "BM_CardReport_Floor", cardFloor);
 }

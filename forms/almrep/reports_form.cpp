@@ -2,11 +2,12 @@
 // what each of them shows and sets, the quantity and week fields, and the
 // way out of the window.
 
-#include "planner/reports/report_kinds.h"
 #include "forms/almrep/reports_form.h"
+#include "planner/reports/report_registry.h"
 #include "planner/reports/reports_objects.h"
 #include "host/core/date_text.h"
 #include "planner/kit/single_instance.h"
+#include "planner/kit/form_methods.h"
 
 namespace almanor::almrep {
 namespace {
@@ -18,10 +19,6 @@ using namespace reports::objects;
 
 constexpr std::string_view kNotADate = "Value is not a valid date";
 constexpr int kMaxQty = 255;
-
-bool isKind(std::string_view kind) {
-  return kind == reports::kCalendar || kind == reports::kToDo || kind == reports::kCardFile;
-}
 
 }  // namespace
 
@@ -87,6 +84,13 @@ std::string ReportsForm::choice(std::string_view radioPath) const {
   return std::string(obj(radioPath).value().text().value_or(""));
 }
 
+// The report of the kind, depth and paper chosen; none when no kind is.
+const reports::Report* ReportsForm::chosenReport() const {
+  const std::string kind = choice(kKindRadio);
+  const bool cards = kind == reports::kCardFile;
+  return reports::findReport(kind, choice(cards ? kCardDepth : kTaskDepth), choice(kPaper));
+}
+
 // The kind given, else the one chosen (the calendar when none is); then the
 // objects it shows and the print settings of the choices.
 void ReportsForm::ReportSetup(std::string_view theReport) {
@@ -97,7 +101,7 @@ void ReportsForm::ReportSetup(std::string_view theReport) {
     (void)report.setValue(Value::alpha(std::string(reports::kCalendar)));
   }
   const std::string kind = choice(kKindRadio);
-  if (isKind(kind)) {
+  if (reports::hasLabel(reports::kKinds, kind)) {
     arrangeFor(kind);
     // A kind chosen from another window may hide the group the focus is in;
     // text refused there goes with it (the stored value stays).
@@ -105,13 +109,9 @@ void ReportsForm::ReportSetup(std::string_view theReport) {
       focused->setPendingText(std::nullopt);
       moveTo(report);
     }
-    const bool cards = kind == reports::kCardFile;
-    const std::string paper = choice(kPaper);
-    if (auto name = reports::layoutName(kind, choice(cards ? kCardDepth : kTaskDepth), paper)) {
-      RepInfo.name = *name;
-    }
-    RepInfo.orient =
-        reports::isPortrait(paper) ? form::PrintOrientation::Portrait : form::PrintOrientation::Landscape;
+    if (const reports::Report* chosen = chosenReport()) RepInfo.name = chosen->layout;
+    RepInfo.orient = reports::isPortrait(choice(kPaper)) ? form::PrintOrientation::Portrait
+                                                         : form::PrintOrientation::Landscape;
   }
   const bool landscape = RepInfo.orient == form::PrintOrientation::Landscape;
   obj(kLandscape).setVisible(landscape);
@@ -262,7 +262,7 @@ void ReportsForm::LeaveForm() {
   writeVar();
   links_.OtherForm.moveto();
   if (links_.OtherForm.formName() == "ALM_Calendar") {
-    links_.OtherForm.call("DiarySyncToEOW", {obj(kWeek).value()});
+    links_.OtherForm.call(kit::methods::kDiarySyncToEOW, {obj(kWeek).value()});
   }
 }
 

@@ -18,6 +18,7 @@
 
 namespace almanor::reports {
 struct Notice;
+struct Report;
 }  // namespace almanor::reports
 
 namespace almanor::almrep {
@@ -68,6 +69,7 @@ class ReportsForm : public form::Form {
   void snapToSunday();
   bool weekIsStorable(const Value& day);
   std::string choice(std::string_view radioPath) const;
+  const reports::Report* chosenReport() const;
   int qty() const;
 
   // reports_output.cpp: the preparation and the run.

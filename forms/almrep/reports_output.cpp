@@ -1,33 +1,28 @@
-// Running a report: the report table is prepared for the choices, then the
-// layout that ReportSetup chose runs on it, on screen or on the printer.
+// Running a report: the report table is prepared as the registry says for
+// the report chosen, then the layout that ReportSetup chose runs on it, on
+// screen or on the printer.
 
+#include <span>
 #include <string>
 
-#include "planner/reports/report_kinds.h"
-#include "planner/reports/report_tables.h"
 #include "forms/almrep/reports_form.h"
-#include "planner/reports/reports_objects.h"
 #include "host/core/date_text.h"
+#include "planner/reports/report_registry.h"
+#include "planner/reports/report_tables.h"
+#include "planner/reports/reports_objects.h"
 
 namespace almanor::almrep {
 namespace {
 
 using namespace reports::objects;
 
-bool oneOf(std::string_view label, std::initializer_list<std::string_view> labels) {
-  for (std::string_view l : labels)
-    if (label == l) return true;
-  return false;
-}
-
 // What the report window is called: the kind and the weeks it covers
 // ("Calendar, week ending 08/21/94"); `weeks` 0 runs to the last week.
-std::string calendarTitle(Date firstSunday, int weeks) {
+std::string calendarTitle(std::string_view kind, Date firstSunday, int weeks) {
   const std::string sunday = strVal(firstSunday);
-  if (weeks == 1) return std::string(reports::kCalendar) + ", week ending " + sunday;
-  if (weeks > 1)
-    return std::string(reports::kCalendar) + ", " + std::to_string(weeks) + " weeks from the week ending " + sunday;
-  return std::string(reports::kCalendar) + ", from the week ending " + sunday;
+  if (weeks == 1) return std::string(kind) + ", week ending " + sunday;
+  if (weeks > 1) return std::string(kind) + ", " + std::to_string(weeks) + " weeks from the week ending " + sunday;
+  return std::string(kind) + ", from the week ending " + sunday;
 }
 
 // "To Do, Open"; with no filter chosen, the kind alone.
@@ -46,39 +41,42 @@ void ReportsForm::run(Status (form::Form::*operation)(const form::ReportRequest&
   if (Status ran = (this->*operation)(RepInfo); !ran) msgStop("Error", ran.error().message);
 }
 
-// The report table of the chosen kind, and the table the layout runs on.
+// The report table of the chosen report, and the table its layout runs on.
 // A filter or length that holds none of its options prepares nothing and
 // keeps the table of the last run. False when no kind is chosen.
 bool ReportsForm::prepare() {
-  const std::string kind = choice(kKindRadio);
-  if (kind == reports::kCalendar) {
-    const std::string length = choice(kDiaryLength);
-    if (!oneOf(length, {reports::kWeeks, reports::kToTheEnd})) return true;
-    const std::optional<Date> sunday = obj(kWeek).value().asDate();
-    const Date first = WeekEnding(sunday ? *sunday : today());
-    tell(reports::DiaryQuery(tables(), first - 6, length == reports::kWeeks ? qty() : 0));
-    RepInfo.masterTable = "DIARYREP.DB";
-    RepInfo.title = calendarTitle(first, length == reports::kWeeks ? qty() : 0);
-  } else if (kind == reports::kToDo) {
-    const std::string filter = choice(kTaskFilter);
+  const reports::Report* report = chosenReport();
+  if (!report) return false;
+  // A to-do or card report: "All" runs on the whole table unprepared.
+  auto select = [&](std::string_view filterRadio, std::span<const reports::Option> filters,
+                    auto query) {
+    const std::string filter = choice(filterRadio);
     if (filter == reports::kAll) {
-      RepInfo.masterTable = "CHORE.DB";
-    } else if (oneOf(filter, {"Open", "Started", "Finished"})) {
-      tell(reports::ChoreQuery(tables(), filter));
-      RepInfo.masterTable = "CHOREREP.DB";
+      RepInfo.masterTable = report->wholeTable;
+    } else if (reports::hasLabel(filters, filter)) {
+      tell(query(tables(), filter));
+      RepInfo.masterTable = report->masterTable;
     }
-    RepInfo.title = filteredTitle(reports::kToDo, filter);
-  } else if (kind == reports::kCardFile) {
-    const std::string filter = choice(kCardFilter);
-    if (filter == reports::kAll) {
-      RepInfo.masterTable = "CARD.DB";
-    } else if (oneOf(filter, {"Business", "Non Business"})) {
-      tell(reports::CardQuery(tables(), filter));
-      RepInfo.masterTable = "CARDREP.DB";
+    RepInfo.title = filteredTitle(report->kind, filter);
+  };
+  switch (report->preparation) {
+    case reports::Preparation::Diary: {
+      const std::string length = choice(kDiaryLength);
+      if (!reports::hasLabel(reports::kDiaryLengths, length)) return true;
+      const std::optional<Date> sunday = obj(kWeek).value().asDate();
+      const Date first = WeekEnding(sunday ? *sunday : today());
+      const int weeks = length == reports::kWeeks ? qty() : 0;
+      tell(reports::DiaryQuery(tables(), first - 6, weeks));
+      RepInfo.masterTable = report->masterTable;
+      RepInfo.title = calendarTitle(report->kind, first, weeks);
+      break;
     }
-    RepInfo.title = filteredTitle(reports::kCardFile, filter);
-  } else {
-    return false;
+    case reports::Preparation::Chore:
+      select(kTaskFilter, reports::kTaskFilters, reports::ChoreQuery);
+      break;
+    case reports::Preparation::Card:
+      select(kCardFilter, reports::kCardFilters, reports::CardQuery);
+      break;
   }
   return true;
 }

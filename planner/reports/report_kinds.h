@@ -1,12 +1,10 @@
 #pragma once
-// The choices of the reports form as their option labels read, and the
-// layout that a choice of kind, depth and paper names: "ALM", then the
-// kind (C, T, F), the depth (T, D, N; for cards P, A, N) and the paper (P
-// for "8.5 x 11 in." portrait, L for "5.5 x 8.5 in." landscape).
+// The choices of the reports form as their option labels read. Which
+// report a choice of kind, depth and paper names is the registry's
+// (report_registry.h).
 
 #include <array>
-#include <optional>
-#include <string>
+#include <span>
 #include <string_view>
 
 namespace almanor::reports {
@@ -15,6 +13,14 @@ struct Option {
   std::string_view name;   // the option object's name
   std::string_view label;  // what it reads, and the radio field's value
 };
+
+// Whether one of `options` reads `label`.
+constexpr bool hasLabel(std::span<const Option> options, std::string_view label) {
+  for (const Option& o : options) {
+    if (o.label == label) return true;
+  }
+  return false;
+}
 
 inline constexpr std::string_view kCalendar = "Calendar";
 inline constexpr std::string_view kToDo = "To Do";
@@ -44,10 +50,7 @@ inline constexpr std::array<Option, 2> kChoreLengths = {{{"Pages", kPages}, {"Al
 inline constexpr std::string_view kLetter = "8.5 x 11 in.";
 inline constexpr std::array<Option, 2> kPapers = {{{"Letter", kLetter}, {"Half", "5.5 x 8.5 in."}}};
 
-bool isPortrait(std::string_view paper);  // "8.5 x 11 in."
-
-// "ALMCDP"; nothing when the kind or the depth is none of its options.
-std::optional<std::string> layoutName(std::string_view kind, std::string_view depth,
-                                      std::string_view paper);
+// "8.5 x 11 in." is printed portrait, the half sheet landscape.
+constexpr bool isPortrait(std::string_view paper) { return paper == kLetter; }
 
 }  // namespace almanor::reports

@@ -1,7 +1,6 @@
 #include "planner/reports/report_tables.h"
 
 #include <algorithm>
-#include <array>
 #include <memory>
 #include <string>
 #include <utility>
@@ -13,6 +12,7 @@
 #include "host/table/table.h"
 #include "host/table/tcursor.h"
 #include "host/table/write_batch.h"
+#include "planner/tables/system_tables.h"
 
 namespace almanor::reports {
 namespace {
@@ -23,15 +23,28 @@ using table::TCursor;
 constexpr std::string_view kDiary = "DIARY.DB";
 constexpr std::string_view kDiaryRep = "DIARYREP.DB";
 constexpr std::string_view kChoreRep = "CHOREREP.DB";
+constexpr std::string_view kCardRep = "CARDREP.DB";
 constexpr std::string_view kSorted = "$TEMP.DB";
 
 Notice couldNotOpen(std::string_view file) {
   return {"Error", table::couldNotOpen(file)};
 }
 
-// The fields an appointment row copies from DIARY.DB.
-constexpr std::array<std::string_view, 7> kAppointmentFields = {
-    "Date", "Rank", "Name", "TaskNo", "Created", "Desc", "Notes"};
+// The names of a system table's fields, in their order.
+std::vector<std::string> fieldNames(std::string_view file) {
+  std::vector<std::string> names;
+  for (const table::FieldDef& field : tables::definitionOf(file).fields) names.push_back(field.name);
+  return names;
+}
+
+// The fields an appointment row copies from DIARY.DB: those of DIARYREP.DB
+// that DIARY.DB has too (all but WeekStart).
+std::vector<std::string> appointmentFields() {
+  std::vector<std::string> names = fieldNames(kDiaryRep);
+  const table::TableDef& diary = tables::definitionOf(kDiary);
+  std::erase_if(names, [&](const std::string& name) { return !diary.fieldIndex(name); });
+  return names;
+}
 
 // Where a field lies in DIARY.DB and in DIARYREP.DB.
 struct CopiedField {
@@ -50,7 +63,7 @@ class DayRows {
  public:
   static Result<DayRows> on(const table::Table& diary, table::Table& rep) {
     DayRows rows(rep);
-    for (std::string_view name : kAppointmentFields) {
+    for (const std::string& name : appointmentFields()) {
       auto from = fieldOf(diary, name);
       if (!from) return from.error();
       auto to = fieldOf(rep, name);
@@ -158,13 +171,14 @@ class CalendarWalk {
 // past the range.
 Status walkDiary(const table::Table& diary, Date startDate, Date endDate, CalendarWalk& walk) {
   const table::TableDef& def = diary.definition();
-  if (!def.keyed() || def.fields[0].type != FieldType::Date) {
+  const std::optional<std::size_t> dateAt = def.fieldIndex("Date");
+  if (!def.keyed() || dateAt != std::size_t{0} || def.fields[*dateAt].type != FieldType::Date) {
     return fail("The table " + diary.fileName() + " is not kept in order of its dates");
   }
   for (auto id = diary.seekAtOrAfter(Value::date(startDate)); id; id = diary.next(*id)) {
     auto record = diary.read(*id);
     if (!record) return record.error();
-    const std::optional<Date> date = (*record)[0].asDate();
+    const std::optional<Date> date = (*record)[*dateAt].asDate();
     if (!date || *date >= endDate) break;
     if (Status s = walk.take(*record, *date); !s) return s;
   }
@@ -186,19 +200,6 @@ Status fillCalendar(const table::Table& diary, const std::shared_ptr<table::Tabl
   if (Status s = walkDiary(diary, startDate, endDate, walk); !s) return s;
   if (Status s = walk.finish(); !s) return s;
   return batch->commit();
-}
-
-const std::vector<std::string>& choreFields() {
-  static const std::vector<std::string> fields = {"Finished", "Rank", "Created", "TaskNo",
-                                                  "Name",     "Desc", "Notes",   "Started"};
-  return fields;
-}
-
-const std::vector<std::string>& cardFields() {
-  static const std::vector<std::string> fields = {"Alias", "Last",     "First",    "Firm",
-                                                  "Phone", "Ext",      "Address1", "Address2",
-                                                  "City",  "State",    "Zip",      "Notes"};
-  return fields;
 }
 
 std::optional<Notice> runQuery(table::TableSpace& tables, table::Query query,
@@ -247,7 +248,7 @@ std::optional<Notice> ChoreQuery(table::TableSpace& tables, std::string_view the
   } else {
     return std::nullopt;
   }
-  if (auto failed = runQuery(tables, {"CHORE.DB", choreFields(), conditions}, kChoreRep)) {
+  if (auto failed = runQuery(tables, {"CHORE.DB", fieldNames(kChoreRep), conditions}, kChoreRep)) {
     return failed;
   }
   return theCase == "Finished" ? sortFinished(tables) : std::nullopt;
@@ -257,7 +258,7 @@ std::optional<Notice> CardQuery(table::TableSpace& tables, std::string_view theC
   using Kind = QueryCondition::Kind;
   if (theCase != "Business" && theCase != "Non Business") return std::nullopt;
   const Kind firm = theCase == "Business" ? Kind::NotBlank : Kind::Blank;
-  return runQuery(tables, {"CARD.DB", cardFields(), {{"Firm", firm}}}, "CARDREP.DB");
+  return runQuery(tables, {"CARD.DB", fieldNames(kCardRep), {{"Firm", firm}}}, kCardRep);
 }
 
 }  // namespace almanor::reports

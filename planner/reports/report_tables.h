@@ -1,7 +1,8 @@
 #pragma once
 // The report tables, rebuilt from the live tables right before a report
 // runs: the calendar's day-by-day DIARYREP.DB, and the to-do and card
-// selections CHOREREP.DB and CARDREP.DB. Table work only: what the user
+// selections CHOREREP.DB and CARDREP.DB, each with the fields the system's
+// definition of it names (system_tables.h). Table work only: what the user
 // must be told comes back as a notice for the reports form to show.
 
 #include <optional>

@@ -1,18 +1,19 @@
 // The layouts shipped with the program: copied into a data folder that
-// lacks them, each of the eighteen names a choice can make runs on every
-// table the form may hand it, empty and as the form prepares it.
+// lacks them, the layout of each report of the registry runs on every table
+// the form may hand it, empty and as the form prepares it, and every layout
+// shipped is a report's.
 
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <span>
 
 #include "planner/tables/system_tables.h"
-#include "planner/reports/report_kinds.h"
+#include "planner/reports/report_registry.h"
 #include "planner/reports/report_tables.h"
 #include "host/core/clock.h"
 #include "host/core/date_text.h"
@@ -34,13 +35,6 @@ std::string contents(const fs::path& file) {
   text << in.rdbuf();
   return text.str();
 }
-
-// The tables each kind runs on, as the form prepares them.
-struct KindTables {
-  std::string_view kind;
-  std::span<const Option> depths;
-  std::vector<const char*> tables;
-};
 
 void prepare(table::TableSpace& space) {
   auto insert = [&](const char* file, const table::Record& r) {
@@ -77,40 +71,39 @@ TEST(ShippedLayouts, ReachTheDataFolderAndRunOnEveryTable) {
   EXPECT_FALSE(fs::exists(dir.path() / "ALMCTP.layout"));
   EXPECT_FALSE(tables::addMissingLayouts(space, dir.path() / "no such folder"));
 
-  const KindTables kinds[] = {{kCalendar, kTaskDepths, {"DIARYREP.DB"}},
-                              {kToDo, kTaskDepths, {"CHOREREP.DB", "CHORE.DB"}},
-                              {kCardFile, kCardDepths, {"CARDREP.DB", "CARD.DB"}}};
   const FixedClock clock(dateVal("1994-08-17", Date()).value());
   report::ReportEngine engine(space, clock);
   for (const bool prepared : {false, true}) {
     if (prepared) prepare(space);
-    int layouts = 0;
-    for (const KindTables& k : kinds) {
-      for (const Option& depth : k.depths) {
-        for (const Option& paper : kPapers) {
-          const std::string name = layoutName(k.kind, depth.label, paper.label).value();
-          ++layouts;
-          const auto orient = isPortrait(paper.label) ? report::Orientation::Portrait
-                                                      : report::Orientation::Landscape;
-          for (const char* table : k.tables) {
-            SCOPED_TRACE(name + " on " + table + (prepared ? ", prepared" : ", empty"));
-            auto run = engine.run({name, orient, 1, std::nullopt, table});
-            ASSERT_TRUE(run) << run.error().message;
-            ASSERT_GE(run->pageCount(), 1);
-            EXPECT_EQ(run->landscape(), !isPortrait(paper.label));
-            std::string shown;
-            for (const auto& e : run->model().pages[0].elements) shown += e.text + "\n";
-            // The kind heads the page; fillers show no name.
-            EXPECT_NE(shown.find(std::string(k.kind)), std::string::npos);
-            EXPECT_EQ(shown.find("\n~\n"), std::string::npos);
-            if (prepared && k.kind == kCalendar) {
-              EXPECT_NE(shown.find("Dentist"), std::string::npos);
-            }
-          }
+    for (const Report& r : registry()) {
+      const std::string name(r.layout);
+      const auto orient = r.portrait() ? report::Orientation::Portrait : report::Orientation::Landscape;
+      for (std::string_view table : r.tables()) {
+        SCOPED_TRACE(name + " on " + std::string(table) + (prepared ? ", prepared" : ", empty"));
+        auto run = engine.run({name, orient, 1, std::nullopt, std::string(table)});
+        ASSERT_TRUE(run) << run.error().message;
+        ASSERT_GE(run->pageCount(), 1);
+        EXPECT_EQ(run->landscape(), !r.portrait());
+        std::string shown;
+        for (const auto& e : run->model().pages[0].elements) shown += e.text + "\n";
+        // The kind heads the page; fillers show no name.
+        EXPECT_NE(shown.find(std::string(r.kind)), std::string::npos);
+        EXPECT_EQ(shown.find("\n~\n"), std::string::npos);
+        if (prepared && r.preparation == Preparation::Diary) {
+          EXPECT_NE(shown.find("Dentist"), std::string::npos);
         }
       }
     }
-    EXPECT_EQ(layouts, 18);
+  }
+}
+
+// A layout file shipped without a report would never be run.
+TEST(ShippedLayouts, EachIsTheLayoutOfAReport) {
+  for (const auto& entry : fs::directory_iterator(ALMANOR_LAYOUT_OUTPUT_DIR)) {
+    const std::string stem = entry.path().stem().string();
+    const auto reports = registry();
+    EXPECT_TRUE(std::any_of(reports.begin(), reports.end(), [&](const Report& r) { return r.layout == stem; }))
+        << entry.path().filename();
   }
 }
 

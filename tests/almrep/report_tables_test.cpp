@@ -1,15 +1,17 @@
 // The report tables as the reports form prepares them, on a data directory
-// set up as the program sets it up, and the layout a choice names.
+// set up as the program sets it up, and the report a choice names.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "planner/tables/system_tables.h"
-#include "planner/reports/report_kinds.h"
+#include "planner/reports/report_registry.h"
 #include "planner/reports/report_tables.h"
 #include "host/core/date_text.h"
 #include "host/table/table.h"
@@ -265,21 +267,79 @@ TEST_F(ReportTables, CardsWithAndWithoutAFirm) {
   EXPECT_THAT(rows("CARDREP.DB", {"Alias"}), ElementsAre("Baker", "Cole"));
 }
 
-TEST(LayoutNames, KindDepthAndPaper) {
+// The answer tables take their fields from the system tables: a data folder
+// set up again afterwards finds each as it defines it.
+TEST_F(ReportTables, AnswerTablesAreTheSystemTables) {
+  insert("CHORE.DB", {Value(), Value::alpha("1"), Value::date(day("1994-08-01")), Value::number(1),
+                      Value::alpha("Buy stamps"), Value(), Value(), Value()});
+  table::Record card(12);
+  card[0] = Value::alpha("Adams");
+  card[3] = Value::alpha("Acme");
+  insert("CARD.DB", card);
+  ASSERT_EQ(ChoreQuery(space_, "Finished"), std::nullopt);
+  ASSERT_EQ(CardQuery(space_, "Business"), std::nullopt);
+  for (const char* file : {"CHOREREP.DB", "CARDREP.DB"}) {
+    auto t = space_.open(file);
+    ASSERT_TRUE(t) << file;
+    EXPECT_EQ((*t)->definition(), tables::definitionOf(file)) << file;
+  }
+  EXPECT_TRUE(tables::setUpDataDirectory(space_));
+}
+
+TEST(Registry, TheChoicesNameTheirReport) {
   const struct {
     std::string_view kind, depth, paper;
-    std::optional<std::string> name;
+    const char* layout;  // nullptr: no report
+    std::vector<std::string_view> tables;
+    Preparation preparation;
   } cases[] = {
-      {"Calendar", "Titles and Descriptions", "8.5 x 11 in.", "ALMCDP"},
-      {"Calendar", "Titles, Descriptions and Notes", "5.5 x 8.5 in.", "ALMCNL"},
-      {"To Do", "Titles", "5.5 x 8.5 in.", "ALMTTL"},
-      {"Card File", "Phones, Addresses and Notes", "8.5 x 11 in.", "ALMFNP"},
-      {"Card File", "Phones and Addresses", "5.5 x 8.5 in.", "ALMFAL"},
-      {"Card File", "Titles", "8.5 x 11 in.", std::nullopt},
-      {"Diary", "Titles", "8.5 x 11 in.", std::nullopt},
+      {"Calendar", "Titles and Descriptions", "8.5 x 11 in.", "ALMCDP", {"DIARYREP.DB"}, Preparation::Diary},
+      {"Calendar", "Titles, Descriptions and Notes", "5.5 x 8.5 in.", "ALMCNL", {"DIARYREP.DB"},
+       Preparation::Diary},
+      {"To Do", "Titles", "5.5 x 8.5 in.", "ALMTTL", {"CHOREREP.DB", "CHORE.DB"}, Preparation::Chore},
+      {"Card File", "Phones, Addresses and Notes", "8.5 x 11 in.", "ALMFNP", {"CARDREP.DB", "CARD.DB"},
+       Preparation::Card},
+      {"Card File", "Phones and Addresses", "5.5 x 8.5 in.", "ALMFAL", {"CARDREP.DB", "CARD.DB"},
+       Preparation::Card},
+      {"Card File", "Titles", "8.5 x 11 in.", nullptr, {}, Preparation::Card},
+      {"Diary", "Titles", "8.5 x 11 in.", nullptr, {}, Preparation::Diary},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(layoutName(c.kind, c.depth, c.paper), c.name) << c.kind << ", " << c.depth;
+    SCOPED_TRACE(std::string(c.kind) + ", " + std::string(c.depth));
+    const Report* report = findReport(c.kind, c.depth, c.paper);
+    ASSERT_EQ(report != nullptr, c.layout != nullptr);
+    if (!report) continue;
+    EXPECT_EQ(report->layout, c.layout);
+    EXPECT_EQ(report->tables(), c.tables);
+    EXPECT_EQ(report->preparation, c.preparation);
+  }
+}
+
+// Every kind, depth and paper the form offers names one report, and every
+// report is named by options of the form.
+TEST(Registry, EveryChoiceOfTheFormHasItsOneReport) {
+  const std::pair<std::string_view, std::span<const Option>> depthsOfKind[] = {
+      {kCalendar, kTaskDepths}, {kToDo, kTaskDepths}, {kCardFile, kCardDepths}};
+  for (const auto& [kind, depths] : depthsOfKind) {
+    for (const Option& depth : depths) {
+      for (const Option& paper : kPapers) {
+        EXPECT_NE(findReport(kind, depth.label, paper.label), nullptr)
+            << kind << ", " << depth.label << ", " << paper.label;
+      }
+    }
+  }
+  std::vector<std::string_view> layouts;
+  for (const Report& report : registry()) {
+    SCOPED_TRACE(report.layout);
+    EXPECT_EQ(findReport(report.kind, report.depth.label, report.paper.label), &report);
+    EXPECT_TRUE(hasLabel(kKinds, report.kind));
+    const auto depths = std::find_if(std::begin(depthsOfKind), std::end(depthsOfKind),
+                                     [&](const auto& k) { return k.first == report.kind; });
+    ASSERT_NE(depths, std::end(depthsOfKind));
+    EXPECT_TRUE(hasLabel(depths->second, report.depth.label));
+    EXPECT_TRUE(hasLabel(kPapers, report.paper.label));
+    EXPECT_EQ(std::count(layouts.begin(), layouts.end(), report.layout), 0);
+    layouts.push_back(report.layout);
   }
 }
 

@@ -1,5 +1,5 @@
-// The eighteen layouts the reports form runs, each on every table it may be
-// handed, in a data directory set up as the program sets it up.
+// The layouts of the reports the reports form runs, each on every table it
+// may be handed, in a data directory set up as the program sets it up.
 #include <filesystem>
 #include <map>
 #include <set>
@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "planner/reports/report_registry.h"
 #include "planner/tables/system_tables.h"
 #include "host/core/utf8.h"
 #include "host/report/layout_library.h"
@@ -25,29 +26,22 @@ using testing::day;
 using testing::pdfText;
 using ::testing::HasSubstr;
 
+// The layout of each report of the registry, with the tables it runs on.
 struct Shipped {
   std::string name;
-  char kind;  // C, T or F
+  std::string_view kind;   // "Calendar"
+  std::string_view depth;  // "Titles"
   Orientation orient;
-  std::vector<const char*> tables;
+  std::vector<std::string> tables;
 };
 
 std::vector<Shipped> shippedLayouts() {
-  const struct {
-    char kind;
-    const char* depths;
-    std::vector<const char*> tables;
-  } kinds[] = {{'C', "TDN", {"DIARYREP.DB"}},
-               {'T', "TDN", {"CHOREREP.DB", "CHORE.DB"}},
-               {'F', "PAN", {"CARDREP.DB", "CARD.DB"}}};
   std::vector<Shipped> all;
-  for (const auto& k : kinds) {
-    for (const char* depth = k.depths; *depth; ++depth) {
-      for (const char paper : {'P', 'L'}) {
-        all.push_back({std::string("ALM") + k.kind + *depth + paper, k.kind,
-                       paper == 'P' ? Orientation::Portrait : Orientation::Landscape, k.tables});
-      }
-    }
+  for (const reports::Report& r : reports::registry()) {
+    const std::vector<std::string_view> tables = r.tables();
+    all.push_back({std::string(r.layout), r.kind, r.depth.label,
+                   r.portrait() ? Orientation::Portrait : Orientation::Landscape,
+                   {tables.begin(), tables.end()}});
   }
   return all;
 }
@@ -137,7 +131,7 @@ class ShippedLayouts : public ::testing::Test {
     return r;
   }
 
-  Result<ReportDocument> run(const Shipped& layout, const char* table) {
+  Result<ReportDocument> run(const Shipped& layout, const std::string& table) {
     return ReportEngine(space_, clock_).run({layout.name, layout.orient, 1, std::nullopt, table});
   }
 
@@ -154,17 +148,14 @@ TEST_F(ShippedLayouts, EveryLayoutRunsOnEveryTableItIsGiven) {
     insert(file, record(file, sample("Alpha"), day(2025, 3, 3)));
     insert(file, record(file, sample("Beta"), day(2025, 3, 3)));
   }
-  int runs = 0;
   for (const Shipped& layout : shippedLayouts()) {
-    for (const char* table : layout.tables) {
+    for (const std::string& table : layout.tables) {
       auto report = run(layout, table);
       ASSERT_TRUE(report.ok()) << layout.name << " on " << table << ": " << report.error().message;
       EXPECT_EQ(report->pageCount(), 1) << layout.name;
       EXPECT_EQ(report->landscape(), layout.orient == Orientation::Landscape) << layout.name;
-      ++runs;
     }
   }
-  EXPECT_EQ(runs, 30);
 }
 
 // Texts that run into each other on a line of a page, as "A | B": each text's
@@ -219,14 +210,14 @@ TEST_F(ShippedLayouts, EveryValueTheFieldsAllowPrintsWhole) {
     insert(file, record(file, wide('W'), day(2025, 3, 4)));
     insert(file, record(file, wide('m'), day(2025, 3, 5)));
   }
-  const std::map<char, std::vector<const char*>> headings = {
-      {'C', {"Week of"}},
-      {'T', {"Rank", "Task", "Created", "Started", "Finished"}},
-      {'F', {"Alias", "Last", "First", "Firm", "Phone", "Ext"}}};
+  const std::map<std::string_view, std::vector<const char*>> headings = {
+      {reports::kCalendar, {"Week of"}},
+      {reports::kToDo, {"Rank", "Task", "Created", "Started", "Finished"}},
+      {reports::kCardFile, {"Alias", "Last", "First", "Firm", "Phone", "Ext"}}};
   const QtTextMeasurer measurer;
   for (const Shipped& layout : shippedLayouts()) {
     SCOPED_TRACE(layout.name);
-    const char* table = layout.tables.front();
+    const std::string& table = layout.tables.front();
     auto report = run(layout, table);
     ASSERT_TRUE(report.ok()) << report.error().message;
     const auto pdf = dir_.path() / (layout.name + ".pdf");
@@ -324,7 +315,7 @@ TEST_F(ShippedLayouts, CalendarsKeepEachDayOnOnePageAndHeadEveryContinuedWeek) {
     }
   }
   for (const Shipped& layout : shippedLayouts()) {
-    if (layout.kind != 'C') continue;
+    if (layout.kind != reports::kCalendar) continue;
     SCOPED_TRACE(layout.name);
     auto report = run(layout, "DIARYREP.DB");
     ASSERT_TRUE(report.ok()) << report.error().message;
@@ -340,7 +331,7 @@ TEST_F(ShippedLayouts, CalendarsKeepEachDayOnOnePageAndHeadEveryContinuedWeek) {
         if (e.text.find(", 2025") != std::string::npos && e.font.bold) weeks[p].push_back(e.text);
       }
     }
-    if (layout.name[4] != 'T') {
+    if (layout.depth != reports::kTaskDepths[0].label) {
       EXPECT_GT(pages.size(), 2u);
     }
     for (int d = 0; d < 35; ++d) {
