@@ -19,9 +19,11 @@ constexpr int kMostCounted = 255;  // weeks or pages, as the reports form takes 
 constexpr std::string_view kReportUsage =
     "Usage: almanor report calendar|todo|cards [--week MM/DD/YY] [--weeks N|all]\n"
     "         [--pages N|all] [--filter CASE] [--depth DEPTH] [--paper letter|half]\n"
-    "         [--two-up] -o FILE.pdf [--data DIR]\n";
+    "         [--two-up [--sheet letter|a4] [--cut-marks]] -o FILE.pdf [--data DIR]\n";
 constexpr std::string_view kAgendaUsage =
     "Usage: almanor agenda [--week MM/DD/YY] [--weeks N] [--format text|tsv|json] [--data DIR]\n";
+
+constexpr std::array<Option, 2> kSheetWords = {{{"letter", "Letter"}, {"a4", "A4"}}};
 
 constexpr std::array<Option, 3> kKindWords = {
     {{"calendar", reports::kCalendar}, {"todo", reports::kToDo}, {"cards", reports::kCardFile}}};
@@ -140,7 +142,11 @@ std::string reportHelp() {
          "                   titles), phones|addresses|notes for cards (default phones)\n"
          "  --paper PAPER    letter: 8.5 x 11 in., portrait (default); half: 5.5 x 8.5 in.,\n"
          "                   landscape\n"
-         "  --two-up         two pages per sheet: not available yet, refused\n"
+         "  --two-up         two pages side by side on a landscape sheet, each with a\n"
+         "                   binding margin of 0.25 in. at the fold (without it: one page\n"
+         "                   to a sheet of its own size)\n"
+         "  --sheet SHEET    the sheet of two pages: letter (default) or a4, A5 pages\n"
+         "  --cut-marks      marks at the fold, where the sheet is cut in two\n"
          "  -o FILE.pdf      the PDF file to write\n";
 }
 
@@ -168,14 +174,15 @@ Result<ReportOptions> parseReportOptions(const std::vector<std::string>& args,
   };
   const std::map<std::string, ValueOption> valued = {
       {"--week", keep}, {"--weeks", keep}, {"--pages", keep}, {"--filter", keep},
-      {"--depth", keep}, {"--paper", keep}, {"-o", keep},
+      {"--depth", keep}, {"--paper", keep}, {"--sheet", keep}, {"-o", keep},
       {"--data", [&](const std::string&, const std::string& value) {
          dataDirectory = value;
          return Status{};
        }}};
   const std::map<std::string, std::function<void()>> flags = {
       {"--help", [&] { help = true; }}, {"-h", [&] { help = true; }},
-      {"--two-up", [&] { options.twoUp = true; }}};
+      {"--two-up", [&] { options.twoUp = true; }},
+      {"--cut-marks", [&] { options.cutMarks = true; }}};
   Status read = readWords(args, valued, flags, [&](const std::string& word) -> Status {
     if (!options.kind.empty()) return fail("more than one kind of report: " + word);
     auto kind = labelOf("a report", kKindWords, word);
@@ -209,13 +216,16 @@ Result<ReportOptions> parseReportOptions(const std::vector<std::string>& args,
         {"--filter", cards ? std::span<const Option>(reports::kCardFilters) : reports::kTaskFilters,
          &options.filter},
         {"--depth", depths, &options.depth},
-        {"--paper", papers, &options.paper}};
+        {"--paper", papers, &options.paper},
+        {"--sheet", kSheetWords, &options.sheet}};
     for (const auto& [option, choices, target] : labelled) {
       if (!given.contains(option)) continue;
       auto label = labelOf(option, choices, given[option]);
       if (!label) return label.error();
       *target = *label;
     }
+    if ((options.sheet || options.cutMarks) && !options.twoUp)
+      return fail("--sheet and --cut-marks are for two pages per sheet (--two-up)");
     return {};
   };
   if (Status s = check(); !s) return withUsage(s, kReportUsage).error();

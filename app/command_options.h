@@ -2,7 +2,7 @@
 // The command lines of the program's commands for scripts and cron jobs:
 //   almanor report KIND [--week MM/DD/YY] [--weeks N|all] [--pages N|all]
 //                  [--filter CASE] [--depth DEPTH] [--paper letter|half]
-//                  [--two-up] -o FILE.pdf [--data DIR]
+//                  [--two-up [--sheet letter|a4] [--cut-marks]] -o FILE.pdf [--data DIR]
 //   almanor agenda [--week MM/DD/YY] [--weeks N] [--format text|tsv|json] [--data DIR]
 // The report's choices are held as the reports form's own option labels.
 
@@ -24,7 +24,9 @@ struct ReportOptions {
   std::optional<std::string> filter;  // "Open", "Non Business" ...
   std::optional<std::string> depth;   // "Titles and Descriptions" ...
   std::optional<std::string> paper;   // "8.5 x 11 in." or "5.5 x 8.5 in."
-  bool twoUp = false;
+  bool twoUp = false;                 // two pages side by side on a landscape sheet
+  std::optional<std::string> sheet;   // of two pages: "Letter" or "A4"
+  bool cutMarks = false;              // at the fold of a sheet of two pages
   std::filesystem::path output;
 };
 

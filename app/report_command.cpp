@@ -62,6 +62,15 @@ std::vector<std::string> gesturesFor(const ReportOptions& options) {
   return lines;
 }
 
+// The request on the sheets the command line asks for, whatever the form
+// chose: without --two-up a page to a sheet.
+form::ReportRequest onSheets(form::ReportRequest request, const ReportOptions& options) {
+  request.twoPerSheet = options.twoUp;
+  request.paper = options.sheet == "A4" ? form::SheetPaper::A4 : form::SheetPaper::Letter;
+  request.cutMarks = options.cutMarks;
+  return request;
+}
+
 }  // namespace
 
 Result<Date> firstWeekOf(const std::optional<std::string>& week, Date today) {
@@ -74,7 +83,6 @@ Result<Date> firstWeekOf(const std::optional<std::string>& week, Date today) {
 }
 
 Status checkReportRequest(const ReportOptions& options, Date today) {
-  if (options.twoUp) return fail("Two pages per sheet is not available yet");
   if (auto week = firstWeekOf(options.week, today); !week) return week.error();
   return {};
 }
@@ -85,7 +93,7 @@ int writeReport(const ReportOptions& options, table::TableSpace& tables, const C
   std::ostringstream transcript;
   script::ScriptRun run("report", tables, clock, modules, transcript);
   run.setReportPrinter([&](const form::ReportRequest& request) {
-    return report::writeReportPdf(tables, clock, request, options.output);
+    return report::writeReportPdf(tables, clock, onSheets(request, options), options.output);
   });
   const bool ran = run.runLines(gesturesFor(options));
   const std::vector<script::ShownBox>& boxes = run.userInterface().boxes();

@@ -22,7 +22,7 @@ namespace almanor::app {
 Result<Date> firstWeekOf(const std::optional<std::string>& week, Date today);
 
 // What the command line asks that cannot be done, before any table is
-// touched: a week that is no date, two pages per sheet.
+// touched: a week that is no date or past the last storable day.
 Status checkReportRequest(const ReportOptions& options, Date today);
 
 // Runs the reports form with the choices (checked by checkReportRequest)
