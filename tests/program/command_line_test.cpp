@@ -114,6 +114,37 @@ TEST_F(CommandLine, ACalendarReportOfTwoWeeksHoldsTheirAppointments) {
   EXPECT_EQ(checked, 0) << findings;
 }
 
+// Two half-letter pages to a landscape sheet: half as many sheets, the
+// first with the first two pages, on letter or on A4.
+TEST_F(CommandLine, TwoUpPutsTwoPagesOnEachLandscapeSheet) {
+  const std::vector<std::string> report = {"report", "calendar", "--week", "08/24/94", "--weeks", "2",
+                                           "--paper", "half", "-o", pdf().string()};
+  const auto [single, singleOutput] = run(report);
+  ASSERT_EQ(single, 0) << singleOutput;
+  const std::string pages = pdfText(pdf(), "pdfinfo");
+  ASSERT_THAT(pages, HasSubstr("Pages:           2"));
+  const std::string secondPage = pdfText(pdf(), "pdftotext -f 2 -l 2");
+  ASSERT_THAT(secondPage, HasSubstr("Week three outing"));
+
+  struct Case {
+    std::vector<std::string> sheet;
+    const char* size;
+  };
+  for (const Case& c : {Case{{}, "792 x 612 pts (letter)"}, Case{{"--sheet", "a4"}, "842 x 595 pts (A4)"}}) {
+    std::vector<std::string> args = report;
+    args.push_back("--two-up");
+    args.insert(args.end(), c.sheet.begin(), c.sheet.end());
+    const auto [status, output] = run(args);
+    ASSERT_EQ(status, 0) << output;
+    const std::string info = pdfText(pdf(), "pdfinfo");
+    EXPECT_THAT(info, HasSubstr("Pages:           1"));
+    EXPECT_THAT(info, HasSubstr(c.size));
+    const std::string sheet = pdfText(pdf());
+    EXPECT_THAT(sheet, HasSubstr("Board meeting"));
+    EXPECT_THAT(sheet, HasSubstr("Week three outing"));
+  }
+}
+
 TEST_F(CommandLine, ABadArgumentIsAUsageErrorNamingIt) {
   const struct {
     std::vector<std::string> args;
@@ -127,7 +158,8 @@ TEST_F(CommandLine, ABadArgumentIsAUsageErrorNamingIt) {
       {{"report", "calendar", "--weeks", "256", "-o", "x.pdf"}, "--weeks takes a number from 1"},
       {{"report", "calendar", "--week", "13/45/94", "-o", "x.pdf"}, "--week takes a date"},
       {{"report", "calendar", "--week", "12/31/9999", "-o", "x.pdf"}, "past the last day"},
-      {{"report", "calendar", "--two-up", "-o", "x.pdf"}, "Two pages per sheet is not available yet"},
+      {{"report", "calendar", "--sheet", "a4", "-o", "x.pdf"}, "are for two pages per sheet (--two-up)"},
+      {{"report", "calendar", "--two-up", "--sheet", "a5", "-o", "x.pdf"}, "--sheet takes letter|a4"},
       {{"agenda", "--format", "xml"}, "--format takes text|tsv|json"},
       {{"agenda", "--week", "yesterday"}, "--week takes a date"},
   };
