@@ -143,7 +143,7 @@ CardForm::CardForm(form::Engine& engine)
     : form::Form(engine, "Card_Form", "Card File", form::Size{10815, 7050}),
       links_(*this),
       guard_(*this, [this] { LeaveForm(); }),
-      save_(*this, "FieldGroup") {
+      editing_(*this, {.typedKey = "Alias"}) {
   buildDesign();
   registerMethods();
   registerHandlers();

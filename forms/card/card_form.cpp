@@ -1,21 +1,18 @@
-// The card form's behaviour: opening and leaving the window, the record
-// requests with their questions, and the first-letter search of the list.
+// The card form's behaviour: opening and leaving the window, where the record
+// requests are handled, and the first-letter search of the list.
 
 #include <cctype>
 
 #include "forms/card/card_form.h"
-#include "planner/kit/record_editing.h"
 #include "planner/kit/single_instance.h"
 
 namespace almanor::card {
 namespace {
 
 using form::Action;
-using form::ErrorCode;
 using form::Event;
 using kit::SaveQuestion;
 
-using kit::RecordEditing;
 constexpr std::string_view kReportKind = "Card File";
 
 // The typed character in upper case, followed by the wildcard for any run
@@ -63,48 +60,7 @@ void CardForm::setFocus(Event& event) {
 // the list alike. A button that keeps a request (the button shield) keeps it
 // from here too.
 void CardForm::action(Event& event) {
-  if (event.isPreFilter()) return;
-  switch (event.action()) {
-    case Action::DataUnlockRecord:
-      save_.unlockRequest(event);
-      return;
-    case Action::DataInsertRecord:
-      insertRequest(event);
-      return;
-    case Action::DataDeleteRecord:
-      deleteRequest(event);
-      return;
-    default:
-      return;
-  }
-}
-
-// In view mode the user is asked first, and the insert is raised once more
-// in edit mode. A new card is blank, typed into from its Alias.
-void CardForm::insertRequest(Event& event) {
-  if (!isEdit()) {
-    event.setErrorCode(ErrorCode::CanNotDepart);
-    if (msgYesNoCancel(RecordEditing::kInsertCaption, RecordEditing::kInsertText) != "Yes") return;
-    message("");
-    edit();
-    action(Action::DataInsertRecord);
-    return;
-  }
-  moveTo("FieldGroup.Alias");
-  event.doDefault();
-}
-
-// The delete is carried out at once after "Yes", in edit mode.
-void CardForm::deleteRequest(Event& event) {
-  if (msgYesNoCancel(RecordEditing::kDeleteCaption, RecordEditing::kDeleteText) != "Yes") {
-    event.setErrorCode(ErrorCode::CanNotDepart);
-    return;
-  }
-  if (!isEdit()) {
-    message("");
-    edit();
-  }
-  event.doDefault();
+  if (!event.isPreFilter()) editing_.action(event);
 }
 
 // A changed card is asked about as the focus leaves the field group; the
@@ -139,7 +95,8 @@ void CardForm::Close_Button_pushButton(Event&) { menuAction(form::MenuControlClo
 // edit mode ends; an unchanged card keeps the mode. Linked, the main window
 // comes to the front and this form stays open behind it.
 void CardForm::LeaveForm() {
-  if (save_.settle(SaveQuestion::EditMode::End) == SaveQuestion::Outcome::Kept) return;
+  const auto outcome = editing_.saveQuestion().settle(SaveQuestion::EditMode::End);
+  if (outcome == SaveQuestion::Outcome::Kept) return;
   if (links_.linked()) {
     links_.OtherForm.moveto();
   } else {
@@ -150,7 +107,7 @@ void CardForm::LeaveForm() {
 // The reports form comes up preset to the card-file report, also when the
 // user chose to keep a changed card.
 void CardForm::Reports_Button_pushButton(Event&) {
-  (void)save_.settle(SaveQuestion::EditMode::End);
+  (void)editing_.saveQuestion().settle(SaveQuestion::EditMode::End);
   links_.showReports(kReportKind);
 }
 

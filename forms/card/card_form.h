@@ -12,7 +12,7 @@
 #include "planner/kit/companion_links.h"
 #include "planner/kit/escape_guard.h"
 #include "host/form/form.h"
-#include "planner/kit/save_question.h"
+#include "planner/kit/record_editing.h"
 
 namespace almanor::card {
 
@@ -37,9 +37,6 @@ class CardForm : public form::Form {
   void close(form::Event& event);
   void setFocus(form::Event& event);
   void action(form::Event& event);
-  // The record requests, wherever in the form they are raised.
-  void insertRequest(form::Event& event);
-  void deleteRequest(form::Event& event);
   void FieldGroup_canDepart(form::Event& event);
   // The first-letter search of a list column.
   void column_keyChar(form::FormObject& column, form::Event& event);
@@ -50,7 +47,7 @@ class CardForm : public form::Form {
 
   kit::CompanionLinks links_;  // OtherForm (the main window), RepForm
   kit::EscapeGuard guard_;
-  kit::SaveQuestion save_;
+  kit::RecordEditing editing_;  // a blank card, typed into from its Alias
   std::optional<std::string> LocString;  // the last search pattern
 };
 

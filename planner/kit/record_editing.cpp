@@ -42,17 +42,36 @@ double RecordEditing::NextTaskNo() const { return tables::TaskCounter::next(form
 
 double RecordEditing::taskNo() const { return numberOf(field("TaskNo").value()); }
 
+// In view mode the request is refused and, after "Yes", the record is
+// inserted through the form in edit mode; in edit mode the request goes on.
+// Either way one insert, one fill-in.
 void RecordEditing::insertRequest(Event& event) {
   if (!form_.isEdit()) {
     event.setErrorCode(ErrorCode::CanNotDepart);
-    if (form_.msgYesNoCancel(kInsertCaption, kInsertText) != "Yes") return;
-    form_.message("");
-    form_.edit();
+    if (!confirmed(kInsertCaption, kInsertText)) return;
+    focusTypedKey();
     if (!form_.insertAfterRecord(group())) return;
-  } else if (!event.doDefault()) {
-    return;  // the record being left was kept
+  } else {
+    focusTypedKey();
+    if (!event.doDefault()) return;  // the record being left was kept
   }
   fillNew();
+}
+
+// A new record whose key the user types is typed into from that key.
+void RecordEditing::focusTypedKey() {
+  if (!options_.typedKey.empty()) (void)form_.moveTo(field(options_.typedKey));
+}
+
+// A question answered "Yes" puts the form into edit mode; from view mode the
+// status line is cleared first.
+bool RecordEditing::confirmed(std::string_view caption, std::string_view text) {
+  if (form_.msgYesNoCancel(caption, text) != Answer::Yes) return false;
+  if (!form_.isEdit()) {
+    form_.message("");
+    form_.edit();
+  }
+  return true;
 }
 
 // A new record without a number could never be found again by its
@@ -66,8 +85,10 @@ bool RecordEditing::drawNumber() {
   return false;
 }
 
-// One insert, one fill-in.
+// A record with a typed key stays blank; a numbered one gets its TaskNo and
+// Name, then the form's own values.
 void RecordEditing::fillNew() {
+  if (!options_.typedKey.empty()) return;
   if (!drawNumber()) return;
   FormObject& name = field("Name");
   const auto text = name.value().text();
@@ -75,10 +96,11 @@ void RecordEditing::fillNew() {
   if (options_.fillIn) options_.fillIn();
 }
 
+// The record is deleted through the form, at once after "Yes"; the request
+// itself is refused.
 void RecordEditing::deleteRequest(Event& event) {
   event.setErrorCode(ErrorCode::CanNotDepart);
-  if (form_.msgYesNoCancel(kDeleteCaption, kDeleteText) != "Yes") return;
-  form_.edit();
+  if (!confirmed(kDeleteCaption, kDeleteText)) return;
   if (form_.deleteRecord(group()) && options_.afterDelete) options_.afterDelete();
 }
 
@@ -100,7 +122,7 @@ bool RecordEditing::addRecord() {
 bool RecordEditing::deleteByKey(const Value& keyValue, const std::function<void()>& beforeDelete) {
   SyncToRec(keyValue);
   if (taskNo() != numberOf(keyValue) || taskNo() <= 0) return false;
-  if (form_.msgYesNoCancel(kDeleteCaption, kDeleteText) != "Yes") return false;
+  if (form_.msgYesNoCancel(kDeleteCaption, kDeleteText) != Answer::Yes) return false;
   form_.edit();
   if (beforeDelete) beforeDelete();
   const bool deleted = form_.deleteRecord(group());
