@@ -34,6 +34,14 @@ std::string trimmed(std::string_view text) {
 
 std::string text(const char* value) { return value ? value : ""; }
 
+// The rank in quotes: libical drops the spaces at the end of a value, and
+// the to-do form's mark of a finished item, "___ ", ends in one.
+std::string quotedRank(std::string_view rank) { return "\"" + std::string(rank) + "\""; }
+std::string unquotedRank(std::string_view value) {
+  if (value.size() >= 2 && value.front() == '"' && value.back() == '"') return std::string(value.substr(1, value.size() - 2));
+  return std::string(value);
+}
+
 }  // namespace
 
 std::string xProperty(icalcomponent* component, std::string_view name, bool html) {
@@ -58,7 +66,7 @@ void addSharedProperties(icalcomponent* component, const table::Record& record, 
   addMemo(component, textOf(record, def, "Desc"), "", kDescriptionHtmlProperty);
   addMemo(component, textOf(record, def, "Notes"), kNotesProperty, kNotesHtmlProperty);
   if (const std::string rank = textOf(record, def, "Rank"); !rank.empty()) {
-    addX(component, kRankProperty, rank);
+    addX(component, kRankProperty, quotedRank(rank));
     const std::string digit = trimmed(rank);
     if (digit.size() == 1 && digit[0] >= '1' && digit[0] <= '9') {
       icalcomponent_add_property(component, icalproperty_new_priority(digit[0] - '0'));
@@ -78,7 +86,7 @@ void readSharedProperties(icalcomponent* component, std::string_view namePrefix,
                                       xProperty(component, kNotesHtmlProperty, true)));
   const std::string rank = xProperty(component, kRankProperty);
   if (!rank.empty()) {
-    maker.setText("Rank", rank);
+    maker.setText("Rank", unquotedRank(rank));
   } else if (icalproperty* priority = icalcomponent_get_first_property(component, ICAL_PRIORITY_PROPERTY)) {
     const int level = icalproperty_get_priority(priority);
     if (level >= 1 && level <= 9) maker.setText("Rank", std::string(1, static_cast<char>('0' + level)));

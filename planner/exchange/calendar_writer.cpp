@@ -1,5 +1,6 @@
 #include "planner/exchange/calendar_writer.h"
 
+#include "host/core/date_text.h"
 #include "planner/exchange/calendar_properties.h"
 #include "planner/exchange/ical_handles.h"
 #include "planner/exchange/ical_time.h"
@@ -12,6 +13,19 @@ void addDay(icalcomponent* component, const table::Record& record, const table::
             std::string_view field, icalproperty* (*make)(icaltimetype), bool wholeDay) {
   const auto day = fieldOf(record, def, field).asDate();
   if (day) icalcomponent_add_property(component, make(wholeDay ? dateValue(*day) : startOfDayUtc(*day)));
+}
+
+// Every day of the record can be written.
+Status checkDays(const table::Record& record, const table::TableDef& def, std::string_view what) {
+  for (std::size_t i = 0; i < def.fields.size(); ++i) {
+    const auto day = record[i].asDate();
+    if (day && day->year() > kLastCalendarYear) {
+      return fail("The " + std::string(what) + " \"" + textOf(record, def, "Name") + "\" of " + formatDate(*day, DateFormat::Long) +
+                  " cannot be written: iCalendar files here hold no day after the year " +
+                  std::to_string(kLastCalendarYear));
+    }
+  }
+  return {};
 }
 
 icalcomponent* event(const Entry& appointment, icaltimetype stamp) {
@@ -40,8 +54,14 @@ icalcomponent* toDo(const Entry& item, icaltimetype stamp) {
 
 }  // namespace
 
-std::string writeCalendar(const std::vector<Entry>& appointments, const std::vector<Entry>& toDos,
-                          std::chrono::sys_seconds stamp) {
+Result<std::string> writeCalendar(const std::vector<Entry>& appointments, const std::vector<Entry>& toDos,
+                                  std::chrono::sys_seconds stamp) {
+  for (const Entry& appointment : appointments) {
+    if (Status ok = checkDays(appointment.record, tables::definitionOf("DIARY.DB"), "appointment"); !ok) return ok.error();
+  }
+  for (const Entry& item : toDos) {
+    if (Status ok = checkDays(item.record, tables::definitionOf("CHORE.DB"), "to-do item"); !ok) return ok.error();
+  }
   const IcalComponent calendar(icalcomponent_new_vcalendar());
   icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
   icalcomponent_add_property(calendar.get(), icalproperty_new_prodid("-//Almanor//Almanor//EN"));
@@ -49,7 +69,8 @@ std::string writeCalendar(const std::vector<Entry>& appointments, const std::vec
   for (const Entry& appointment : appointments) icalcomponent_add_component(calendar.get(), event(appointment, stampTime));
   for (const Entry& item : toDos) icalcomponent_add_component(calendar.get(), toDo(item, stampTime));
   const IcalText text(icalcomponent_as_ical_string_r(calendar.get()));
-  return text ? std::string(text.get()) : std::string();
+  if (!text) return fail("libical could not write the calendar");
+  return std::string(text.get());
 }
 
 }  // namespace almanor::exchange

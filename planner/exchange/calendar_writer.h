@@ -8,12 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "host/core/result.h"
 #include "planner/exchange/entry.h"
 
 namespace almanor::exchange {
 
-// `stamp` is the DTSTAMP of every component: when the file is written.
-std::string writeCalendar(const std::vector<Entry>& appointments, const std::vector<Entry>& toDos,
+// libical writes no day after this year.
+inline constexpr int kLastCalendarYear = 3000;
+
+// `stamp` is the DTSTAMP of every component: when the file is written. A
+// record with a day after kLastCalendarYear is an error naming it.
+Result<std::string> writeCalendar(const std::vector<Entry>& appointments, const std::vector<Entry>& toDos,
                           std::chrono::sys_seconds stamp);
 
 }  // namespace almanor::exchange
