@@ -19,6 +19,7 @@ class AlmCalendar : public form::Form {
  public:
   explicit AlmCalendar(form::Engine& engine);
   using form::Form::close;
+  std::vector<std::string> objectsUsed() const override;
 
   // Custom methods, as other forms call them.
   Date WeekEnding(Date theDate) const;

@@ -3,6 +3,7 @@
 // the record following between each list and its form.
 
 #include "forms/alm/alm_calendar.h"
+#include "planner/kit/form_methods.h"
 
 #include <algorithm>
 
@@ -15,7 +16,24 @@ using form::Event;
 
 double keyOf(const Value& value) { return value.number().value_or(0); }
 
+// The fields of a list's row that the lists read.
+constexpr std::string_view kRowTaskNo = ".TaskNo";
+constexpr std::string_view kRowName = ".Name";
+
+std::string rowField(std::string_view record, std::string_view field) {
+  return std::string(record) + std::string(field);
+}
+
 }  // namespace
+
+std::vector<std::string> AlmCalendar::objectsUsed() const {
+  std::vector<ListSide> sides{choreList()};
+  for (const tables::WeekDay& day : tables::weekDays()) sides.push_back(dayList(day));
+  std::vector<std::string> used;
+  for (const ListSide& side : sides)
+    for (std::string_view field : {kRowTaskNo, kRowName}) used.push_back(rowField(side.record, field));
+  return used;
+}
 
 AlmCalendar::ListSide AlmCalendar::dayList(const tables::WeekDay& day) const {
   return {day.frame, day.recordPath, &day};
@@ -31,7 +49,7 @@ AlmCalendar::Companion AlmCalendar::companionOf(const ListSide& side) {
 }
 
 Value AlmCalendar::rowTaskNo(const ListSide& side) const {
-  return obj(std::string(side.record) + ".TaskNo").value();
+  return obj(rowField(side.record, kRowTaskNo)).value();
 }
 
 bool AlmCalendar::rowHoldsRecord(const ListSide& side) const {
@@ -52,7 +70,7 @@ bool AlmCalendar::reach(const ListSide& side) {
   if (companion.handle.isAssigned()) return companion.handle.moveto();
   companion.handle = openForm(companion.file, {.maximized = true});
   if (!reportFailedOpen(companion.handle, companion.file)) return false;
-  companion.handle.call("SetOtherForm", {Value::alpha(title())});
+  companion.handle.call(kit::methods::kSetOtherForm, {Value::alpha(title())});
   companion.handle.moveto();
   return true;
 }
@@ -61,15 +79,15 @@ bool AlmCalendar::reach(const ListSide& side) {
 // start-up, after MoveToDay without a key, after a rebuild), so the
 // companion that comes up for a row's record is told which one it is.
 void AlmCalendar::showRowRecord(const ListSide& side) {
-  companionOf(side).handle.call("SyncToRec", {rowTaskNo(side)});
+  companionOf(side).handle.call(kit::methods::kSyncToRec, {rowTaskNo(side)});
 }
 
 void AlmCalendar::addRecord(const ListSide& side) {
   Companion companion = companionOf(side);
   if (side.day) {
-    companion.handle.call("AddRecord", {Value::date(displayedWeek().day(*side.day))});
+    companion.handle.call(kit::methods::kAddRecord, {Value::date(displayedWeek().day(*side.day))});
   } else {
-    companion.handle.call("AddRecord");
+    companion.handle.call(kit::methods::kAddRecord);
   }
 }
 
@@ -90,7 +108,7 @@ void AlmCalendar::list_action(const ListSide& side, Event& event) {
     case Action::DataDeleteRecord:
       event.setErrorCode(ErrorCode::CanNotDepart);  // the week table keeps its row
       if (!rowHoldsRecord(side) || !reach(side)) return;
-      companion.handle.call("DelRecord", {rowTaskNo(side)});
+      companion.handle.call(kit::methods::kDelRecord, {rowTaskNo(side)});
       return;
     case Action::DataInsertRecord:
       if (DiaryUpdating) return;
@@ -114,7 +132,7 @@ void AlmCalendar::list_action(const ListSide& side, Event& event) {
 // the clicked row.
 void AlmCalendar::list_mouseClick(const ListSide& side, Event& event) {
   event.disableDefault();
-  selectRow(side, obj(std::string(side.record) + ".Name"), event.row());
+  selectRow(side, obj(rowField(side.record, kRowName)), event.row());
 }
 
 // A first click: the focus moves to the field on the row, and the

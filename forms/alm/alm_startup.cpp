@@ -7,6 +7,7 @@
 #include "planner/kit/companion_links.h"
 #include "host/table/could_not_open.h"
 #include "planner/kit/single_instance.h"
+#include "planner/kit/form_methods.h"
 
 namespace almanor::alm {
 namespace {
@@ -68,7 +69,7 @@ bool AlmCalendar::openCompanions() {
       all = false;
       return;
     }
-    handle.call("SetOtherForm", {Value::alpha(title())});
+    handle.call(kit::methods::kSetOtherForm, {Value::alpha(title())});
   };
 
   ChoreForm = openForm("chore.FDL", hidden);

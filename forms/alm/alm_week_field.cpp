@@ -3,6 +3,7 @@
 
 #include "forms/alm/alm_calendar.h"
 #include "host/core/date_text.h"
+#include "planner/kit/form_methods.h"
 
 namespace almanor::alm {
 namespace {
@@ -97,11 +98,11 @@ void AlmCalendar::WeekPick_Button_pushButton(Event&) {
   if (!SearchForm.isAssigned()) {
     SearchForm = openForm("EOW.FDL", {.dialog = true});
     if (!reportFailedOpen(SearchForm, "EOW.FDL")) return;
-    SearchForm.call("SetOtherForm", {Value::alpha(title())});
+    SearchForm.call(kit::methods::kSetOtherForm, {Value::alpha(title())});
   } else {
     SearchForm.moveto();
   }
-  SearchForm.call("SelectDate", {week});
+  SearchForm.call(kit::methods::kSelectDate, {week});
 }
 
 void AlmCalendar::PasteDate(std::optional<Date> theDate) {

@@ -22,6 +22,8 @@ constexpr int kMaxQty = 255;
 
 }  // namespace
 
+std::vector<std::string> ReportsForm::objectsUsed() const { return {kUsed.begin(), kUsed.end()}; }
+
 bool ReportsForm::IsAlreadyOpen() const { return kit::isAlreadyOpen(*this); }
 
 Date ReportsForm::WeekEnding(Date theDate) const { return weekEnding(theDate); }
@@ -69,7 +71,7 @@ void ReportsForm::setFocus(Event& event) {
   if (!event.isFormEvent()) return;
   maximize();
   edit();
-  obj("Close_Button.Label_Text").setText(std::string(links_.closeCaption()));
+  obj(kCloseCaption).setText(std::string(links_.closeCaption()));
 }
 
 // VAR.DB keeps its one record.
@@ -238,7 +240,7 @@ void ReportsForm::Title_changeValue(Event& event) {
 }
 
 // A changed heading is written as the focus leaves the titles.
-void ReportsForm::TitleGroup_removeFocus(Event&) { postRecord(obj("TitleGroup.Title1")); }
+void ReportsForm::TitleGroup_removeFocus(Event&) { postRecord(obj(kTitle1)); }
 
 void ReportsForm::View_Button_pushButton(Event&) {
   postRecord();

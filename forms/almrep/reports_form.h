@@ -26,6 +26,7 @@ namespace almanor::almrep {
 class ReportsForm : public form::Form {
  public:
   explicit ReportsForm(form::Engine& engine);
+  std::vector<std::string> objectsUsed() const override;
   using form::Form::action;
 
   // Custom methods, as other forms call them.

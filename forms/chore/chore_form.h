@@ -10,6 +10,7 @@ namespace almanor::chore {
 class ChoreForm : public kit::TaskForm {
  public:
   explicit ChoreForm(form::Engine& engine);
+  std::vector<std::string> objectsUsed() const override;
 
   // Custom methods beyond the shared ones.
   void AddRecord();

@@ -3,32 +3,43 @@
 // form, goes to the reports form or deletes an appointment.
 
 #include "forms/diary/diary_form.h"
+#include "planner/kit/form_methods.h"
 
 namespace almanor::diary {
 
 using kit::SaveQuestion;
 
-Value DiaryForm::dateShown() const { return obj("FieldGroup.Date").value(); }
+namespace {
+constexpr std::string_view kDate = "FieldGroup.Date";
+}  // namespace
+
+std::vector<std::string> DiaryForm::objectsUsed() const {
+  std::vector<std::string> used = TaskForm::objectsUsed();
+  used.emplace_back(kDate);
+  return used;
+}
+
+Value DiaryForm::dateShown() const { return obj(kDate).value(); }
 
 // A new record from the insert command is dated today unless it already
 // holds a date.
 void DiaryForm::fillDate() {
-  if (!isPresent(dateShown().asDate())) (void)obj("FieldGroup.Date").setValue(Value::date(today()));
+  if (!isPresent(dateShown().asDate())) (void)obj(kDate).setValue(Value::date(today()));
 }
 
 void DiaryForm::AddRecord(std::optional<Date> theDate) {
-  addRecord([this, theDate] { (void)obj("FieldGroup.Date").setValue(Value::date(theDate)); });
+  addRecord([this, theDate] { (void)obj(kDate).setValue(Value::date(theDate)); });
 }
 
 void DiaryForm::syncMain(double taskNo) {
-  links().OtherForm.call("DiarySyncToRec", {Value::number(taskNo), dateShown()});
+  links().OtherForm.call(kit::methods::kDiarySyncToRec, {Value::number(taskNo), dateShown()});
 }
 
 void DiaryForm::noteRecord() { notedDate_ = dateShown(); }
 
 void DiaryForm::showInMain(const Value& date, double taskNo) {
-  links().OtherForm.call("DiaryUpdate");
-  links().OtherForm.call("MoveToDay", {date, Value::number(taskNo)});
+  links().OtherForm.call(kit::methods::kDiaryUpdate);
+  links().OtherForm.call(kit::methods::kMoveToDay, {date, Value::number(taskNo)});
 }
 
 void DiaryForm::tellMainOnLeave(SaveQuestion::Outcome outcome) {
@@ -49,7 +60,7 @@ void DiaryForm::tellMainDeleted() { showInMain(notedDate_, 0); }
 // keeps a TaskNo that no appointment holds (a click there would open
 // another record). The focus stays here.
 void DiaryForm::tellMainDeletedHere() {
-  if (links().linked()) links().OtherForm.call("DiaryUpdate");
+  if (links().linked()) links().OtherForm.call(kit::methods::kDiaryUpdate);
 }
 
 }  // namespace almanor::diary

@@ -13,6 +13,7 @@ namespace almanor::diary {
 class DiaryForm : public kit::TaskForm {
  public:
   explicit DiaryForm(form::Engine& engine);
+  std::vector<std::string> objectsUsed() const override;
 
   // Custom methods beyond the shared ones.
   void AddRecord(std::optional<Date> theDate);

@@ -5,6 +5,7 @@
 
 #include "forms/eow/date_search_form.h"
 #include "host/core/date_text.h"
+#include "planner/kit/form_methods.h"
 
 namespace almanor::eow {
 namespace {
@@ -19,6 +20,13 @@ using form::FormObject;
 constexpr std::array<std::string_view, 7> kCellOfWeekday = {
     "Eow_date", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
+constexpr std::string_view kFrame = "EOW";
+constexpr std::string_view kPasteText = "PasteText";
+constexpr std::string_view kCloseText = "Close_Text";
+constexpr std::string_view kTodayText = "TodayText";
+
+std::string cellPath(std::string_view cell) { return "EOW.EOWRecord." + std::string(cell); }
+
 // SelectDate ignores a date that is not later than today minus this.
 constexpr int kOldestDays = 378;  // 54 weeks
 
@@ -26,12 +34,19 @@ std::size_t weekdayIndex(Date day) { return static_cast<std::size_t>(day.dowOrd(
 
 }  // namespace
 
+std::vector<std::string> DateSearchForm::objectsUsed() const {
+  std::vector<std::string> used{std::string(kFrame), std::string(kPasteText), std::string(kCloseText),
+                                std::string(kTodayText)};
+  for (std::string_view cell : kCellOfWeekday) used.push_back(cellPath(cell));
+  return used;
+}
+
 Date DateSearchForm::WeekEnding(Date theDate) const {
   return weekEnding(theDate);
 }
 
 FormObject& DateSearchForm::cellOf(Date day) const {
-  return obj("EOW.EOWRecord." + std::string(kCellOfWeekday[weekdayIndex(day)]));
+  return obj(cellPath(kCellOfWeekday[weekdayIndex(day)]));
 }
 
 // The opener that Paste pastes into and Return goes back to. A title that no
@@ -42,9 +57,9 @@ void DateSearchForm::SetOtherForm(std::string_view formWindowTitle) {
 
 void DateSearchForm::goTo(Date day) {
   const Date sunday = WeekEnding(day);
-  if (obj("EOW.EOWRecord.Eow_date").value().asDate() != sunday) {
+  if (cellOf(sunday).value().asDate() != sunday) {
     // A week that EOW.DB lacks is not found: the frame stays on its row.
-    (void)locate(obj("EOW"), "EOW_Date", Value::date(sunday));
+    (void)locate(obj(kFrame), "EOW_Date", Value::date(sunday));
   }
   moveTo(cellOf(day));
 }
@@ -65,7 +80,7 @@ void DateSearchForm::choose(std::optional<Date> day) {
 }
 
 void DateSearchForm::showPasteDate() {
-  obj("PasteText").setText("Paste " + strVal(SelectedDate));
+  obj(kPasteText).setText("Paste " + strVal(SelectedDate));
 }
 
 void DateSearchForm::open(Event& event) {
@@ -77,7 +92,7 @@ void DateSearchForm::open(Event& event) {
 
 void DateSearchForm::setFocus(Event& event) {
   if (!event.isFormEvent()) return;
-  obj("Close_Text").setText(linked() ? "Return" : "Close");
+  obj(kCloseText).setText(linked() ? "Return" : "Close");
   if (linked()) showPasteDate();
   obj("PasteButton").setVisible(linked());
 }
@@ -93,7 +108,7 @@ void DateSearchForm::action(Event& event) {
 void DateSearchForm::day_mouseClick(FormObject& cell, Event& event) {
   // A second click on the highlighted day chooses it again: the focus leaves
   // it first, so that the click arrives as a new one.
-  if (focus() == &cell) moveTo(obj("EOW"));
+  if (focus() == &cell) moveTo(obj(kFrame));
   event.doDefault();
   choose((event.row() > 0 ? cell.valueAt(event.row()) : cell.value()).asDate());
 }
@@ -106,7 +121,7 @@ void DateSearchForm::day_keyPhysical(FormObject& cell, Event& event) {
 }
 
 void DateSearchForm::TodayButton_open(Event&) {
-  obj("TodayText").setText("Today " + strVal(today()));
+  obj(kTodayText).setText("Today " + strVal(today()));
 }
 
 void DateSearchForm::TodayButton_pushButton(Event&) { MoveToToday(); }
@@ -116,7 +131,7 @@ void DateSearchForm::PasteButton_pushButton(Event&) {
     close();
     return;
   }
-  OtherForm.call("PasteDate", {Value::date(SelectedDate)});
+  OtherForm.call(kit::methods::kPasteDate, {Value::date(SelectedDate)});
 }
 
 // Linked, the picker stays open behind its opener with its row, cell and

@@ -16,6 +16,7 @@ namespace almanor::eow {
 class DateSearchForm : public form::Form {
  public:
   explicit DateSearchForm(form::Engine& engine);
+  std::vector<std::string> objectsUsed() const override;
 
   // Custom methods, as other forms call them.
   void SetOtherForm(std::string_view formWindowTitle);

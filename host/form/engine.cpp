@@ -55,7 +55,9 @@ Result<FormHandle> Engine::open(std::string_view file, const OpenOptions& option
   if (!created) return created.error();
   Form& form = **created;
   const std::string name(file);
-  // Names the form missed while it was built refuse the open.
+  // Names the form missed while it was built, or misses among those its
+  // handlers use later, refuse the open.
+  for (const std::string& path : form.objectsUsed()) (void)form.obj(path);
   if (const std::string faults = joined(form.takeNameFaults({})); !faults.empty()) {
     ui_.msgStop("Error", faults);
     return fail("Could not open form " + name + ": " + faults);

@@ -57,9 +57,6 @@ FormObject& Form::obj(std::string_view path) const {
   return *standIn;
 }
 
-void Form::uses(std::initializer_list<std::string_view> paths) const {
-  for (std::string_view path : paths) (void)obj(path);
-}
 
 bool Form::hasFocus(const FormObject& object) const {
   return focus_ && object.contains(*focus_) && engine_.active() == this;

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -99,11 +98,13 @@ class Form {
   // calls and focus on it are refused), so a handler reads plainly and goes
   // on. The engine shows the faults in an "Error" box once the running
   // handler or method returns; faults met while the form is built refuse
-  // its open. uses() names the objects the handlers reach later, resolved
-  // now, so that a wrong one refuses the open too.
+  // its open.
   FormObject* object(std::string_view path) const;
   FormObject& obj(std::string_view path) const;
-  void uses(std::initializer_list<std::string_view> paths) const;
+  // The objects the handlers reach by path once the form is open, beyond
+  // those its design and registrations name: the engine looks each up before
+  // the open event, so that a path the form lacks refuses the open.
+  virtual std::vector<std::string> objectsUsed() const { return {}; }
 
   // Focus.
   FormObject* focus() const { return focus_; }

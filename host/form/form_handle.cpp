@@ -58,8 +58,8 @@ FormObject* FormHandle::object(std::string_view path) const {
 bool FormHandle::moveToObject(std::string_view path) const {
   Form* form = get();
   if (!form) return false;
-  FormObject* object = form->object(path);
-  return object && form->moveTo(*object);
+  Engine::Busy busy(*engine_);  // a miss is that form's name fault, shown when the entry ends
+  return form->moveTo(form->obj(path));
 }
 
 }  // namespace almanor::form

@@ -43,7 +43,8 @@ class FormHandle {
 
   // An object of that form by name or dotted path (without regard to case).
   FormObject* object(std::string_view path) const;
-  // Moves that form's focus to one of its objects.
+  // Moves that form's focus to one of its objects; a path it lacks is a
+  // name fault of that form (see Form::obj).
   bool moveToObject(std::string_view path) const;
 
  private:

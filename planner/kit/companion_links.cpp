@@ -4,6 +4,7 @@
 
 #include "host/table/could_not_open.h"
 #include "host/form/form.h"
+#include "planner/kit/form_methods.h"
 
 namespace almanor::kit {
 
@@ -11,7 +12,7 @@ using namespace almanor::form;
 CompanionLinks::CompanionLinks(Form& form) : form_(form) {}
 
 void CompanionLinks::registerSetOtherForm() {
-  form_.method({"SetOtherForm", {{"FormWindowTitle", FieldType::Alpha}}, std::nullopt,
+  form_.method({std::string(methods::kSetOtherForm), {{"FormWindowTitle", FieldType::Alpha}}, std::nullopt,
                 [this](const std::vector<Value>& args) {
                   SetOtherForm(args[0].text().value_or(""));
                   return Value();
@@ -27,7 +28,7 @@ bool CompanionLinks::linkBack(FormHandle& handle, std::string_view file) {
     form_.msgStop("Error", table::couldNotOpen(file));
     return false;
   }
-  handle.call("SetOtherForm", {Value::alpha(form_.title())});
+  handle.call(methods::kSetOtherForm, {Value::alpha(form_.title())});
   return true;
 }
 
@@ -49,12 +50,12 @@ void CompanionLinks::showPicker(const Value& date) {
     SearchForm = form_.openForm(kPickerFile, {.dialog = true});
     if (!linkBack(SearchForm, kPickerFile)) return;
   }
-  SearchForm.call("SelectDate", {date});
+  SearchForm.call(methods::kSelectDate, {date});
 }
 
 void CompanionLinks::showReports(std::string_view kind) {
   RepForm.moveto();
-  RepForm.call("ReportSetup", {Value::alpha(std::string(kind))});
+  RepForm.call(methods::kReportSetup, {Value::alpha(std::string(kind))});
 }
 
 void CompanionLinks::closeOwn() {

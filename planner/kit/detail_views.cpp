@@ -26,6 +26,12 @@ void DetailViews::registerButtons() {
   });
 }
 
+std::vector<std::string> DetailViews::objectsUsed() const {
+  std::vector<std::string> used{frame_, detailName_, frameName_};
+  used.insert(used.end(), detail_.begin(), detail_.end());
+  return used;
+}
+
 void DetailViews::ShowForm() { show(true); }
 
 void DetailViews::ShowTable() { show(false); }

@@ -28,6 +28,8 @@ class DetailViews {
 
   // Registers the pushButton of both buttons.
   void registerButtons();
+  // The objects the views show, hide and focus (see Form::objectsUsed).
+  std::vector<std::string> objectsUsed() const;
   void ShowForm();
   void ShowTable();
 

@@ -23,6 +23,12 @@ TaskForm::TaskForm(Engine& engine, std::string formName, std::string title, Size
       editing_(*this, std::move(editing)) {}
 
 void TaskForm::registerShared() {
+std::vector<std::string> TaskForm::objectsUsed() const {
+  std::vector<std::string> used = views_.objectsUsed();
+  for (std::string_view path : {kGroup, kName, kTaskNo, kCloseCaption}) used.emplace_back(path);
+  return used;
+}
+
   onForm(EventType::Open, [this](Event& e) { open(e); });
   onForm(EventType::Close, [this](Event& e) { close(e); });
   onForm(EventType::SetFocus, [this](Event& e) { setFocus(e); });

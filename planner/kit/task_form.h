@@ -38,6 +38,7 @@ class TaskForm : public form::Form {
   };
 
   TaskForm(form::Engine& engine, std::string formName, std::string title, form::Size page, Layout layout,
+  std::vector<std::string> objectsUsed() const override;
            RecordEditing::Options editing);
   using form::Form::close;
 

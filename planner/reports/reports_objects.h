@@ -1,12 +1,15 @@
 #pragma once
 // The paths of the reports form's objects that its handlers reach.
 
+#include <array>
 #include <string_view>
 
 namespace almanor::reports::objects {
 
 inline constexpr std::string_view kKindRadio = "ReportRadio";
+inline constexpr std::string_view kTitle1 = "TitleGroup.Title1";
 inline constexpr std::string_view kTitle2 = "TitleGroup.Title2";
+inline constexpr std::string_view kCloseCaption = "Close_Button.Label_Text";
 inline constexpr std::string_view kTask = "OptionsBox.TaskGroup";
 inline constexpr std::string_view kCard = "OptionsBox.CardGroup";
 inline constexpr std::string_view kTaskDepth = "OptionsBox.TaskGroup.DepthRadio";
@@ -23,5 +26,11 @@ inline constexpr std::string_view kCardFilter = "OptionsBox.CardGroup.FilterRadi
 inline constexpr std::string_view kPaper = "OptionsBox.OrientationGroup.OrientationRadio";
 inline constexpr std::string_view kPortrait = "OptionsBox.OrientationGroup.OrientationPortrait";
 inline constexpr std::string_view kLandscape = "OptionsBox.OrientationGroup.OrientationLandscape";
+
+// Every path above: the form looks them up when it opens.
+inline constexpr std::array kUsed{kKindRadio,  kTitle1,       kTitle2,      kCloseCaption, kTask,
+                                  kCard,       kTaskDepth,    kTaskFilter,  kFilterText,   kDiaryLength,
+                                  kChoreLength, kQty,         kWeek,        kWeekText,     kWeekList,
+                                  kCardDepth,  kCardFilter,   kPaper,       kPortrait,     kLandscape};
 
 }  // namespace almanor::reports::objects

@@ -26,10 +26,10 @@ void RecordingUi::msgInfo(std::string_view caption, std::string_view text) {
   boxes.push_back({std::string(caption), std::string(text)});
 }
 
-std::string RecordingUi::msgYesNoCancel(std::string_view caption, std::string_view text) {
+Answer RecordingUi::msgYesNoCancel(std::string_view caption, std::string_view text) {
   boxes.push_back({std::string(caption), std::string(text)});
-  if (answers.empty()) return "Cancel";
-  std::string answer = answers.front();
+  if (answers.empty()) return Answer::Cancel;
+  const Answer answer = answers.front();
   answers.pop_front();
   return answer;
 }

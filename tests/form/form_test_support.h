@@ -33,13 +33,13 @@ class RecordingUi : public UserInterface {
  public:
   void msgStop(std::string_view caption, std::string_view text) override;
   void msgInfo(std::string_view caption, std::string_view text) override;
-  std::string msgYesNoCancel(std::string_view caption, std::string_view text) override;
+  Answer msgYesNoCancel(std::string_view caption, std::string_view text) override;
   void message(std::string_view text) override { status = std::string(text); }
   std::string current() const override { return status; }
   void screenUpdatesDelayed(bool delayed) override { delayedCalls.push_back(delayed); }
 
   std::vector<Box> boxes;
-  std::deque<std::string> answers;  // for msgYesNoCancel; "Cancel" when empty
+  std::deque<Answer> answers;  // for msgYesNoCancel; Cancel when empty
   std::string status;
   std::vector<bool> delayedCalls;
 };
