@@ -178,6 +178,22 @@ TEST(Calendar, ReadsTheExamplesOfRfc5545) {
   EXPECT_EQ(draft.uid, "20070514T103211Z-123404@example.com");
 }
 
+TEST(Calendar, AnEventInANamedZoneStartsAtTheMachinesTime) {
+  const Zone zone("UTC0");
+  auto read = readCalendar(calendar("BEGIN:VTIMEZONE\r\nTZID:Europe/Berlin\r\n"
+                                    "BEGIN:STANDARD\r\nDTSTART:19701025T030000\r\nRRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\r\n"
+                                    "TZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\nEND:STANDARD\r\n"
+                                    "BEGIN:DAYLIGHT\r\nDTSTART:19700329T020000\r\nRRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\r\n"
+                                    "TZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\n"
+                                    "BEGIN:VEVENT\r\nUID:b\r\nDTSTAMP:20240101T000000Z\r\n"
+                                    "DTSTART;TZID=Europe/Berlin:20240110T003000\r\nSUMMARY:Call Berlin\r\nEND:VEVENT\r\n"),
+                           kAllTime);
+  ASSERT_TRUE(read) << read.error().message;
+  ASSERT_EQ(read->appointments.size(), 1U);
+  EXPECT_EQ(field(read->appointments[0], "DIARY.DB", "Date"), Value::date(day(2024, 1, 9)));
+  EXPECT_EQ(field(read->appointments[0], "DIARY.DB", "Name"), Value::alpha("23:30 Call Berlin"));
+}
+
 TEST(Calendar, AToDoMarkedCompletedWithoutADayIsFinishedWhenLastWritten) {
   auto read = readCalendar(calendar("BEGIN:VTODO\r\nUID:x\r\nDTSTAMP:20240305T120000\r\nPRIORITY:2\r\n"
                                     "SUMMARY:Call Bob\r\nSTATUS:COMPLETED\r\nEND:VTODO\r\n"),
