@@ -180,7 +180,7 @@ int listAgenda(const AgendaOptions& options, const std::filesystem::path& folder
   }
   table::TableSpace tables(std::filesystem::absolute(folder, error),
                            table::TableSpace::OlderFormats::Refuse);
-  Agenda agenda{*sunday - 6, std::min(*sunday + 7 * (options.weeks - 1), kLastDate), {}, {}};
+  Agenda agenda{*sunday - 6, std::min(*sunday + std::int64_t{7} * (options.weeks - 1), kLastDate), {}, {}};
   auto listed = appointments(tables, agenda.from, agenda.to);
   auto open = listed ? openToDo(tables) : Result<std::vector<Item>>(listed.error());
   if (!open) {

@@ -118,6 +118,7 @@ Value memoOf(std::string_view html) { return Value::memo(std::string(html)); }
 std::vector<table::Record> appointments(Date today, double& taskNo) {
   const Date monday = weekEnding(today) - 6;
   std::vector<table::Record> records;
+  records.reserve(kAppointments.size());
   for (const Appointment& a : kAppointments) {
     records.push_back(recordOf("DIARY.DB", {{"Date", Value::date(monday + a.day)},
                                             {"Rank", alphaOf(a.rank)},
@@ -131,6 +132,7 @@ std::vector<table::Record> appointments(Date today, double& taskNo) {
 
 std::vector<table::Record> chores(Date today, double& taskNo) {
   std::vector<table::Record> records;
+  records.reserve(kChores.size());
   for (const Chore& c : kChores) {
     const Date created = today - c.created;
     const bool finished = c.state == ChoreState::Finished;
@@ -149,6 +151,7 @@ std::vector<table::Record> chores(Date today, double& taskNo) {
 
 std::vector<table::Record> cards() {
   std::vector<table::Record> records;
+  records.reserve(kCards.size());
   for (const Card& c : kCards) {
     records.push_back(recordOf("CARD.DB", {{"Alias", alphaOf(c.alias)},
                                            {"Last", alphaOf(c.last)},

@@ -1,5 +1,6 @@
 // almanor: the planner on the desktop, or a script of gestures run headless.
 
+#include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -76,9 +77,7 @@ int turnAway(const almanor::FolderClaim& claim, bool planner, const StartFailure
   return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int almanorMain(int argc, char** argv) {
   using namespace almanor;
   auto options = app::parseProgramOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!options) {
@@ -152,4 +151,19 @@ int main(int argc, char** argv) {
                                     std::cout);
   }
   return desktop::run(argc, argv, tables, clock, modules, options->formFile, notice);
+}
+
+}  // namespace
+
+// An exception that reaches this far is a fault in the program: it ends
+// with what the exception says, never through std::terminate.
+int main(int argc, char** argv) {
+  try {
+    return almanorMain(argc, argv);
+  } catch (const std::exception& e) {
+    std::cerr << "almanor: " << e.what() << "\n";
+  } catch (...) {
+    std::cerr << "almanor: an unknown fault ended the program\n";
+  }
+  return kSetUpFailed;
 }

@@ -129,7 +129,7 @@ void weekSwitchBench(benchmark::State& state, Workbench& bench) {
   for (const auto& lines : {weekSwitch(next, true), weekSwitch(benchMonday(), true)}) {
     if (!usable(state, p->session->run(lines))) return;
   }
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     if (!usable(state, p->session->run(there)) || !usable(state, p->session->run(back))) return;
   }
 }
@@ -141,7 +141,7 @@ void weekSwitchFloor(benchmark::State& state, Workbench& bench) {
   if (!days) return;
   const std::string weeks[] = {isoDate(benchMonday()), isoDate(benchSunday()),
                                isoDate(benchMonday() + 7), isoDate(benchSunday() + 7)};
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     if (!read(state, *days, {weeks[0], weeks[1]}) || !read(state, *days, {weeks[2], weeks[3]}))
       return;
   }
@@ -170,7 +170,7 @@ void openBench(benchmark::State& state, Workbench& bench) {
   auto away = [&] {
     return p->session->call("Calendar", "SyncToRec", {Value::number(kElsewhere)});
   };
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     if (!untimed(state, away) || !untimed(state, *p->session, kLeave) ||
         !usable(state, p->session->run(open)) || !untimed(state, *p->session, shown)) {
       return;
@@ -184,7 +184,7 @@ void openFloor(benchmark::State& state, Workbench& bench) {
   auto appointment = prepared(state, *p->floor, kFloorAppointment);
   if (!appointment) return;
   const std::string day = isoDate(p->target.date);
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     if (!read(state, *appointment, {day, p->target.taskNo})) return;
   }
 }
@@ -198,7 +198,7 @@ void postBench(benchmark::State& state, Workbench& bench) {
   for (const std::string& line : openLines(p->target)) open.push_back(line);
   const std::string row = "Almanor " + dayList(p->target.date) + " 1 ";
   std::string name = p->target.name;
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     name = turned(name);
     if (!untimed(state, *p->session, open)) return;
     if (!p->session->inEditMode("Calendar") &&
@@ -227,7 +227,7 @@ void postFloor(benchmark::State& state, Workbench& bench) {
   const std::string monday = isoDate(benchMonday());
   const std::string sunday = isoDate(benchSunday());
   std::string name = p->target.name;
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     name = turned(name);
     if (!usable(state, rename->run({day, p->target.taskNo, name})) ||
         !read(state, *days, {monday, sunday})) {

@@ -3,6 +3,7 @@
 // report engine, in this process on the planner's tables; the floor reads
 // the same rows in key order.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -38,7 +39,7 @@ void prepareBench(benchmark::State& state, Workbench& bench,
                   Status (*prepare)(table::TableSpace&)) {
   auto planner = bench.planner(state.range(0));
   if (!usable(state, planner)) return;
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     if (!usable(state, prepare((*planner)->tables()))) return;
   }
 }
@@ -58,7 +59,7 @@ void layoutBench(benchmark::State& state, Workbench& bench, Status (*prepare)(ta
   settings.name = layout;
   settings.masterTable = report.masterTable;
   int pages = 0;
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     auto document = engine.run(settings);
     if (!usable(state, document)) return;
     pages = document->pageCount();
@@ -74,7 +75,7 @@ void floorBench(benchmark::State& state, const fs::path& file, std::string_view 
   auto statement = FloorStatement::prepare(*floor, sql);
   if (!usable(state, statement)) return;
   std::int64_t rows = 0;
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     auto read = statement->read(params);
     if (!usable(state, read)) return;
     rows = *read;
@@ -86,7 +87,7 @@ void calendarFloor(benchmark::State& state, Workbench& bench) {
   const auto& data = bench.data(state.range(0));
   if (!usable(state, data)) return;
   const std::string first = isoDate(benchMonday());
-  const std::string last = isoDate(benchMonday() + 7 * kReportWeeks - 1);
+  const std::string last = isoDate(benchMonday() + std::int64_t{7} * kReportWeeks - 1);
   floorBench(state, data->floorDiary, kFloorDays, {first, last});
 }
 

@@ -30,11 +30,13 @@ Status runProcess(const fs::path& program, const std::vector<std::string>& args,
   std::vector<std::string> words = {program.string()};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   std::vector<std::string> environment(settings);
   for (char** setting = environ; *setting; ++setting) environment.emplace_back(*setting);
   std::vector<char*> envp;
+  envp.reserve(environment.size() + 1);
   for (std::string& setting : environment) envp.push_back(setting.data());
   envp.push_back(nullptr);
 
@@ -77,7 +79,7 @@ void coldStart(benchmark::State& state, Workbench& bench) {
   const std::vector<std::string> settings = {"ALMANOR_TODAY=" + isoDate(benchToday()),
                                              "QT_QPA_PLATFORM=offscreen"};
   const fs::path log = data->folder.parent_path() / "cold-start.log";
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     if (!usable(state, runProcess(bench.programs() / "almanor", args, settings, log))) return;
   }
 }
@@ -88,7 +90,7 @@ void coldStartFloor(benchmark::State& state, Workbench& bench) {
   const std::vector<std::string> args = {data->floorDiary.string(), isoDate(benchMonday()),
                                          isoDate(benchSunday())};
   const fs::path log = data->folder.parent_path() / "floor-start.log";
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     if (!usable(state, runProcess(bench.programs() / "almanor-bench-floor-start", args, {}, log)))
       return;
   }

@@ -26,7 +26,7 @@ double fitOf(double page, int area) { return page > 0 ? std::max(1.0, area / pag
 
 }  // namespace
 
-Zoom::Zoom(QString formName) : key_(QStringLiteral("zoom/") + formName) {
+Zoom::Zoom(const QString& formName) : key_(QStringLiteral("zoom/") + formName) {
   bool ok = false;
   const double stored = settings().value(key_).toDouble(&ok);
   if (ok && known(stored)) level_ = stored;
@@ -44,7 +44,7 @@ PageScale Zoom::scale(double logicalDpi, form::Size page, QSize area) const {
   return PageScale(logicalDpi, fitOf(page.w * perTwip, area.width()), fitOf(page.h * perTwip, area.height()));
 }
 
-void addZoomMenu(QMainWindow& window, Zoom& zoom, std::function<void()> rescale) {
+void addZoomMenu(QMainWindow& window, Zoom& zoom, const std::function<void()>& rescale) {
   auto* view = new QMenu(QObject::tr("&View"), &window);
   view->setObjectName(QStringLiteral("ViewMenu"));
   QMenu* levels = view->addMenu(QObject::tr("&Zoom"));

@@ -20,7 +20,7 @@ class Zoom {
   static constexpr std::array<double, 5> kLevels = {kFit, 1.0, 1.25, 1.5, 2.0};
 
   // The form's stored choice; Fit when there is none.
-  explicit Zoom(QString formName);
+  explicit Zoom(const QString& formName);
   double level() const { return level_; }
   // Chooses a level and stores it.
   void choose(double level);
@@ -34,6 +34,6 @@ class Zoom {
 
 // The View menu with its Zoom entries, placed before the window's Record
 // menu; `rescale` runs after each choice.
-void addZoomMenu(QMainWindow& window, Zoom& zoom, std::function<void()> rescale);
+void addZoomMenu(QMainWindow& window, Zoom& zoom, const std::function<void()>& rescale);
 
 }  // namespace almanor::desktop

@@ -16,7 +16,7 @@ namespace almanor::report {
 // The most a layout file may hold; the reader refuses anything larger, so
 // that no layout costs more than a moment to read and lay out, and every
 // sum of positions stays far inside an int.
-inline constexpr std::size_t kMaxLayoutBytes = 256 * 1024;
+inline constexpr std::size_t kMaxLayoutBytes = std::size_t{256} * 1024;
 inline constexpr std::size_t kMaxLayoutItems = 1000;
 inline constexpr std::size_t kMaxLayoutBands = 100;
 inline constexpr std::size_t kMaxLayoutGroups = 16;

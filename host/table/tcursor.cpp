@@ -180,7 +180,7 @@ Result<Value> TCursor::field(std::string_view name) const {
   return (**record)[*index];
 }
 
-Status TCursor::setField(std::string_view name, Value value) {
+Status TCursor::setField(std::string_view name, const Value& value) {
   if (!isOpen()) return notOpen();
   if (!s_->edit) return fail("The table " + s_->table->fileName() + " is not in edit mode");
   auto index = s_->fieldIndex(name);

@@ -48,7 +48,7 @@ class TCursor {
   // The current record's field (with the pending change); names match
   // without regard to case. An unknown field is an error.
   Result<Value> field(std::string_view name) const;
-  Status setField(std::string_view name, Value value);  // edit mode only
+  Status setField(std::string_view name, const Value& value);  // edit mode only
 
   Status empty();               // removes every record (edit mode)
   Status insertAfterRecord();   // a blank record after the current one, made current

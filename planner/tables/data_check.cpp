@@ -227,7 +227,8 @@ class Checker {
         if (w.current && (!lowest || w.current->second < lowest->current->second)) lowest = &w;
       }
       if (!lowest) break;
-      const auto& [id, value] = *lowest->current;
+      const table::RecordId id = lowest->current->first;
+      const Value& value = lowest->current->second;
       const auto position = [&] { return recordAt(lowest->table->positionOf(id)); };
       const std::optional<double> n = value.number();
       if (!n) {
