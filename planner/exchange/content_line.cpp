@@ -120,7 +120,16 @@ std::vector<std::string> ContentLine::parameter(std::string_view wanted) const {
 }
 
 bool ContentLine::hasParameterValue(std::string_view wanted, std::string_view expected) const {
-  return std::ranges::any_of(parameter(wanted), [&](const std::string& v) { return sameName(v, expected); });
+  // A quoted list ("work,voice") counts as its values.
+  return std::ranges::any_of(parameter(wanted), [&](const std::string& listed) {
+    std::string_view rest = listed;
+    while (true) {
+      const std::size_t comma = rest.find(',');
+      if (sameName(rest.substr(0, comma), expected)) return true;
+      if (comma == std::string_view::npos) return false;
+      rest.remove_prefix(comma + 1);
+    }
+  });
 }
 
 Result<std::vector<UnfoldedLine>> unfoldLines(std::string_view text) {

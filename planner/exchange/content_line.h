@@ -26,6 +26,8 @@ struct ContentLine {
 
   // The values of a parameter ("TYPE"); none when it is absent.
   std::vector<std::string> parameter(std::string_view name) const;
+  // Whether one of them is `value` (without regard to case), a quoted
+  // list such as TYPE="work,voice" counting as its items.
   bool hasParameterValue(std::string_view name, std::string_view value) const;
 };
 

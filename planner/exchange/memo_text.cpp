@@ -70,8 +70,32 @@ std::string memoPlainText(std::string_view memo) {
   return out;
 }
 
+namespace {
+
+// The words of a text, one space between them: plain texts that differ only
+// in spacing are the same text.
+std::string words(std::string_view text) {
+  std::string out;
+  bool space = false;
+  for (char c : text) {
+    if (c == ' ' || c == '\n' || c == '\r' || c == '\t') {
+      space = !out.empty();
+      continue;
+    }
+    if (space) out += ' ';
+    space = false;
+    out += c;
+  }
+  return out;
+}
+
+}  // namespace
+
 Value memoFromExchange(std::string_view plain, std::string_view html) {
-  if (!html.empty()) return Value::memo(sanitizeMemoHtml(html));
+  if (!html.empty()) {
+    std::string kept = sanitizeMemoHtml(html);
+    if (plain.empty() || words(memoPlainText(kept)) == words(plain)) return Value::memo(std::move(kept));
+  }
   std::string text(plain);
   std::erase(text, '\r');
   return Value::memo(sanitizeMemoHtml(text));

@@ -15,8 +15,10 @@ bool isHtmlMemo(std::string_view memo);
 // list item or <br>, entities decoded. Plain text comes back as it is.
 std::string memoPlainText(std::string_view memo);
 
-// The memo a file brings: its HTML when it has any, else its plain text,
-// either through the memo gate (sanitizeMemoHtml); blank when both are empty.
+// The memo a file brings, through the memo gate (sanitizeMemoHtml): its
+// HTML when that holds the plain text (spacing aside) or there is no plain
+// text, else the plain text, which a program that keeps the HTML without
+// knowing it may have changed alone. Blank when both are empty.
 Value memoFromExchange(std::string_view plain, std::string_view html);
 
 }  // namespace almanor::exchange

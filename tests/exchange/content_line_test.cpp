@@ -52,6 +52,8 @@ TEST(ContentLine, ReadsGroupsParametersAndQuotedValues) {
   EXPECT_EQ(parsed->name, "TEL");
   EXPECT_EQ(parsed->parameter("TYPE"), (std::vector<std::string>{"work,voice"}));
   EXPECT_TRUE(parsed->hasParameterValue("pref", "1"));
+  EXPECT_TRUE(parsed->hasParameterValue("TYPE", "Voice"));
+  EXPECT_FALSE(parsed->hasParameterValue("TYPE", "cell"));
   EXPECT_EQ(parsed->parameter("X-NOTE"), (std::vector<std::string>{"a:b;c"}));
   EXPECT_EQ(parsed->value, "tel:+1-555");
 

@@ -33,6 +33,12 @@ TEST(MemoText, WhatAFileBringsPassesTheMemoGate) {
   EXPECT_EQ(memoFromExchange("Hi", hostile), Value::memo(sanitizeMemoHtml(hostile)));
   EXPECT_EQ(memoFromExchange("Hi", hostile).text()->find("img"), std::string::npos);
   EXPECT_TRUE(memoFromExchange("", "").isBlank());
+
+  // HTML is taken only while it says what the plain text says.
+  EXPECT_EQ(memoFromExchange("Call  Bob\nat noon", "<p>Call <b>Bob</b></p><p>at noon</p>"),
+            Value::memo("<p>Call <b>Bob</b></p><p>at noon</p>"));
+  EXPECT_EQ(memoFromExchange("Call Bob at two", "<p>Call <b>Bob</b></p><p>at noon</p>"), Value::memo("Call Bob at two"));
+  EXPECT_EQ(memoFromExchange("", "<p>only <i>HTML</i></p>"), Value::memo("<p>only <i>HTML</i></p>"));
 }
 
 }  // namespace
