@@ -115,11 +115,13 @@ macro(add_subdirectories_present)
   endforeach()
 endmacro()
 
-# almanor_test(name SOURCES ... LIBS ...): a GoogleTest program run by CTest.
+# almanor_test(name SOURCES ... LIBS ...): a GoogleTest program run by CTest,
+# with the tests' shared helpers (tests/support).
 function(almanor_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE almanor_host GTest::gtest GTest::gmock ${T_LIBS})
+  target_link_libraries(${name} PRIVATE almanor_host almanor_test_support GTest::gtest GTest::gmock
+    ${T_LIBS})
   almanor_warnings(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "ALMANOR_FORM_DIR=${ALMANOR_FORM_OUTPUT_DIR}")

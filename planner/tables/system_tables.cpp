@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 
+#include "planner/tables/record_of.h"
 #include "planner/tables/task_counter.h"
 #include "host/table/table.h"
 
@@ -79,9 +80,12 @@ std::vector<SystemTable> build() {
   };
 }
 
-// VAR.DB's one record: no report titles yet, one week, no TaskNo handed out.
-table::Record firstVarRecord() {
-  return {Value::shortInt(1), Value(), Value(), Value(), Value::shortInt(1), Value::number(0)};
+// VAR.DB's one record: no report titles yet, one week, the TaskNo counter
+// at `lastTaskNo`.
+Result<table::Record> firstVarRecord(double lastTaskNo) {
+  return recordOf("VAR.DB", {{"Id", Value::shortInt(1)},
+                             {"Qty", Value::shortInt(1)},
+                             {tables::TaskCounter::kField, Value::number(lastTaskNo)}});
 }
 
 Status addIndexes(table::TableSpace& space, const SystemTable& t) {
@@ -104,9 +108,9 @@ Status mendCounter(table::TableSpace& space) {
   const std::size_t field = *(*var)->definition().fieldIndex(tables::TaskCounter::kField);
   const auto id = (*var)->first();
   if (!id) {
-    table::Record record = firstVarRecord();
-    record[field] = Value::number(*inUse);
-    auto inserted = (*var)->insert(record);
+    auto record = firstVarRecord(*inUse);
+    if (!record) return record.error();
+    auto inserted = (*var)->insert(*record);
     if (!inserted) return inserted.error();
     return {};
   }
@@ -132,11 +136,17 @@ const std::vector<SystemTable>& systemTables() {
   return all;
 }
 
-const table::TableDef& definitionOf(std::string_view file) {
+const table::TableDef* findDefinition(std::string_view file) {
   for (const SystemTable& t : systemTables()) {
-    if (sameName(t.file, file)) return t.definition;
+    if (sameName(t.file, file)) return &t.definition;
   }
-  std::abort();
+  return nullptr;
+}
+
+const table::TableDef& definitionOf(std::string_view file) {
+  const table::TableDef* definition = findDefinition(file);
+  if (!definition) std::abort();
+  return *definition;
 }
 
 Status setUpDataDirectory(table::TableSpace& space) {

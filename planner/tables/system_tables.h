@@ -25,7 +25,11 @@ struct SystemTable {
 
 // DIARY, CHORE, CARD, VAR, EOW, MON .. SUN, DIARYREP, CHOREREP, CARDREP.
 const std::vector<SystemTable>& systemTables();
-const table::TableDef& definitionOf(std::string_view file);  // aborts if unknown
+// The definition of the system table `file`; nothing for any other file.
+const table::TableDef* findDefinition(std::string_view file);
+// The same for a file known to be a system table: the names the program
+// passes are its own, each one met by the tests; any other aborts.
+const table::TableDef& definitionOf(std::string_view file);
 
 // Marks the rebuilt tables as such in `tables` (TableSpace::markRebuilt).
 // Creates every missing table (empty, VAR.DB with its one record) and

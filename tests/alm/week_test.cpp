@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <map>
 #include <string>
@@ -15,6 +13,8 @@
 #include "planner/tables/week_tables.h"
 #include "host/table/table.h"
 #include "host/table/table_space.h"
+#include "tests/support/records.h"
+#include "tests/support/temp_folder.h"
 
 namespace almanor::tables {
 namespace {
@@ -49,25 +49,17 @@ TEST(WeekEnding, CrossesYearEndsAndLeapDays) {
 class WeekTablesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("alm-week-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    space_ = std::make_unique<table::TableSpace>(dir_);
+    space_ = std::make_unique<table::TableSpace>(dir_.path());
     ASSERT_TRUE(tables::setUpDataDirectory(*space_));
-  }
-  void TearDown() override {
-    space_.reset();
-    std::filesystem::remove_all(dir_);
   }
 
   void appoint(Date day, std::string rank, std::string name, double taskNo) {
     auto diary = space_->open("DIARY.DB");
     ASSERT_TRUE(diary);
-    ASSERT_TRUE((*diary)->insert({Value::date(day), Value::alpha(std::move(rank)),
-                                  Value::alpha(std::move(name)), Value::number(taskNo), Value(),
-                                  Value(), Value()}));
+    ASSERT_TRUE((*diary)->insert(testing::record("DIARY.DB", {{"Date", Value::date(day)},
+                                                              {"Rank", Value::alpha(std::move(rank))},
+                                                              {"Name", Value::alpha(std::move(name))},
+                                                              {"TaskNo", Value::number(taskNo)}})));
   }
 
   // One text per row: the Name, or for EOW.DB the date.
@@ -83,7 +75,7 @@ class WeekTablesTest : public ::testing::Test {
   }
   std::vector<std::string> names(const WeekDay& day) { return rows(day.table, 1); }
 
-  std::filesystem::path dir_;
+  testing::TempFolder dir_{"alm-week-"};
   std::unique_ptr<table::TableSpace> space_;
 };
 

@@ -20,7 +20,7 @@
 #include "host/report/report_engine.h"
 #include "host/table/table.h"
 #include "host/table/table_space.h"
-#include "tests/table/temp_dir.h"
+#include "tests/support/temp_folder.h"
 
 namespace almanor::reports {
 namespace {
@@ -58,7 +58,7 @@ void prepare(table::TableSpace& space) {
 }
 
 TEST(ShippedLayouts, ReachTheDataFolderAndRunOnEveryTable) {
-  almanor::testing::TempDir dir;
+  almanor::testing::TempFolder dir;
   table::TableSpace space(dir.path());
   ASSERT_TRUE(tables::setUpDataDirectory(space));
   // A layout the user keeps under another case of its name is not replaced.

@@ -16,7 +16,7 @@
 #include "host/core/date_text.h"
 #include "host/table/table.h"
 #include "host/table/table_space.h"
-#include "tests/table/temp_dir.h"
+#include "tests/support/temp_folder.h"
 
 namespace almanor::reports {
 namespace {
@@ -63,7 +63,7 @@ class ReportTables : public ::testing::Test {
   }
   std::vector<std::string> calendar() { return rows("DIARYREP.DB", {"Date", "Rank", "Name"}); }
 
-  almanor::testing::TempDir dir_;
+  almanor::testing::TempFolder dir_;
   table::TableSpace space_{dir_.path()};
 };
 

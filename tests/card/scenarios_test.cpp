@@ -3,22 +3,18 @@
 // reports form (and, where linked, a stand-in main window), on a fresh data
 // directory holding three cards.
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <span>
-#include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
-#include "planner/tables/system_tables.h"
-#include "host/core/clock.h"
-#include "host/core/date_text.h"
-#include "host/form/form_modules.h"
 #include "host/table/table.h"
 #include "host/table/table_space.h"
-#include "tests/support/checked_run.h"
-#include "tests/table/temp_dir.h"
+#include "tests/support/records.h"
+#include "tests/support/scenario.h"
 
 namespace almanor {
 namespace {
@@ -41,7 +37,8 @@ const Card kCards[] = {
 struct Scenario {
   const char* script;  // in scripts/, without ".script"
   const char* formDir = CARD_FIXTURE_DIR;
-  bool startFails = false;  // the card form closes during its start
+  // The form whose start fails: the card form closes while it opens.
+  std::vector<std::string_view> failedStarts = {};
   bool empty = false;       // CARD.DB holds no card
 };
 
@@ -49,48 +46,32 @@ const Scenario kScenarios[] = {
     {.script = "search"},
     {.script = "editing"},
     {.script = "linked"},
-    {.script = "no_reports", .formDir = CARD_NOREPORTS_DIR, .startFails = true},
+    {.script = "no_reports", .formDir = CARD_NOREPORTS_DIR, .failedStarts = {"card.FDL"}},
     {.script = "empty", .empty = true},
     {.script = "refused", .empty = true},
 };
 
 void PrintTo(const Scenario& s, std::ostream* os) { *os << s.script; }
 
-class CardScenario : public ::testing::TestWithParam<Scenario> {
- protected:
-  testing::TempDir dir_;  // the scenario's data folder
-};
+class CardScenario : public ::testing::TestWithParam<Scenario> {};
 
 TEST_P(CardScenario, Runs) {
   const Scenario& s = GetParam();
-  table::TableSpace space(dir_.path());
-  ASSERT_TRUE(tables::setUpDataDirectory(space));
+  testing::ScenarioFolder folder;
   {
-    auto card = space.open("CARD.DB");
+    auto card = folder.space().open("CARD.DB");
     ASSERT_TRUE(card);
     for (const Card& c : s.empty ? std::span<const Card>() : std::span<const Card>(kCards)) {
-      table::Record record(12);
-      record[0] = Value::alpha(c.alias);
-      record[1] = Value::alpha(c.last);
-      record[2] = Value::alpha(c.first);
-      record[3] = Value::alpha(c.firm);
-      ASSERT_TRUE((*card)->insert(record));
+      ASSERT_TRUE((*card)->insert(testing::record("CARD.DB", {{"Alias", Value::alpha(c.alias)},
+                                                              {"Last", Value::alpha(c.last)},
+                                                              {"First", Value::alpha(c.first)},
+                                                              {"Firm", Value::alpha(c.firm)}})));
     }
   }
-  FixedClock clock(dateVal("1994-08-16", Date()).value());
-  form::FormModules modules(s.formDir);
-  std::ostringstream out;
-  const std::filesystem::path script =
-      std::filesystem::path(CARD_SCRIPT_DIR) / (std::string(s.script) + ".script");
-  const int status = testing::runCheckedScript(script, space, clock, modules, out);
-  if (!s.startFails) {
-    EXPECT_EQ(status, 0) << out.str();
-    return;
-  }
-  // The one failure is the start itself: the window did not stay open.
-  EXPECT_NE(status, 0);
-  EXPECT_THAT(out.str(), ::testing::HasSubstr(": start card.FDL\n"));
-  EXPECT_THAT(out.str(), ::testing::HasSubstr(" passed, 1 failed\n")) << out.str();
+  folder.run({.script = std::filesystem::path(CARD_SCRIPT_DIR) / (std::string(s.script) + ".script"),
+              .forms = s.formDir,
+              .today = testing::isoDate("1994-08-16"),
+              .failedStarts = s.failedStarts});
 }
 
 INSTANTIATE_TEST_SUITE_P(Card, CardScenario, ::testing::ValuesIn(kScenarios),

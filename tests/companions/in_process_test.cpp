@@ -13,6 +13,7 @@
 #include "host/form/form_modules.h"
 #include "host/script/script_user_interface.h"
 #include "tests/companions/data_set.h"
+#include "tests/support/scenario.h"
 
 namespace almanor::companions {
 namespace {
@@ -22,11 +23,7 @@ using form::Form;
 
 class CompanionForms : public ::testing::Test {
  protected:
-  CompanionForms()
-      : dir_(::testing::UnitTest::GetInstance()->current_test_info()->name()),
-        space_(dir_.path()) {
-    seedDataSet(space_, {});
-  }
+  CompanionForms() { seedDataSet(space_); }
 
   Form& opened(std::string_view file) {
     auto handle = engine_.open(file, {.maximized = true});
@@ -34,8 +31,8 @@ class CompanionForms : public ::testing::Test {
     return *handle.value().get();
   }
 
-  ScratchDirectory dir_;
-  table::TableSpace space_;
+  testing::ScenarioFolder folder_;
+  table::TableSpace& space_ = folder_.space();
   FixedClock clock_{dateVal("1994-08-16", Date()).value()};
   form::FormModules modules_{COMPANION_FORM_DIR};
   script::ScriptUserInterface ui_;

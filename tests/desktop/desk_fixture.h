@@ -17,7 +17,7 @@
 #include "host/form/form.h"
 #include "host/form/form_modules.h"
 #include "host/table/table_space.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace almanor::desktop::test {
 
@@ -50,7 +50,7 @@ class DeskTest : public ::testing::Test {
     }
   }
 
-  TempFolder dir_{"almanor-desktop-"};
+  testing::TempFolder dir_{"almanor-desktop-"};
   table::TableSpace tables_;
   FixedClock clock_;
   form::FormModules modules_;

@@ -18,7 +18,7 @@
 #include "host/form/form.h"
 #include "host/form/form_modules.h"
 #include "host/table/table_space.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace almanor::desktop::test {
 namespace {
@@ -59,7 +59,7 @@ class PlannerTest : public ::testing::Test {
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(row, 0)).center());
   }
 
-  TempFolder dir_{"almanor-planner-"};
+  testing::TempFolder dir_{"almanor-planner-"};
   table::TableSpace tables_;
   FixedClock clock_;
   form::FormModules modules_;

@@ -28,7 +28,7 @@
 #include "host/form/form_modules.h"
 #include "host/table/table_space.h"
 #include "host/table/tcursor.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace almanor::desktop::test {
 
@@ -204,7 +204,7 @@ class RealFormsTest : public ::testing::Test {
     return shown;
   }
 
-  TempFolder dir_{"almanor-real-forms-"};
+  testing::TempFolder dir_{"almanor-real-forms-"};
   table::TableSpace tables_;
   FixedClock clock_;
   form::FormModules modules_;

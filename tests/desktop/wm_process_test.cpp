@@ -18,7 +18,7 @@
 #include "host/table/table_space.h"
 #include "host/table/tcursor.h"
 #include "real_forms_fixture.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "wm_display.h"
 
 namespace almanor::desktop::test {
@@ -95,7 +95,7 @@ class PlannerProcessTest : public ::testing::Test {
     return checking > 0 ? waitForExit(checking, kEndSeconds) : -1;
   }
 
-  TempFolder dir_{"almanor-process-"};
+  testing::TempFolder dir_{"almanor-process-"};
   WindowManagerProbe probe_{std::getenv("DISPLAY") ? std::getenv("DISPLAY") : ""};
   pid_t planner_ = -1;
 };

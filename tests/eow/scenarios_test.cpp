@@ -6,17 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 
-#include "planner/tables/system_tables.h"
 #include "planner/tables/week_tables.h"
-#include "host/core/clock.h"
-#include "host/core/date_text.h"
-#include "host/form/form_modules.h"
 #include "host/table/table_space.h"
-#include "tests/support/checked_run.h"
-#include "tests/table/temp_dir.h"
+#include "tests/support/records.h"
+#include "tests/support/scenario.h"
 
 namespace almanor {
 namespace {
@@ -40,23 +35,16 @@ const Scenario kScenarios[] = {
 // Test names and messages show the script.
 void PrintTo(const Scenario& s, std::ostream* os) { *os << s.script; }
 
-class PickerScenario : public ::testing::TestWithParam<Scenario> {
- protected:
-  testing::TempDir dir_;  // the scenario's data folder
-};
+class PickerScenario : public ::testing::TestWithParam<Scenario> {};
 
 TEST_P(PickerScenario, Runs) {
-  const Date today = dateVal("1994-08-16", Date()).value();
-  table::TableSpace space(dir_.path());
-  ASSERT_TRUE(tables::setUpDataDirectory(space));
-  ASSERT_TRUE(tables::regenerateWeekList(space, today));
-  ASSERT_TRUE(space.create("PASTED.DB", {{{"Date", FieldType::Date, 0}}, 0}));
-  FixedClock clock(today);
-  form::FormModules modules(GetParam().formDir);
-  std::ostringstream out;
-  const std::filesystem::path script =
-      std::filesystem::path(EOW_SCRIPT_DIR) / (std::string(GetParam().script) + ".script");
-  EXPECT_EQ(testing::runCheckedScript(script, space, clock, modules, out), 0) << out.str();
+  const Date today = testing::isoDate("1994-08-16");
+  testing::ScenarioFolder folder;
+  ASSERT_TRUE(tables::regenerateWeekList(folder.space(), today));
+  ASSERT_TRUE(folder.space().create("PASTED.DB", {{{"Date", FieldType::Date, 0}}, 0}));
+  folder.run({.script = std::filesystem::path(EOW_SCRIPT_DIR) / (std::string(GetParam().script) + ".script"),
+              .forms = GetParam().formDir,
+              .today = today});
 }
 
 INSTANTIATE_TEST_SUITE_P(Picker, PickerScenario, ::testing::ValuesIn(kScenarios),

@@ -1,22 +1,8 @@
 #include "form_test_support.h"
 
-#include <unistd.h>
-
 #include "host/table/table.h"
 
 namespace almanor::form::test {
-namespace {
-
-std::filesystem::path freshDirectory() {
-  const auto base = std::filesystem::temp_directory_path() /
-                    ("almanor-form-" + std::to_string(::getpid()) + "-" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  std::filesystem::remove_all(base);
-  std::filesystem::create_directories(base);
-  return base;
-}
-
-}  // namespace
 
 void RecordingUi::msgStop(std::string_view caption, std::string_view text) {
   boxes.push_back({std::string(caption), std::string(text)});
@@ -35,8 +21,8 @@ Answer RecordingUi::msgYesNoCancel(std::string_view caption, std::string_view te
 }
 
 FormTest::FormTest()
-    : dir_(freshDirectory()),
-      space_(dir_),
+    : dir_("almanor-form-"),
+      space_(dir_.path()),
       clock_(*Date::fromYmd(1994, 8, 16)),
       modules_(ALMANOR_TEST_FORM_DIR),
       engine_(std::make_unique<Engine>(space_, clock_, modules_, ui_)),
@@ -45,7 +31,6 @@ FormTest::FormTest()
 FormTest::~FormTest() {
   gestures_.reset();
   engine_.reset();
-  std::filesystem::remove_all(dir_);
 }
 
 void FormTest::makeItems() {

@@ -1,7 +1,7 @@
 #pragma once
 // What the form engine tests share: a user interface that records what it is
 // told and answers questions from a queue, and a fixture with a temporary
-// working directory holding ITEMS.DB.
+// data directory holding ITEMS.DB.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +20,7 @@
 #include "host/form/user_interface.h"
 #include "host/table/table.h"
 #include "host/table/table_space.h"
+#include "tests/support/temp_folder.h"
 
 namespace almanor::form::test {
 
@@ -59,7 +60,7 @@ class FormTest : public ::testing::Test {
   Form& open(std::string_view file, const OpenOptions& options = {});
   FormObject& at(Form& form, std::string_view path) { return form.obj(path); }
 
-  std::filesystem::path dir_;
+  testing::TempFolder dir_;
   table::TableSpace space_;
   FixedClock clock_;
   RecordingUi ui_;

@@ -142,7 +142,7 @@ TEST_F(WindowsTest, CustomMethodCallsAndBadCalls) {
 
 TEST_F(WindowsTest, ModulesOpenOnlyFromTheFormDirectory) {
   // A folder that holds a link to a module elsewhere and a file that is no module.
-  const auto forms = dir_ / "forms";
+  const auto forms = dir_.path() / "forms";
   std::filesystem::create_directories(forms);
   std::filesystem::create_symlink(std::filesystem::path(ALMANOR_TEST_OUTSIDE_DIR) / "outside.FDL",
                                   forms / "link.FDL");

@@ -19,7 +19,7 @@
 #include "host/table/table_space.h"
 #include "tests/program/program.h"
 #include "tests/report/report_fixture.h"
-#include "tests/table/temp_dir.h"
+#include "tests/support/temp_folder.h"
 
 namespace almanor {
 namespace {
@@ -27,7 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 using almanor::report::testing::pdfText;
 using almanor::testing::Program;
-using almanor::testing::TempDir;
+using almanor::testing::TempFolder;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
@@ -92,7 +92,7 @@ class CommandLine : public ::testing::Test {
   }
 
  private:
-  TempDir base_, runtime_;
+  TempFolder base_, runtime_;
 };
 
 // Every choice reaches the form: the weeks from the one given, the

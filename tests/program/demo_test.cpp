@@ -14,14 +14,14 @@
 #include "host/table/table.h"
 #include "host/table/table_space.h"
 #include "tests/program/program.h"
-#include "tests/table/temp_dir.h"
+#include "tests/support/temp_folder.h"
 
 namespace almanor {
 namespace {
 
 namespace fs = std::filesystem;
 using almanor::testing::Program;
-using almanor::testing::TempDir;
+using almanor::testing::TempFolder;
 using ::testing::HasSubstr;
 
 // Today in the program's runs: Tuesday 16 August 1994, in the week ending
@@ -64,7 +64,7 @@ class Demo : public ::testing::Test {
   }
 
  private:
-  TempDir base_, runtime_;
+  TempFolder base_, runtime_;
 };
 
 // The sample covers what every window shows: most days of this week and the

@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "tests/program/program.h"
-#include "tests/table/temp_dir.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using almanor::testing::Environment;
 using almanor::testing::Program;
-using almanor::testing::TempDir;
+using almanor::testing::TempFolder;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
@@ -35,7 +35,7 @@ class FirstRun : public ::testing::Test {
     return {status, program.output()};
   }
 
-  TempDir base_, runtime_, pictures_;
+  TempFolder base_, runtime_, pictures_;
 };
 
 TEST_F(FirstRun, APlannerOnANewFolderSaysWhereTheDataIsKeptOnce) {

@@ -12,7 +12,7 @@
 #include <fstream>
 
 #include "host/core/folder_lock.h"
-#include "tests/table/temp_dir.h"
+#include "tests/support/temp_folder.h"
 
 namespace almanor {
 namespace {
@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 
 TEST(FolderLock, EverySpellingOfAFolderMeetsTheOneLock) {
-  testing::TempDir base;
+  testing::TempFolder base;
   const fs::path data = base.path() / "data";
   fs::create_directories(data / "sub");
   fs::create_directory_symlink(data, base.path() / "link");
@@ -41,7 +41,7 @@ TEST(FolderLock, EverySpellingOfAFolderMeetsTheOneLock) {
 }
 
 TEST(FolderLock, IsFreeOnceReleasedEvenWhileAProgramItStartedRuns) {
-  testing::TempDir data;
+  testing::TempFolder data;
   auto first = FolderClaim::take(data.path());
   ASSERT_TRUE(first && first->lock);
   // A program started while the lock is held does not inherit it.
@@ -59,7 +59,7 @@ TEST(FolderLock, IsFreeOnceReleasedEvenWhileAProgramItStartedRuns) {
 }
 
 TEST(FolderLock, AFolderThatCannotBeLockedIsAnErrorNamingIt) {
-  testing::TempDir base;
+  testing::TempFolder base;
   const fs::path missing = base.path() / "missing";
   auto none = FolderClaim::take(missing);
   ASSERT_FALSE(none);
@@ -78,7 +78,7 @@ TEST(FolderLock, AFolderThatCannotBeLockedIsAnErrorNamingIt) {
 
 TEST(FolderLock, AFolderThisUserCannotWriteIsAnErrorNamingIt) {
   if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes into any folder";
-  testing::TempDir base;
+  testing::TempFolder base;
   const fs::path readOnly = base.path() / "read-only";
   fs::create_directory(readOnly);
   fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);

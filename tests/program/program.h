@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/table/temp_dir.h"
+#include "tests/support/temp_folder.h"
 
 namespace almanor::testing {
 
@@ -85,7 +85,7 @@ class Program {
    public:
     const std::filesystem::path& path() const { return path_; }
    private:
-    TempDir dir_;
+    TempFolder dir_;
     std::filesystem::path path_ = dir_.path() / "output";
   };
   OutputFile output_;

@@ -17,7 +17,7 @@
 #include "host/table/table.h"
 #include "tests/program/program.h"
 #include "tests/table/killed_child.h"
-#include "tests/table/temp_dir.h"
+#include "tests/support/temp_folder.h"
 
 namespace almanor {
 namespace {
@@ -65,7 +65,7 @@ std::set<int> storedTaskNos(table::TableSpace& space) {
 }
 
 TEST(RebuildCrash, PostsSurviveAndTheFolderChecksCleanAfterKillNine) {
-  testing::TempDir dir, runtime;
+  testing::TempFolder dir, runtime;
   {
     table::TableSpace space(dir.path());
     ASSERT_TRUE(tables::setUpDataDirectory(space));

@@ -16,7 +16,7 @@
 
 #include "host/core/folder_lock.h"
 #include "tests/program/program.h"
-#include "tests/table/temp_dir.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ class ScriptFile {
   std::string path() const { return path_.string(); }
 
  private:
-  almanor::testing::TempDir dir_;
+  almanor::testing::TempFolder dir_;
   fs::path path_ = dir_.path() / "run.script";
 };
 
@@ -62,11 +62,11 @@ std::vector<std::string> namesIn(const fs::path& folder) {
 // goes with it.
 class SecondProcess : public ::testing::Test {
  protected:
-  almanor::testing::TempDir runtime_;
+  almanor::testing::TempFolder runtime_;
 };
 
 TEST_F(SecondProcess, AScriptRunStopsNamingTheFolderAndWritesNoTable) {
-  almanor::testing::TempDir base;
+  almanor::testing::TempFolder base;
   const fs::path data = base.path() / "data";
   fs::create_directory(data);
   fs::create_directory_symlink(data, base.path() / "link");
@@ -85,7 +85,7 @@ TEST_F(SecondProcess, AScriptRunStopsNamingTheFolderAndWritesNoTable) {
 }
 
 TEST_F(SecondProcess, ASecondPlannerBringsTheRunningOneToTheFrontAndEnds) {
-  almanor::testing::TempDir data;
+  almanor::testing::TempFolder data;
   RunningPlanner first(data.path(), runtime_.path());
   // Another spelling of the folder reaches the same planner.
   Program second({"--data", (data.path() / ".").string()}, runtime_.path());
@@ -97,11 +97,11 @@ TEST_F(SecondProcess, ASecondPlannerBringsTheRunningOneToTheFrontAndEnds) {
 }
 
 TEST_F(SecondProcess, APlannerThatCannotHandOverStopsNamingTheFolder) {
-  almanor::testing::TempDir data;
+  almanor::testing::TempFolder data;
   auto held = almanor::FolderClaim::take(data.path());  // held by no planner
   ASSERT_TRUE(held && held->lock);
   // The box that says so is closed by the screenshot hook, which reports it.
-  almanor::testing::TempDir pictures;
+  almanor::testing::TempFolder pictures;
   Program second({"--data", data.path().string()}, runtime_.path(),
                  {{"ALMANOR_SCREENSHOT_DIR", pictures.path().string()}});
   EXPECT_EQ(second.wait(), 1);
@@ -113,7 +113,7 @@ TEST_F(SecondProcess, APlannerThatCannotHandOverStopsNamingTheFolder) {
 }
 
 TEST_F(SecondProcess, TheLockGoesWithAKilledPlanner) {
-  almanor::testing::TempDir data;
+  almanor::testing::TempFolder data;
   RunningPlanner first(data.path(), runtime_.path());
   first.kill(SIGKILL);
   const ScriptFile script("expect rows VAR.DB 1\n");

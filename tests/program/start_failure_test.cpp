@@ -13,14 +13,14 @@
 #include <string>
 
 #include "tests/program/program.h"
-#include "tests/table/temp_dir.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using almanor::testing::Environment;
 using almanor::testing::Program;
-using almanor::testing::TempDir;
+using almanor::testing::TempFolder;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
@@ -54,7 +54,7 @@ const FailedStart kFailedStarts[] = {
 TEST(StartFailure, APlannerShowsItInAnErrorBoxAndExits1) {
   for (const FailedStart& start : kFailedStarts) {
     SCOPED_TRACE(start.what);
-    TempDir base, runtime, pictures;
+    TempFolder base, runtime, pictures;
     const fs::path data = base.path() / "data";
     Environment env{{"ALMANOR_SCREENSHOT_DIR", pictures.path().string()}};
     const std::string message = start.spoil(data, env);
@@ -68,7 +68,7 @@ TEST(StartFailure, APlannerShowsItInAnErrorBoxAndExits1) {
 
 TEST(StartFailure, AFolderThatCannotBeWrittenIsShownInABox) {
   if (geteuid() == 0) GTEST_SKIP() << "the superuser writes into any folder";
-  TempDir data, runtime, pictures;
+  TempFolder data, runtime, pictures;
   fs::permissions(data.path(), fs::perms::owner_read | fs::perms::owner_exec);
   Program planner({"--data", data.path().string()}, runtime.path(),
                   {{"ALMANOR_SCREENSHOT_DIR", pictures.path().string()}});
@@ -79,7 +79,7 @@ TEST(StartFailure, AFolderThatCannotBeWrittenIsShownInABox) {
 }
 
 TEST(StartFailure, AScriptRunShowsNoBox) {
-  TempDir base, runtime, pictures;
+  TempFolder base, runtime, pictures;
   const fs::path data = base.path() / "data";
   Environment env{{"ALMANOR_SCREENSHOT_DIR", pictures.path().string()}};
   const std::string message = kFailedStarts[0].spoil(data, env);
@@ -90,7 +90,7 @@ TEST(StartFailure, AScriptRunShowsNoBox) {
 }
 
 TEST(StartFailure, ADamagedWeekTableIsCheckedAsItIsThenMadeAnewAtStart) {
-  TempDir data, runtime, pictures;
+  TempFolder data, runtime, pictures;
   Program setUp({"--data", data.path().string(), "--script", "/dev/null"}, runtime.path());
   ASSERT_EQ(setUp.wait(), 0) << setUp.output();
   std::ofstream(data.path() / "MON.DB") << "not a table";

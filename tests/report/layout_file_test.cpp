@@ -9,7 +9,7 @@
 #include "host/report/qt_text_measurer.h"
 #include "host/report/report_engine.h"
 #include "tests/report/report_fixture.h"
-#include "tests/table/temp_dir.h"
+#include "tests/support/temp_folder.h"
 
 namespace almanor::report {
 namespace {
@@ -175,7 +175,7 @@ TEST(LayoutFile, TheLargestLayoutAllowedLaysOutAndPaints) {
   ASSERT_TRUE(pages.ok()) << pages.error().message;
   // The memos stand side by side, each growing past the band's page.
   EXPECT_EQ(pages->pages.size(), 2u);
-  almanor::testing::TempDir dir;
+  almanor::testing::TempFolder dir;
   EXPECT_TRUE(ReportDocument(std::move(*pages), 1).writePdf(dir.path() / "large.pdf").ok());
 }
 
@@ -202,7 +202,7 @@ TEST(LayoutFile, FieldsMustBeInTheTableTheLayoutRunsOn) {
 }
 
 TEST(LayoutFile, LayoutsAreFoundByNameInTheWorkingDirectory) {
-  almanor::testing::TempDir dir;
+  almanor::testing::TempFolder dir;
   LayoutLibrary library(dir.path());
   auto missing = library.load("ALMCTP");
   ASSERT_FALSE(missing.ok());

@@ -12,7 +12,7 @@
 #include "host/table/table.h"
 #include "host/table/table_space.h"
 #include "tests/report/report_fixture.h"
-#include "tests/table/temp_dir.h"
+#include "tests/support/temp_folder.h"
 
 namespace almanor::report {
 namespace {
@@ -87,7 +87,7 @@ class ReportRun : public ::testing::Test {
     return pdf;
   }
 
-  almanor::testing::TempDir dir_;
+  almanor::testing::TempFolder dir_;
   table::TableSpace space_{dir_.path()};
   FixedClock clock_{day(2025, 3, 14)};
 };

@@ -17,7 +17,7 @@
 #include "host/table/table.h"
 #include "host/table/table_space.h"
 #include "tests/report/report_fixture.h"
-#include "tests/table/temp_dir.h"
+#include "tests/support/temp_folder.h"
 
 namespace almanor::report {
 namespace {
@@ -135,7 +135,7 @@ class ShippedLayouts : public ::testing::Test {
     return ReportEngine(space_, clock_).run({layout.name, layout.orient, 1, std::nullopt, table});
   }
 
-  almanor::testing::TempDir dir_;
+  almanor::testing::TempFolder dir_;
   table::TableSpace space_{dir_.path()};
   FixedClock clock_{day(2025, 3, 14)};
 };

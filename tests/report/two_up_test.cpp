@@ -7,7 +7,7 @@
 #include "host/report/report_document.h"
 #include "host/report/two_up_sheet.h"
 #include "tests/report/report_fixture.h"
-#include "tests/table/temp_dir.h"
+#include "tests/support/temp_folder.h"
 
 namespace almanor::report {
 namespace {
@@ -115,7 +115,7 @@ class TwoUpPdf : public ::testing::Test {
     return dark;
   }
 
-  almanor::testing::TempDir dir_;
+  almanor::testing::TempFolder dir_;
 };
 
 TEST_F(TwoUpPdf, PagesGoTwoToALandscapeLetterSheet) {

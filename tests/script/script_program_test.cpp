@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/table/temp_dir.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -78,14 +78,14 @@ ProgramRun runScriptFile(const std::string& script, const std::filesystem::path&
 }
 
 ProgramRun runScriptFile(const std::string& script) {
-  almanor::testing::TempDir data;
+  almanor::testing::TempFolder data;
   return runScriptFile(script, data.path());
 }
 
 // Writes the script into a folder of its own and runs it over `data`.
 ProgramRun runScriptText(const std::string& name, const std::string& text,
                          const std::filesystem::path& data) {
-  almanor::testing::TempDir scripts;
+  almanor::testing::TempFolder scripts;
   const std::string path = (scripts.path() / name).string();
   std::ofstream(path) << text;
   return runScriptFile(path, data);
@@ -146,7 +146,7 @@ void PrintTo(const UnansweredBox& box, std::ostream* out) { *out << box.name; }
 class UnansweredBoxStopsTheRun : public ::testing::TestWithParam<UnansweredBox> {};
 
 TEST_P(UnansweredBoxStopsTheRun, AtTheLineThatShowedIt) {
-  almanor::testing::TempDir data;
+  almanor::testing::TempFolder data;
   const ProgramRun run = runScriptText("stop.script", GetParam().script, data.path());
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_THAT(run.output, HasSubstr(GetParam().report));
@@ -183,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<UnansweredBox>& param) { return param.param.name; });
 
 TEST(ScriptReport, TheEndClosesWindowsWithQueuedAnswersAndReportsUnusedOnes) {
-  almanor::testing::TempDir data;
+  almanor::testing::TempFolder data;
   const ProgramRun run = runScriptText("end.script",
                                 "start tasks.FDL\n"
                                 "key Tasks LIST F9\n"
@@ -207,7 +207,7 @@ TEST(ScriptReport, TheEndClosesWindowsWithQueuedAnswersAndReportsUnusedOnes) {
 }
 
 TEST(Program, OptionsAndSettings) {
-  almanor::testing::TempDir data;
+  almanor::testing::TempFolder data;
   const std::string dir = data.path().string();
   struct Case {
     std::vector<std::string> args;
@@ -234,7 +234,7 @@ TEST(Program, OptionsAndSettings) {
 }
 
 TEST(Program, DefaultDataFolderFollowsXdgThenHome) {
-  almanor::testing::TempDir base;
+  almanor::testing::TempFolder base;
   const std::string home = (base.path() / "home").string();
   const std::string xdg = (base.path() / "xdg").string();
   const std::string script = (base.path() / "var.script").string();
@@ -260,7 +260,7 @@ TEST(Program, DefaultDataFolderFollowsXdgThenHome) {
 }
 
 TEST(Program, CheckPrintsEachFindingAndSetsNothingUp) {
-  almanor::testing::TempDir base;
+  almanor::testing::TempFolder base;
   const std::filesystem::path data = base.path() / "data";
   const std::string dir = data.string();
   const ProgramRun missing = runProgram({"--check", "--data", dir});
@@ -282,7 +282,7 @@ TEST(Program, CheckPrintsEachFindingAndSetsNothingUp) {
 }
 
 TEST(Program, RefusesADataFolderWhoseTablesDoNotFit) {
-  almanor::testing::TempDir data;
+  almanor::testing::TempFolder data;
   std::ofstream(data.path() / "CHORE.DB") << "not a table";
   const ProgramRun run = runProgram({"--data", data.path().string(), "--script", "/nonexistent.script"});
   EXPECT_EQ(run.exitCode, 1);

@@ -8,7 +8,7 @@
 
 #include "host/table/table.h"
 #include "host/table/table_space.h"
-#include "tests/table/temp_dir.h"
+#include "tests/support/temp_folder.h"
 
 namespace almanor::table {
 namespace {
@@ -18,7 +18,7 @@ const TableDef kDay = {{{"TaskNo", FieldType::Number, 0, true}, {"Name", FieldTy
 Record row(double taskNo) { return {Value::number(taskNo), Value::alpha("x")}; }
 
 TEST(TableCount, ListenersAndLaterReadsSeeTheCountEachWriteLeaves) {
-  almanor::testing::TempDir dir;
+  almanor::testing::TempFolder dir;
   TableSpace space(dir.path());
   ASSERT_TRUE(space.create("MON.DB", kDay));
   std::shared_ptr<Table> table = *space.open("MON.DB");

@@ -11,7 +11,7 @@
 #include "host/table/table.h"
 #include "host/table/tcursor.h"
 #include "tests/table/killed_child.h"
-#include "tests/table/temp_dir.h"
+#include "tests/support/temp_folder.h"
 
 namespace almanor::table {
 namespace {
@@ -33,7 +33,7 @@ namespace {
 }
 
 TEST(TableCrash, PostedRecordsSurviveKillNine) {
-  testing::TempDir dir;
+  testing::TempFolder dir;
   {
     TableSpace space(dir.path());
     ASSERT_TRUE(space.create("DIARY.DB", tables::definitionOf("DIARY.DB")));

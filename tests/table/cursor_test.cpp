@@ -6,7 +6,7 @@
 #include "planner/tables/system_tables.h"
 #include "host/table/table.h"
 #include "host/table/tcursor.h"
-#include "tests/table/temp_dir.h"
+#include "tests/support/temp_folder.h"
 
 namespace almanor::table {
 namespace {
@@ -31,7 +31,7 @@ class TableCursor : public ::testing::Test {
   }
   std::string name() { return c.field("Name")->toText(); }
 
-  testing::TempDir dir;
+  testing::TempFolder dir;
   TableSpace space{dir.path()};
   TCursor c;
 };

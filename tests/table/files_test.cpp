@@ -8,7 +8,7 @@
 
 #include "host/table/table.h"
 #include "host/table/table_space.h"
-#include "tests/table/temp_dir.h"
+#include "tests/support/temp_folder.h"
 
 namespace almanor::table {
 namespace {
@@ -45,7 +45,7 @@ class TableFiles : public ::testing::Test {
     EXPECT_EQ(bytesOf(dir.path() / file), before) << file;
   }
 
-  testing::TempDir dir;
+  testing::TempFolder dir;
   TableSpace space{dir.path()};
 };
 

@@ -8,7 +8,7 @@
 #include "planner/tables/system_tables.h"
 #include "host/table/table.h"
 #include "tests/table/index_names.h"
-#include "tests/table/temp_dir.h"
+#include "tests/support/temp_folder.h"
 
 namespace almanor::table {
 namespace {
@@ -16,7 +16,7 @@ namespace {
 Date day(unsigned d) { return *Date::fromYmd(1994, 8, d); }
 
 TEST(HighestValue, OfNumbersAndDatesWithOrWithoutAnIndex) {
-  testing::TempDir dir;
+  testing::TempFolder dir;
   TableSpace space(dir.path());
   ASSERT_TRUE(space.create("CHORE.DB", tables::definitionOf("CHORE.DB")));
   auto t = *space.open("CHORE.DB");

@@ -9,7 +9,7 @@
 #include "host/table/order_key.h"
 #include "host/table/table.h"
 #include "host/table/tcursor.h"
-#include "tests/table/temp_dir.h"
+#include "tests/support/temp_folder.h"
 
 namespace almanor::table {
 namespace {
@@ -34,7 +34,7 @@ class KeyedTable : public ::testing::Test {
     return out;
   }
 
-  testing::TempDir dir;
+  testing::TempFolder dir;
   TableSpace space{dir.path()};
 };
 

@@ -17,7 +17,7 @@
 #include "host/table/table.h"
 #include "host/table/table_space.h"
 #include "tests/table/format1_fixture.h"
-#include "tests/table/temp_dir.h"
+#include "tests/support/temp_folder.h"
 
 namespace almanor::table {
 namespace {
@@ -76,7 +76,7 @@ void runSql(const fs::path& file, const char* sqlText) {
 }
 
 TEST(Migration, AFirstFormatFolderOpensWithEveryRecordInItsPlace) {
-  testing::TempDir dir;
+  testing::TempFolder dir;
   testing::copyFormat1(dir.path());
   {
     TableSpace space(dir.path());
@@ -139,7 +139,7 @@ TEST(Migration, AFileThatCannotBeBroughtOverIsLeftByteForByte) {
   };
   for (const Case& c : cases) {
     if (std::string_view(c.what) == "a file that cannot be written" && ::geteuid() == 0) continue;
-    testing::TempDir dir;
+    testing::TempFolder dir;
     testing::copyFormat1(dir.path());
     const fs::path file = dir.path() / "DIARY.DB";
     c.spoil(file);
@@ -159,7 +159,7 @@ TEST(Migration, AFileThatCannotBeBroughtOverIsLeftByteForByte) {
 // The check of a data folder only reads: it names each table of the first
 // format and brings none over.
 TEST(Migration, ACheckLeavesAFirstFormatFolderAsItIs) {
-  testing::TempDir dir;
+  testing::TempFolder dir;
   testing::copyFormat1(dir.path());
   {
     TableSpace space(dir.path(), TableSpace::OlderFormats::Refuse);
@@ -178,7 +178,7 @@ TEST(Migration, ACheckLeavesAFirstFormatFolderAsItIs) {
 }
 
 TEST(Migration, ATableMissingTrailingFieldsGainsThemBlank) {
-  testing::TempDir dir;
+  testing::TempFolder dir;
   TableSpace space(dir.path());
   TableDef older = tables::definitionOf("DIARY.DB");
   older.fields.pop_back();

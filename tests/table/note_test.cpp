@@ -9,7 +9,7 @@
 
 #include "host/table/table.h"
 #include "host/table/table_space.h"
-#include "tests/table/temp_dir.h"
+#include "tests/support/temp_folder.h"
 
 namespace almanor::table {
 namespace {
@@ -40,7 +40,7 @@ bool hasNoteTable(const std::filesystem::path& file) {
 }
 
 TEST(TableNote, IsWrittenWithTheRecordsAndKeptInTheFile) {
-  testing::TempDir dir;
+  testing::TempFolder dir;
   {
     TableSpace space(dir.path());
     ASSERT_TRUE(space.create("MON.DB", kDay));
@@ -65,7 +65,7 @@ TEST(TableNote, IsWrittenWithTheRecordsAndKeptInTheFile) {
 }
 
 TEST(TableNote, AFailingRewriteChangesNeitherRecordsNorNote) {
-  testing::TempDir dir;
+  testing::TempFolder dir;
   TableSpace space(dir.path());
   ASSERT_TRUE(space.create("MON.DB", kDay));
   auto t = *space.open("MON.DB");

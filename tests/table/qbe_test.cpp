@@ -7,7 +7,7 @@
 #include "planner/tables/system_tables.h"
 #include "host/table/table.h"
 #include "host/table/table_space.h"
-#include "tests/table/temp_dir.h"
+#include "tests/support/temp_folder.h"
 
 namespace almanor::table {
 namespace {
@@ -64,7 +64,7 @@ class QueryByExample : public ::testing::Test {
     return executeQBE(space, {table, fieldNames(tables::definitionOf(table)), conditions}, answerFile);
   }
 
-  testing::TempDir dir;
+  testing::TempFolder dir;
   TableSpace space{dir.path()};
 };
 

@@ -8,7 +8,7 @@
 #include "planner/tables/system_tables.h"
 #include "host/table/table.h"
 #include "host/table/tcursor.h"
-#include "tests/table/temp_dir.h"
+#include "tests/support/temp_folder.h"
 
 namespace almanor::table {
 namespace {
@@ -45,7 +45,7 @@ class TwoCursors : public ::testing::Test {
     return *t->read(*t->first());
   }
 
-  testing::TempDir dir;
+  testing::TempFolder dir;
   TableSpace space{dir.path()};
   TCursor early, late;
 };

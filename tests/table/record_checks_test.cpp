@@ -10,7 +10,7 @@
 #include "host/table/table_space.h"
 #include "host/table/tcursor.h"
 #include "tests/table/format1_fixture.h"
-#include "tests/table/temp_dir.h"
+#include "tests/support/temp_folder.h"
 
 namespace almanor::table {
 namespace {
@@ -43,7 +43,7 @@ class RecordChecks : public ::testing::Test {
   void SetUp() override { ASSERT_TRUE(tables::setUpDataDirectory(space)); }
   std::shared_ptr<Table> open(const char* file) { return *space.open(file); }
 
-  almanor::testing::TempDir dir;
+  almanor::testing::TempFolder dir;
   TableSpace space{dir.path()};
 };
 

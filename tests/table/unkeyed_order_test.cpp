@@ -6,7 +6,7 @@
 #include "host/table/table.h"
 #include "host/table/table_space.h"
 #include "host/table/tcursor.h"
-#include "tests/table/temp_dir.h"
+#include "tests/support/temp_folder.h"
 
 namespace almanor::table {
 namespace {
@@ -31,7 +31,7 @@ class UnkeyedTable : public ::testing::Test {
     return out;
   }
 
-  testing::TempDir dir;
+  testing::TempFolder dir;
   TableSpace space{dir.path()};
   TCursor cursor;
 };

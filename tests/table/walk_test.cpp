@@ -11,7 +11,7 @@
 #include "planner/tables/system_tables.h"
 #include "host/table/table.h"
 #include "host/table/table_space.h"
-#include "tests/table/temp_dir.h"
+#include "tests/support/temp_folder.h"
 
 namespace almanor::table {
 namespace {
@@ -49,7 +49,7 @@ Record appointment(unsigned day, const char* rank, std::string name, double task
 class Walks : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(tables::setUpDataDirectory(space)); }
-  testing::TempDir dir;
+  testing::TempFolder dir;
   TableSpace space{dir.path()};
 };
 

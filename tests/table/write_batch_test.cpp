@@ -14,7 +14,7 @@
 #include "host/table/table_space.h"
 #include "host/table/table_writer.h"
 #include "host/table/tcursor.h"
-#include "tests/table/temp_dir.h"
+#include "tests/support/temp_folder.h"
 
 namespace almanor::table {
 namespace {
@@ -49,7 +49,7 @@ class WriteBatchTest : public ::testing::Test {
     return names(**space_->open("DAYS.DB"));
   }
 
-  almanor::testing::TempDir dir_;
+  almanor::testing::TempFolder dir_;
   std::unique_ptr<TableSpace> space_ = std::make_unique<TableSpace>(dir_.path());
   std::shared_ptr<Table> table_;
 };
@@ -108,7 +108,7 @@ TEST_F(WriteBatchTest, ABatchThatEndsWithoutCommitLeavesNoTraceInFileCountOrCurs
 }
 
 TEST(TableSeek, TheFirstRecordAtOrAfterAValueOfTheFirstKeyField) {
-  almanor::testing::TempDir dir;
+  almanor::testing::TempFolder dir;
   TableSpace space(dir.path());
   ASSERT_TRUE(space.create("DAYS.DB", kDays));
   auto table = *space.open("DAYS.DB");
@@ -129,7 +129,7 @@ TEST(TableSeek, TheFirstRecordAtOrAfterAValueOfTheFirstKeyField) {
 }
 
 TEST(RebuiltTables, CommitWithoutWaitingForTheDiskAndNoOtherTableDoes) {
-  almanor::testing::TempDir dir;
+  almanor::testing::TempFolder dir;
   TableSpace space(dir.path());
   for (const char* file : {"USER.DB", "REP.DB", "OPEN.DB"}) ASSERT_TRUE(space.create(file, kDays));
   auto open = *space.open("OPEN.DB");

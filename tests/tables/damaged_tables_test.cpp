@@ -15,7 +15,7 @@
 
 #include "planner/tables/system_tables.h"
 #include "host/table/table.h"
-#include "tests/table/temp_dir.h"
+#include "tests/support/temp_folder.h"
 #include "tests/tables/damage.h"
 
 namespace almanor::tables {
@@ -63,7 +63,7 @@ TEST(DamagedTables, ARebuiltTableIsSetAsideAndMadeAnew) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    testing::TempDir dir;
+    testing::TempFolder dir;
     {
       table::TableSpace space(dir.path());
       ASSERT_TRUE(setUpDataDirectory(space));
@@ -86,7 +86,7 @@ TEST(DamagedTables, ARebuiltTableIsSetAsideAndMadeAnew) {
 }
 
 TEST(DamagedTables, AUsersTableAndSoundTablesAreLeftAsTheyAre) {
-  testing::TempDir dir;
+  testing::TempFolder dir;
   {
     table::TableSpace space(dir.path());
     ASSERT_TRUE(setUpDataDirectory(space));

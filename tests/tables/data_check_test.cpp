@@ -15,13 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "planner/tables/record_of.h"
 #include "planner/tables/system_tables.h"
 #include "planner/tables/week_tables.h"
 #include "host/core/date_text.h"
 #include "host/table/sql_connection.h"
 #include "host/table/table.h"
 #include "host/table/table_schema.h"
-#include "tests/table/temp_dir.h"
+#include "tests/support/records.h"
+#include "tests/support/temp_folder.h"
 #include "tests/tables/damage.h"
 
 namespace almanor::tables {
@@ -39,31 +41,22 @@ Value day(const char* iso) {
 }
 
 table::Record appointment(const char* date, const char* rank, const char* name, double taskNo) {
-  return {day(date),
-          Value::alpha(rank),
-          Value::alpha(name),
-          Value::number(taskNo),
-          day("1994-08-01"),
-          Value(),
-          Value()};
+  return testing::record("DIARY.DB", {{"Date", day(date)},
+                                      {"Rank", Value::alpha(rank)},
+                                      {"Name", Value::alpha(name)},
+                                      {"TaskNo", Value::number(taskNo)},
+                                      {"Created", day("1994-08-01")}});
 }
 
 table::Record toDo(Value finished, const char* rank, const char* name, double taskNo) {
-  return {std::move(finished),
-          Value::alpha(rank),
-          day("1994-08-01"),
-          Value::number(taskNo),
-          Value::alpha(name),
-          Value(),
-          Value(),
-          Value()};
+  return testing::record("CHORE.DB", {{"Finished", std::move(finished)},
+                                      {"Rank", Value::alpha(rank)},
+                                      {"Created", day("1994-08-01")},
+                                      {"TaskNo", Value::number(taskNo)},
+                                      {"Name", Value::alpha(name)}});
 }
 
-table::Record card(const char* alias) {
-  table::Record record(12);
-  record[0] = Value::alpha(alias);
-  return record;
-}
+table::Record card(const char* alias) { return testing::record("CARD.DB", {{"Alias", Value::alpha(alias)}}); }
 
 std::vector<std::string> describedFindings(table::TableSpace& space) {
   std::vector<std::string> lines;
@@ -73,13 +66,13 @@ std::vector<std::string> describedFindings(table::TableSpace& space) {
 
 // Changes one field of the record at a position (from 1) of a table.
 void setField(table::TableSpace& space, std::string_view file, std::int64_t position,
-              std::size_t field, Value value) {
+              std::string_view field, Value value) {
   auto table = space.open(file);
   ASSERT_TRUE(table) << file;
   const auto id = (*table)->atPosition(position);
   ASSERT_TRUE(id) << file << " " << position;
   table::Record record = (*table)->read(*id).value();
-  record[field] = std::move(value);
+  ASSERT_TRUE(setFields(file, record, {{field, std::move(value)}})) << file << " " << field;
   ASSERT_TRUE((*table)->update(*id, record)) << file;
 }
 
@@ -125,13 +118,12 @@ void seed(const fs::path& dir) {
   auto chore = space.open("CHORE.DB");
   ASSERT_TRUE(chore);
   table::Record noDates = toDo(Value(), "", "New record", 8);  // as the to-do form adds one
-  noDates[2] = Value();
+  ASSERT_TRUE(setFields("CHORE.DB", noDates, {{"Created", Value()}}));
   ASSERT_TRUE((*chore)->insertAll({toDo(Value(), "1", "Buy stamps", 5),
                                    toDo(day("1994-08-10"), "___ ", "Call Bob", 6), noDates}));
   insert(space, "CARD.DB", card("Adams"));
-  const std::size_t week = 3, lastTaskNo = 5;
-  setField(space, "VAR.DB", 1, week, day("1994-08-21"));
-  setField(space, "VAR.DB", 1, lastTaskNo, Value::number(8));
+  setField(space, "VAR.DB", 1, "WeekEndingDate", day("1994-08-21"));
+  setField(space, "VAR.DB", 1, "LastTaskNo", Value::number(8));
   const Date sunday = dateVal("1994-08-21", Date()).value();
   ASSERT_TRUE(tables::rebuildWeekTables(space, tables::Week{sunday}, tables::DiaryWalk::Seek).status);
   ASSERT_TRUE(tables::regenerateWeekList(space, sunday - 3));
@@ -139,7 +131,7 @@ void seed(const fs::path& dir) {
 
 // Copies the clean folder, seeded once, into `dir`.
 void seedCleanFolder(const fs::path& dir) {
-  static const testing::TempDir clean;
+  static const testing::TempFolder clean;
   static const bool seeded = [] {
     seed(clean.path());
     return !::testing::Test::HasFatalFailure();
@@ -173,14 +165,14 @@ std::vector<std::string> changedFiles(const Files& before, const Files& after) {
 }
 
 TEST(DataCheck, AFolderAsThePlannerLeavesItHasNoFinding) {
-  testing::TempDir dir;
+  testing::TempFolder dir;
   seedCleanFolder(dir.path());
   table::TableSpace space(dir.path());
   EXPECT_THAT(describedFindings(space), IsEmpty());
 }
 
 TEST(DataCheck, AFreshFolderHasNoFinding) {
-  testing::TempDir dir;
+  testing::TempFolder dir;
   table::TableSpace space(dir.path());
   ASSERT_TRUE(setUpDataDirectory(space));
   EXPECT_THAT(describedFindings(space), IsEmpty());
@@ -211,10 +203,10 @@ const Damage kDamages[] = {
     {"TaskNoInBothTables",
      [](table::TableSpace& s) { insert(s, "CHORE.DB", toDo(Value(), "2", "Same number", 2)); },
      Eq("CHORE.DB, TaskNo 2: another record holds the same TaskNo")},
-    {"TaskNoZero", [](table::TableSpace& s) { setField(s, "CHORE.DB", 2, 3, Value::number(0)); },
+    {"TaskNoZero", [](table::TableSpace& s) { setField(s, "CHORE.DB", 2, "TaskNo", Value::number(0)); },
      Eq("CHORE.DB, record 2: TaskNo 0 is not a whole number above 0")},
     {"CounterBelowTheHighest",
-     [](table::TableSpace& s) { setField(s, "VAR.DB", 1, 5, Value::number(7)); },
+     [](table::TableSpace& s) { setField(s, "VAR.DB", 1, "LastTaskNo", Value::number(7)); },
      Eq("VAR.DB, record 1: LastTaskNo 7 is below the highest TaskNo, 8 in CHORE.DB")},
     {"BlankAlias", [](table::TableSpace&) {}, Eq("CARD.DB, record 1: the key field Alias is blank"),
      [](const fs::path& dir) { blankField(dir / "CARD.DB", "Alias", 1); }},
@@ -222,7 +214,7 @@ const Damage kDamages[] = {
      Eq("DIARY.DB, record 5: the key field TaskNo is blank"),
      [](const fs::path& dir) { blankField(dir / "DIARY.DB", "TaskNo", 5); }},
     {"WeekTableRenamed",
-     [](table::TableSpace& s) { setField(s, "TUE.DB", 1, 1, Value::alpha("Called")); },
+     [](table::TableSpace& s) { setField(s, "TUE.DB", 1, "Name", Value::alpha("Called")); },
      Eq("TUE.DB: its rows are not the ones the last rebuild wrote (record 1 shows TaskNo 3 "
         "\"Called\" where DIARY.DB has TaskNo 3 \"Call\" on 08/16/94)")},
     {"RowTypedIntoAWeekTable",
@@ -248,7 +240,7 @@ const Damage kDamages[] = {
     {"NoteOfAnotherWriter",
      [](table::TableSpace& s) { ASSERT_TRUE((*s.open("SAT.DB"))->replaceAll({}, "mine")); },
      Eq("SAT.DB: its note \"mine\" is not one a rebuild writes")},
-    {"WeekNotASunday", [](table::TableSpace& s) { setField(s, "VAR.DB", 1, 3, day("1994-08-20")); },
+    {"WeekNotASunday", [](table::TableSpace& s) { setField(s, "VAR.DB", 1, "WeekEndingDate", day("1994-08-20")); },
      Eq("VAR.DB, record 1: WeekEndingDate 08/20/94 is not a Sunday")},
     {"SecondVarRecord",
      [](table::TableSpace& s) {
@@ -258,7 +250,7 @@ const Damage kDamages[] = {
      },
      Eq("VAR.DB: the table holds 2 records where it must hold exactly one")},
     {"WeekListNotConsecutive",
-     [](table::TableSpace& s) { setField(s, "EOW.DB", 53, 0, day("1994-08-22")); },
+     [](table::TableSpace& s) { setField(s, "EOW.DB", 53, "Eow_date", day("1994-08-22")); },
      Eq("EOW.DB, record 53: 08/22/94 is not the Sunday after 08/14/94")},
     {"DamagedFile",
      [](table::TableSpace& s) {
@@ -281,7 +273,7 @@ const Damage kDamages[] = {
 class DamagedFolder : public ::testing::TestWithParam<Damage> {};
 
 TEST_P(DamagedFolder, HasOneFindingNamingFileAndRecord) {
-  testing::TempDir dir;
+  testing::TempFolder dir;
   seedCleanFolder(dir.path());
   {
     table::TableSpace space(dir.path());
@@ -300,17 +292,17 @@ INSTANTIATE_TEST_SUITE_P(DataCheck, DamagedFolder, ::testing::ValuesIn(kDamages)
 TEST(DataCheck, WeekTablesBehindTheStoredWeekOrTheDiaryAreNoFinding) {
   const std::pair<const char*, std::function<void(table::TableSpace&)>> states[] = {
       {"a week stored by a form",
-       [](table::TableSpace& s) { setField(s, "VAR.DB", 1, 3, day("1994-08-28")); }},
-      {"no week stored", [](table::TableSpace& s) { setField(s, "VAR.DB", 1, 3, Value()); }},
+       [](table::TableSpace& s) { setField(s, "VAR.DB", 1, "WeekEndingDate", day("1994-08-28")); }},
+      {"no week stored", [](table::TableSpace& s) { setField(s, "VAR.DB", 1, "WeekEndingDate", Value()); }},
       {"an appointment added",
        [](table::TableSpace& s) {
          insert(s, "DIARY.DB", appointment("1994-08-17", "", "Dentist", 9));
-         setField(s, "VAR.DB", 1, 5, Value::number(9));
+         setField(s, "VAR.DB", 1, "LastTaskNo", Value::number(9));
        }},
       {"an appointment renamed and one moved",
        [](table::TableSpace& s) {
-         setField(s, "DIARY.DB", 2, 2, Value::alpha("Called"));
-         setField(s, "DIARY.DB", 4, 0, day("1994-08-20"));
+         setField(s, "DIARY.DB", 2, "Name", Value::alpha("Called"));
+         setField(s, "DIARY.DB", 4, "Date", day("1994-08-20"));
        }},
       {"the week rebuilt for another week than the stored one",
        [](table::TableSpace& s) {
@@ -319,7 +311,7 @@ TEST(DataCheck, WeekTablesBehindTheStoredWeekOrTheDiaryAreNoFinding) {
        }},
   };
   for (const auto& [name, apply] : states) {
-    testing::TempDir dir;
+    testing::TempFolder dir;
     seedCleanFolder(dir.path());
     table::TableSpace space(dir.path());
     apply(space);
@@ -328,7 +320,7 @@ TEST(DataCheck, WeekTablesBehindTheStoredWeekOrTheDiaryAreNoFinding) {
 }
 
 TEST(DataCheck, AMissingFolderIsAFindingAndStaysMissing) {
-  testing::TempDir dir;
+  testing::TempFolder dir;
   table::TableSpace space(dir.path() / "gone");
   EXPECT_THAT(describedFindings(space),
               ElementsAre((dir.path() / "gone").string() + ": the data folder does not exist"));
@@ -336,7 +328,7 @@ TEST(DataCheck, AMissingFolderIsAFindingAndStaysMissing) {
 }
 
 TEST(DataCheck, ManyBadRecordsListTheFirstFewAndCountTheRest) {
-  testing::TempDir dir;
+  testing::TempFolder dir;
   seedCleanFolder(dir.path());
   table::TableSpace space(dir.path());
   for (int i = 1; i <= 25; ++i) insert(space, "CHORE.DB", toDo(Value(), "3", "Unnumbered", -i));
@@ -347,7 +339,7 @@ TEST(DataCheck, ManyBadRecordsListTheFirstFewAndCountTheRest) {
 }
 
 TEST(DataCheck, ChangesNoFileAndWorksOnTablesInUse) {
-  testing::TempDir dir;
+  testing::TempFolder dir;
   seedCleanFolder(dir.path());
   damageRecordsPage(dir.path() / "DIARY.DB");
   fs::remove(dir.path() / "MON.DB");

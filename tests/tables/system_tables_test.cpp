@@ -9,13 +9,13 @@
 
 #include "host/table/table.h"
 #include "host/table/tcursor.h"
-#include "tests/table/temp_dir.h"
+#include "tests/support/temp_folder.h"
 
 namespace almanor::tables {
 namespace {
 
 TEST(SystemTables, FreshDirectoryGetsEveryTable) {
-  testing::TempDir dir;
+  testing::TempFolder dir;
   table::TableSpace space(dir.path());
   ASSERT_TRUE(setUpDataDirectory(space));
   for (const SystemTable& t : systemTables()) {
@@ -38,7 +38,7 @@ TEST(SystemTables, FreshDirectoryGetsEveryTable) {
 }
 
 TEST(SystemTables, ExistingTablesAreKeptAndWrongOnesReported) {
-  testing::TempDir dir;
+  testing::TempFolder dir;
   table::TableSpace space(dir.path());
   ASSERT_TRUE(space.create("CARD.DB", {{{"Alias", FieldType::Alpha, 10}}, 1}));
   ASSERT_TRUE((*space.open("CARD.DB"))->insert({Value::alpha("kept")}).ok());

@@ -15,7 +15,8 @@
 #include "planner/tables/task_counter.h"
 #include "host/table/table.h"
 #include "tests/table/index_names.h"
-#include "tests/table/temp_dir.h"
+#include "tests/support/records.h"
+#include "tests/support/temp_folder.h"
 
 namespace almanor::tables {
 namespace {
@@ -24,28 +25,30 @@ using tables::TaskCounter;
 
 Value day(unsigned d) { return Value::date(*Date::fromYmd(1994, 8, d)); }
 
+// An appointment on Tuesday 16 August 1994.
+table::Record appointment(const char* name, double taskNo) {
+  return testing::record("DIARY.DB",
+                         {{"Date", day(16)}, {"Name", Value::alpha(name)}, {"TaskNo", Value::number(taskNo)}});
+}
+
 // DIARY.DB with TaskNo 3 and 7, CHORE.DB with 12, and VAR.DB's counter at
 // `lastTaskNo`.
 void seed(table::TableSpace& space, const Value& lastTaskNo) {
   ASSERT_TRUE(setUpDataDirectory(space));
   auto diary = *space.open("DIARY.DB");
-  for (double n : {3.0, 7.0}) {
-    ASSERT_TRUE(diary->insert({day(16), Value(), Value::alpha("Dentist"), Value::number(n), Value(),
-                               Value(), Value()}));
-  }
+  for (double n : {3.0, 7.0}) ASSERT_TRUE(diary->insert(appointment("Dentist", n)));
   auto chore = *space.open("CHORE.DB");
-  ASSERT_TRUE(chore->insert({Value(), Value::alpha("1"), day(1), Value::number(12),
-                             Value::alpha("Buy stamps"), Value(), Value(), Value()}));
-  auto var = *space.open("VAR.DB");
-  table::Record record = *var->read(*var->first());
-  record[5] = lastTaskNo;
-  ASSERT_TRUE(var->update(*var->first(), record));
+  ASSERT_TRUE(chore->insert(testing::record("CHORE.DB", {{"Rank", Value::alpha("1")},
+                                                         {"Created", day(1)},
+                                                         {"TaskNo", Value::number(12)},
+                                                         {"Name", Value::alpha("Buy stamps")}})));
+  testing::updateFirst(space, "VAR.DB", {{"LastTaskNo", lastTaskNo}});
 }
 
 Value lastTaskNo(table::TableSpace& space) {
   auto var = *space.open("VAR.DB");
   if (var->count() != 1) return Value::alpha("VAR.DB holds " + std::to_string(var->count()) + " records");
-  return (*var->read(*var->first()))[5];
+  return (*var->read(*var->first()))[*definitionOf("VAR.DB").fieldIndex("LastTaskNo")];
 }
 
 TEST(TaskNumbers, TheCounterHandsOutNoNumberInUse) {
@@ -62,7 +65,7 @@ TEST(TaskNumbers, TheCounterHandsOutNoNumberInUse) {
       {"ahead of the data", Value::number(40), 41},
   };
   for (const Case& c : cases) {
-    testing::TempDir dir;
+    testing::TempFolder dir;
     table::TableSpace space(dir.path());
     seed(space, c.lastTaskNo);
     EXPECT_EQ(TaskCounter::next(space), c.drawn) << c.name;
@@ -72,7 +75,7 @@ TEST(TaskNumbers, TheCounterHandsOutNoNumberInUse) {
 }
 
 TEST(TaskNumbers, NoNumberWithoutAWritableCounter) {
-  testing::TempDir dir;
+  testing::TempFolder dir;
   table::TableSpace space(dir.path());
   seed(space, Value::number(0));
   ASSERT_TRUE((*space.open("VAR.DB"))->clear());
@@ -88,12 +91,7 @@ TEST(TaskNumbers, TheSetUpStartsTheCounterFromTheData) {
     Value expected;
   };
   auto setTo = [](Value v) {
-    return [v](table::TableSpace& space) {
-      auto var = *space.open("VAR.DB");
-      table::Record record = *var->read(*var->first());
-      record[5] = v;
-      ASSERT_TRUE(var->update(*var->first(), record));
-    };
+    return [v](table::TableSpace& space) { testing::updateFirst(space, "VAR.DB", {{"LastTaskNo", v}}); };
   };
   const Case cases[] = {
       {"VAR.DB deleted", [](table::TableSpace& s) { ASSERT_TRUE(s.remove("VAR.DB")); }, Value::number(12)},
@@ -104,7 +102,7 @@ TEST(TaskNumbers, TheSetUpStartsTheCounterFromTheData) {
       {"ahead of the data", setTo(Value::number(40)), Value::number(40)},
   };
   for (const Case& c : cases) {
-    testing::TempDir dir;
+    testing::TempFolder dir;
     {
       table::TableSpace space(dir.path());
       seed(space, Value::number(12));
@@ -118,7 +116,7 @@ TEST(TaskNumbers, TheSetUpStartsTheCounterFromTheData) {
 }
 
 TEST(TaskNumbers, AStaleCopyOfTheVarRecordPostedLateKeepsLastTaskNo) {
-  testing::TempDir dir;
+  testing::TempFolder dir;
   table::TableSpace space(dir.path());
   seed(space, Value::number(12));
   // Two views of VAR.DB, as the main window and the reports form hold it.
@@ -140,15 +138,14 @@ TEST(TaskNumbers, AStaleCopyOfTheVarRecordPostedLateKeepsLastTaskNo) {
 }
 
 TEST(TaskNumbers, AnExistingTableGetsItsTaskNoIndexWithItsRecordsAsTheyWere) {
-  testing::TempDir dir;
+  testing::TempFolder dir;
   std::vector<table::Record> before;
   {
     table::TableSpace space(dir.path());
     // DIARY.DB as an earlier version wrote it: no index of its own.
     ASSERT_TRUE(space.create("DIARY.DB", definitionOf("DIARY.DB")));
     auto diary = *space.open("DIARY.DB");
-    ASSERT_TRUE(diary->insert({day(16), Value(), Value::alpha("Lunch"), Value::number(4), Value(),
-                               Value(), Value()}));
+    ASSERT_TRUE(diary->insert(appointment("Lunch", 4)));
     ASSERT_TRUE(diary->forEach([&](table::RecordId, const table::Record& r) {
       before.push_back(r);
       return Status();

@@ -6,7 +6,7 @@
 #include "host/table/table.h"
 #include "host/table/table_space.h"
 #include "host/table/tcursor.h"
-#include "tests/table/temp_dir.h"
+#include "tests/support/temp_folder.h"
 
 namespace almanor::table {
 namespace {
@@ -16,7 +16,7 @@ constexpr const char* kHostile =
 constexpr const char* kClean = "<p>Bring <b>X-rays</b></p>";
 
 TEST(MemoStore, EveryWriteStoresTheSanitizedMemo) {
-  almanor::testing::TempDir dir;
+  almanor::testing::TempFolder dir;
   TableSpace space{dir.path()};
   const TableDef def{{{"Name", FieldType::Alpha, 20}, {"Notes", FieldType::Memo, 0}}, 1};
   ASSERT_TRUE(space.create("NOTES.DB", def));
