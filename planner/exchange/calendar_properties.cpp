@@ -1,5 +1,6 @@
 #include "planner/exchange/calendar_properties.h"
 
+#include "planner/exchange/content_line.h"
 #include "planner/exchange/ical_time.h"
 #include "planner/exchange/memo_text.h"
 
@@ -24,12 +25,6 @@ void addMemo(icalcomponent* component, std::string_view memo, std::string_view p
     addX(component, plain, text);
   }
   if (isHtmlMemo(memo)) addX(component, htmlName, std::string(memo), true);
-}
-
-std::string trimmed(std::string_view text) {
-  const std::size_t start = text.find_first_not_of(' ');
-  if (start == std::string_view::npos) return "";
-  return std::string(text.substr(start, text.find_last_not_of(' ') - start + 1));
 }
 
 std::string text(const char* value) { return value ? value : ""; }

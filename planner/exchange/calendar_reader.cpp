@@ -5,6 +5,7 @@
 #include <string>
 
 #include "planner/exchange/calendar_properties.h"
+#include "planner/exchange/content_line.h"
 #include "planner/exchange/ical_parse.h"
 #include "planner/exchange/ical_time.h"
 #include "planner/tables/system_tables.h"
@@ -13,10 +14,6 @@ namespace almanor::exchange {
 namespace {
 
 constexpr std::string_view kFinishedRank = "___ ";
-
-Error lineError(std::size_t line, const std::string& what) {
-  return fail("Line " + std::to_string(line) + ": " + what);
-}
 
 // "09:15 " for an event at a time of day, "" for a whole day.
 std::string timePrefix(const LocalStart& start) {

@@ -29,12 +29,6 @@ std::string joined(const std::vector<std::string>& parts, std::string_view separ
   return out;
 }
 
-std::string trimmed(std::string_view text) {
-  const std::size_t start = text.find_first_not_of(" \t");
-  if (start == std::string_view::npos) return "";
-  return std::string(text.substr(start, text.find_last_not_of(" \t") - start + 1));
-}
-
 // Characters a tel: URI's number holds as they are (digits, the visual
 // separators, '+', '*', '#', and the hex digits of a local number).
 bool isTelCharacter(char c) {

@@ -18,11 +18,12 @@ std::string upper(std::string_view text) {
   return out;
 }
 
-Error lineError(std::size_t line, std::string_view what, std::string_view text) {
+// The error of a broken line, showing the line's start.
+Error brokenLine(std::size_t line, std::string_view what, std::string_view text) {
   constexpr std::size_t kShown = 40;
   std::string shown(text.substr(0, kShown));
   if (text.size() > kShown) shown += "...";
-  return fail("Line " + std::to_string(line) + ": " + std::string(what) + ": \"" + shown + "\"");
+  return lineError(line, std::string(what) + ": \"" + shown + "\"");
 }
 
 // RFC 6868's caret encoding of parameter values.
@@ -73,7 +74,7 @@ Status readParameters(std::string_view text, std::size_t& at, std::size_t lineNo
                       std::vector<Parameter>& parameters) {
   while (true) {
     const std::string_view name = nameAt(text, at);
-    if (name.empty()) return lineError(lineNo, "a parameter without a name", text);
+    if (name.empty()) return brokenLine(lineNo, "a parameter without a name", text);
     Parameter parameter{upper(name), {}};
     if (at < text.size() && text[at] == '=') {
       do {
@@ -81,13 +82,13 @@ Status readParameters(std::string_view text, std::size_t& at, std::size_t lineNo
         std::string value;
         if (at < text.size() && text[at] == '"') {
           const std::size_t close = text.find('"', at + 1);
-          if (close == std::string_view::npos) return lineError(lineNo, "a quote that is not closed", text);
+          if (close == std::string_view::npos) return brokenLine(lineNo, "a quote that is not closed", text);
           value = text.substr(at + 1, close - at - 1);
           at = close + 1;
         } else {
           const std::size_t end = text.find_first_of(",;:\"", at);
-          if (end == std::string_view::npos) return lineError(lineNo, "a line without a colon", text);
-          if (text[end] == '"') return lineError(lineNo, "a quote inside a parameter value", text);
+          if (end == std::string_view::npos) return brokenLine(lineNo, "a line without a colon", text);
+          if (text[end] == '"') return brokenLine(lineNo, "a quote inside a parameter value", text);
           value = text.substr(at, end - at);
           at = end;
         }
@@ -100,9 +101,9 @@ Status readParameters(std::string_view text, std::size_t& at, std::size_t lineNo
       parameter.name = "TYPE";
     }
     parameters.push_back(std::move(parameter));
-    if (at >= text.size()) return lineError(lineNo, "a line without a colon", text);
+    if (at >= text.size()) return brokenLine(lineNo, "a line without a colon", text);
     if (text[at] == ':') return {};
-    if (text[at] != ';') return lineError(lineNo, "a parameter that is not followed by ';' or ':'", text);
+    if (text[at] != ';') return brokenLine(lineNo, "a parameter that is not followed by ';' or ':'", text);
     ++at;
   }
 }
@@ -110,6 +111,16 @@ Status readParameters(std::string_view text, std::size_t& at, std::size_t lineNo
 bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 }  // namespace
+
+Error lineError(std::size_t line, const std::string& what) {
+  return fail("Line " + std::to_string(line) + ": " + what);
+}
+
+std::string trimmed(std::string_view text) {
+  const std::size_t start = text.find_first_not_of(" \t");
+  if (start == std::string_view::npos) return "";
+  return std::string(text.substr(start, text.find_last_not_of(" \t") - start + 1));
+}
 
 std::vector<std::string> ContentLine::parameter(std::string_view wanted) const {
   std::vector<std::string> values;
@@ -145,7 +156,7 @@ Result<std::vector<UnfoldedLine>> unfoldLines(std::string_view text) {
     ++number;
     if (physical.empty()) continue;
     if (physical.front() == ' ' || physical.front() == '\t') {
-      if (lines.empty()) return lineError(number, "a continuation line with no line before it", physical);
+      if (lines.empty()) return brokenLine(number, "a continuation line with no line before it", physical);
       lines.back().text += physical.substr(1);
     } else {
       lines.push_back({number, std::string(physical)});
@@ -165,13 +176,13 @@ Result<ContentLine> parseContentLine(const UnfoldedLine& unfolded) {
     ++at;
     name = nameAt(text, at);
   }
-  if (name.empty()) return lineError(line.line, "a line that does not start with a property name", text);
+  if (name.empty()) return brokenLine(line.line, "a line that does not start with a property name", text);
   line.name = upper(name);
   if (at < text.size() && text[at] == ';') {
     ++at;
     if (Status read = readParameters(text, at, line.line, line.parameters); !read) return read.error();
   }
-  if (at >= text.size() || text[at] != ':') return lineError(line.line, "a line without a colon", text);
+  if (at >= text.size() || text[at] != ':') return brokenLine(line.line, "a line without a colon", text);
   line.value = text.substr(at + 1);
   return line;
 }

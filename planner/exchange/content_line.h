@@ -37,6 +37,12 @@ struct UnfoldedLine {
   std::string text;
 };
 
+// An error of the file's line `line` (from 1): "Line 12: what".
+Error lineError(std::size_t line, const std::string& what);
+
+// The text without the spaces and tabs around it.
+std::string trimmed(std::string_view text);
+
 // The text's lines (ended by CRLF or LF alone) with continuation lines
 // joined to the line before; empty lines are left out. A continuation line
 // with nothing before it is an error naming its line.

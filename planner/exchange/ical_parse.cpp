@@ -8,10 +8,6 @@
 namespace almanor::exchange {
 namespace {
 
-Error lineError(std::size_t line, const std::string& what) {
-  return fail("Line " + std::to_string(line) + ": " + what);
-}
-
 struct Open {
   std::string name;
   std::size_t line = 0;

@@ -13,10 +13,6 @@
 namespace almanor::exchange {
 namespace {
 
-Error lineError(std::size_t line, const std::string& what) {
-  return fail("Line " + std::to_string(line) + ": " + what);
-}
-
 struct IconvClose {
   void operator()(iconv_t handle) const { iconv_close(handle); }
 };
