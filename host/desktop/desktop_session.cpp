@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <iostream>
 
+#include "host/desktop/desktop_settings.h"
 #include "host/desktop/folder_window.h"
 #include "host/desktop/form_window.h"
 #include "host/desktop/object_view.h"
@@ -261,5 +262,9 @@ Status DesktopSession::viewReport(const form::ReportRequest& request) {
 Status DesktopSession::printReport(const form::ReportRequest& request) {
   return reports_.print(request);
 }
+
+std::optional<std::string> DesktopSession::kept(std::string_view key) const { return keptChoice(key); }
+
+void DesktopSession::keep(std::string_view key, std::string_view value) { keepChoice(key, value); }
 
 }  // namespace almanor::desktop

@@ -89,6 +89,8 @@ class DesktopSession final : public form::UserInterface {
   void showFolder() override;
   Status viewReport(const form::ReportRequest& request) override;
   Status printReport(const form::ReportRequest& request) override;
+  std::optional<std::string> kept(std::string_view key) const override;
+  void keep(std::string_view key, std::string_view value) override;
   DesktopReports& reports() { return reports_; }
 
  private:

@@ -3,12 +3,11 @@
 #include <QActionGroup>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <QSettings>
+
+#include "host/desktop/desktop_settings.h"
 
 namespace almanor::desktop {
 namespace {
-
-QSettings settings() { return QSettings(QStringLiteral("Almanor"), QStringLiteral("Almanor")); }
 
 bool known(double level) {
   for (double l : Zoom::kLevels)
@@ -28,14 +27,14 @@ double fitOf(double page, int area) { return page > 0 ? std::max(1.0, area / pag
 
 Zoom::Zoom(const QString& formName) : key_(QStringLiteral("zoom/") + formName) {
   bool ok = false;
-  const double stored = settings().value(key_).toDouble(&ok);
+  const double stored = desktopSettings().value(key_).toDouble(&ok);
   if (ok && known(stored)) level_ = stored;
 }
 
 void Zoom::choose(double level) {
   if (!known(level)) return;
   level_ = level;
-  settings().setValue(key_, level);
+  desktopSettings().setValue(key_, level);
 }
 
 PageScale Zoom::scale(double logicalDpi, form::Size page, QSize area) const {

@@ -231,6 +231,14 @@ Status Form::viewReport(const ReportRequest& request) { return engine_.ui().view
 
 Status Form::printReport(const ReportRequest& request) { return engine_.ui().printReport(request); }
 
+std::optional<std::string> Form::kept(std::string_view name) const {
+  return engine_.ui().kept(formName_ + "/" + std::string(name));
+}
+
+void Form::keep(std::string_view name, std::string_view value) {
+  engine_.ui().keep(formName_ + "/" + std::string(name), value);
+}
+
 Date Form::today() const { return engine_.clock().today(); }
 
 table::TableSpace& Form::tables() const { return engine_.tables(); }

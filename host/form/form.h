@@ -174,6 +174,11 @@ class Form {
   void show();
   bool close();  // raises the form's close event; true when it closed
 
+  // A choice the form keeps between runs of the program, by a name of its
+  // own (kept under the form's name): none until it is first kept.
+  std::optional<std::string> kept(std::string_view name) const;
+  void keep(std::string_view name, std::string_view value);
+
   // Other forms.
   FormHandle openForm(std::string_view file, const OpenOptions& options = {});
   FormHandle attach(std::string_view title);

@@ -3,6 +3,7 @@
 // and word of windows opening, closing and changing. The desktop implements
 // it with real windows; the script driver with prepared answers.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -52,6 +53,10 @@ class WindowSystem {
   virtual Status viewReport(const ReportRequest&) { return fail(kNoReportViewer); }
   virtual Status printReport(const ReportRequest&) { return fail(kNoReportViewer); }
   static constexpr const char* kNoReportViewer = "No report viewer";
+  // What forms keep from one run of the program to the next, by key: the
+  // desktop keeps it in the user's settings; nothing is kept by default.
+  virtual std::optional<std::string> kept(std::string_view /*key*/) const { return std::nullopt; }
+  virtual void keep(std::string_view /*key*/, std::string_view /*value*/) {}
 };
 
 class UserInterface : public MessageBoxes, public StatusLine, public WindowSystem {};

@@ -95,6 +95,16 @@ form::Answer ScriptUserInterface::show(ShownBox::Kind kind, std::string_view cap
   return answer;
 }
 
+std::optional<std::string> ScriptUserInterface::kept(std::string_view key) const {
+  const auto found = kept_.find(key);
+  if (found == kept_.end()) return std::nullopt;
+  return found->second;
+}
+
+void ScriptUserInterface::keep(std::string_view key, std::string_view value) {
+  kept_.insert_or_assign(std::string(key), std::string(value));
+}
+
 void ScriptUserInterface::problem(std::string description) {
   if (!problem_) problem_ = std::move(description);
 }

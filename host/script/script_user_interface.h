@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -80,6 +81,10 @@ class ScriptUserInterface final : public form::UserInterface {
   void message(std::string_view text) override { status_ = text; }
   std::string current() const override { return status_; }
 
+  // What the forms keep, for as long as the run lasts.
+  std::optional<std::string> kept(std::string_view key) const override;
+  void keep(std::string_view key, std::string_view value) override;
+
  private:
   form::Answer show(ShownBox::Kind kind, std::string_view caption, std::string_view text);
   void problem(std::string description);
@@ -92,6 +97,7 @@ class ScriptUserInterface final : public form::UserInterface {
   ReportPrinter printer_;
   std::optional<std::string> problem_;
   std::string status_;
+  std::map<std::string, std::string, std::less<>> kept_;
 };
 
 }  // namespace almanor::script

@@ -152,6 +152,18 @@ TEST_F(LooksTest, TheChosenZoomHoldsAndIsRemembered) {
   EXPECT_EQ(window(second).page().size(), window(second).centralWidget()->size());
 }
 
+// What a form keeps outlasts the session: the form opened in a new session
+// finds it, and a key the form never kept holds nothing.
+TEST_F(LooksTest, AFormsKeptChoiceOutlastsTheSession) {
+  EXPECT_EQ(form_->kept("Sheet"), std::nullopt);
+  form_->keep("Sheet", "A4");
+  form_ = nullptr;
+  session_.reset();
+  form::Form& again = open();
+  EXPECT_EQ(again.kept("Sheet"), "A4");
+  EXPECT_EQ(again.kept("Paper"), std::nullopt);
+}
+
 // The contrast (1 to 21) between the commonest colour of a picture, its
 // background, and the colour furthest from it in lightness, its text.
 double contrastOf(const QImage& picture) {
