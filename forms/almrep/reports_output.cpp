@@ -43,7 +43,8 @@ void ReportsForm::run(Status (form::Form::*operation)(const form::ReportRequest&
 
 // The report table of the chosen report, and the table its layout runs on.
 // A filter or length that holds none of its options prepares nothing and
-// keeps the table of the last run. False when no kind is chosen.
+// keeps the table of the last run. False when the choices name no report
+// (no kind is chosen).
 bool ReportsForm::prepare() {
   const reports::Report* report = chosenReport();
   if (!report) return false;
