@@ -7,7 +7,8 @@
 namespace almanor::exchange {
 namespace {
 
-void addX(icalcomponent* component, std::string_view name, const std::string& value, bool html = false) {
+void addX(icalcomponent* component, std::string_view name, const std::string& value,
+          bool html = false) {
   icalproperty* property = icalproperty_new_x(value.c_str());
   icalproperty_set_x_name(property, std::string(name).c_str());
   if (html) icalproperty_add_parameter(property, icalparameter_new_fmttype("text/html"));
@@ -16,7 +17,8 @@ void addX(icalcomponent* component, std::string_view name, const std::string& va
 
 // A memo as plain text in `plain` (DESCRIPTION when `plain` is empty) and,
 // when it is HTML, as HTML in `htmlName`.
-void addMemo(icalcomponent* component, std::string_view memo, std::string_view plain, std::string_view htmlName) {
+void addMemo(icalcomponent* component, std::string_view memo, std::string_view plain,
+             std::string_view htmlName) {
   if (memo.empty()) return;
   const std::string text = memoPlainText(memo);
   if (plain.empty()) {
@@ -27,13 +29,18 @@ void addMemo(icalcomponent* component, std::string_view memo, std::string_view p
   if (isHtmlMemo(memo)) addX(component, htmlName, std::string(memo), true);
 }
 
-std::string text(const char* value) { return value ? value : ""; }
+std::string text(const char* value) {
+  return value ? value : "";
+}
 
 // The rank in quotes: libical drops the spaces at the end of a value, and
 // the to-do form's mark of a finished item, "___ ", ends in one.
-std::string quotedRank(std::string_view rank) { return "\"" + std::string(rank) + "\""; }
+std::string quotedRank(std::string_view rank) {
+  return "\"" + std::string(rank) + "\"";
+}
 std::string unquotedRank(std::string_view value) {
-  if (value.size() >= 2 && value.front() == '"' && value.back() == '"') return std::string(value.substr(1, value.size() - 2));
+  if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+    return std::string(value.substr(1, value.size() - 2));
   return std::string(value);
 }
 
@@ -52,9 +59,10 @@ std::string xProperty(icalcomponent* component, std::string_view name, bool html
   return "";
 }
 
-void addSharedProperties(icalcomponent* component, const table::Record& record, const table::TableDef& def,
-                         std::string_view uid) {
-  if (!uid.empty()) icalcomponent_add_property(component, icalproperty_new_uid(std::string(uid).c_str()));
+void addSharedProperties(icalcomponent* component, const table::Record& record,
+                         const table::TableDef& def, std::string_view uid) {
+  if (!uid.empty())
+    icalcomponent_add_property(component, icalproperty_new_uid(std::string(uid).c_str()));
   if (const std::string name = textOf(record, def, "Name"); !name.empty()) {
     icalcomponent_add_property(component, icalproperty_new_summary(name.c_str()));
   }
@@ -72,7 +80,8 @@ void addSharedProperties(icalcomponent* component, const table::Record& record, 
   }
 }
 
-void readSharedProperties(icalcomponent* component, std::string_view namePrefix, EntryMaker& maker) {
+void readSharedProperties(icalcomponent* component, std::string_view namePrefix,
+                          EntryMaker& maker) {
   maker.entry().uid = text(icalcomponent_get_uid(component));
   maker.setText("Name", std::string(namePrefix) + text(icalcomponent_get_summary(component)));
   maker.set("Desc", memoFromExchange(text(icalcomponent_get_description(component)),
@@ -82,9 +91,11 @@ void readSharedProperties(icalcomponent* component, std::string_view namePrefix,
   const std::string rank = xProperty(component, kRankProperty);
   if (!rank.empty()) {
     maker.setText("Rank", unquotedRank(rank));
-  } else if (icalproperty* priority = icalcomponent_get_first_property(component, ICAL_PRIORITY_PROPERTY)) {
+  } else if (icalproperty* priority =
+                 icalcomponent_get_first_property(component, ICAL_PRIORITY_PROPERTY)) {
     const int level = icalproperty_get_priority(priority);
-    if (level >= 1 && level <= 9) maker.setText("Rank", std::string(1, static_cast<char>('0' + level)));
+    if (level >= 1 && level <= 9)
+      maker.setText("Rank", std::string(1, static_cast<char>('0' + level)));
   }
   if (icalproperty* created = icalcomponent_get_first_property(component, ICAL_CREATED_PROPERTY)) {
     maker.set("Created", Value::date(localDay(icalproperty_get_created(created))));

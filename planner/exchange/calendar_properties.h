@@ -19,8 +19,8 @@ inline constexpr std::string_view kDescriptionHtmlProperty = "X-ALT-DESC";
 
 // UID, SUMMARY (Name), DESCRIPTION and X-ALT-DESC (Desc), X-ALMANOR-NOTES and
 // X-ALMANOR-ALT-NOTES (Notes), X-ALMANOR-RANK and PRIORITY (Rank), CREATED.
-void addSharedProperties(icalcomponent* component, const table::Record& record, const table::TableDef& def,
-                         std::string_view uid);
+void addSharedProperties(icalcomponent* component, const table::Record& record,
+                         const table::TableDef& def, std::string_view uid);
 
 // Their fields read back; the name gets `namePrefix` before SUMMARY.
 void readSharedProperties(icalcomponent* component, std::string_view namePrefix, EntryMaker& maker);

@@ -20,7 +20,8 @@ std::string timePrefix(const LocalStart& start) {
   if (!start.time) return "";
   char text[8];
   const auto minutes = start.time->count();
-  std::snprintf(text, sizeof text, "%02d:%02d ", static_cast<int>(minutes / 60), static_cast<int>(minutes % 60));
+  std::snprintf(text, sizeof text, "%02d:%02d ", static_cast<int>(minutes / 60),
+                static_cast<int>(minutes % 60));
   return text;
 }
 
@@ -74,7 +75,8 @@ std::vector<Placed> eventsAndToDos(const ParsedCalendar& parsed) {
        c = icalcomponent_get_next_component(calendar, ICAL_ANY_COMPONENT), ++index) {
     const icalcomponent_kind kind = icalcomponent_isa(c);
     if (kind != ICAL_VEVENT_COMPONENT && kind != ICAL_VTODO_COMPONENT) continue;
-    found.push_back({c, index < parsed.componentLines.size() ? parsed.componentLines[index] : parsed.line});
+    found.push_back(
+        {c, index < parsed.componentLines.size() ? parsed.componentLines[index] : parsed.line});
   }
   return found;
 }
@@ -87,7 +89,8 @@ class Reader {
     const std::vector<Placed> placed = eventsAndToDos(parsed);
     std::map<std::string, std::vector<icaltimetype>> replaced;
     for (const Placed& p : placed) {
-      if (isReplacement(p.component)) replaced[uidOf(p.component)].push_back(icalcomponent_get_recurrenceid(p.component));
+      if (isReplacement(p.component))
+        replaced[uidOf(p.component)].push_back(icalcomponent_get_recurrenceid(p.component));
     }
     for (const Placed& p : placed) {
       if (Status added = add(p, replaced[uidOf(p.component)]); !added) return added;
@@ -105,9 +108,11 @@ class Reader {
       return {};
     }
     const icaltimetype start = icalcomponent_get_dtstart(component);
-    if (icaltime_is_null_time(start)) return lineError(placed.line, "an event without a start (DTSTART)");
+    if (icaltime_is_null_time(start))
+      return lineError(placed.line, "an event without a start (DTSTART)");
     if (isReplacement(component)) {
-      return addOccurrence(component, start, placed.line, icalcomponent_get_recurrenceid(component));
+      return addOccurrence(component, start, placed.line,
+                           icalcomponent_get_recurrenceid(component));
     }
     if (!recurs(component)) {
       auto made = appointment(component, start, placed.line);
@@ -118,13 +123,15 @@ class Reader {
     auto starts = occurrencesIn(component, start, range_, replaced);
     if (!starts) return lineError(placed.line, starts.error().message);
     for (const icaltimetype& occurrence : *starts) {
-      if (Status added = addOccurrence(component, occurrence, placed.line, occurrence); !added) return added;
+      if (Status added = addOccurrence(component, occurrence, placed.line, occurrence); !added)
+        return added;
     }
     return {};
   }
 
   // One occurrence of a recurring event, when it falls in the range.
-  Status addOccurrence(icalcomponent* event, icaltimetype start, std::size_t line, icaltimetype id) {
+  Status addOccurrence(icalcomponent* event, icaltimetype start, std::size_t line,
+                       icaltimetype id) {
     const auto day = localDay(start);
     if (!day || *day < range_.first || *day > range_.last) return {};
     auto made = appointment(event, start, line);

@@ -12,7 +12,8 @@ namespace {
 void addDay(icalcomponent* component, const table::Record& record, const table::TableDef& def,
             std::string_view field, icalproperty* (*make)(icaltimetype), bool wholeDay) {
   const auto day = fieldOf(record, def, field).asDate();
-  if (day) icalcomponent_add_property(component, make(wholeDay ? dateValue(*day) : startOfDayUtc(*day)));
+  if (day)
+    icalcomponent_add_property(component, make(wholeDay ? dateValue(*day) : startOfDayUtc(*day)));
 }
 
 // Every day of the record can be written.
@@ -20,7 +21,8 @@ Status checkDays(const table::Record& record, const table::TableDef& def, std::s
   for (std::size_t i = 0; i < def.fields.size(); ++i) {
     const auto day = record[i].asDate();
     if (day && day->year() > kLastCalendarYear) {
-      return fail("The " + std::string(what) + " \"" + textOf(record, def, "Name") + "\" of " + formatDate(*day, DateFormat::Long) +
+      return fail("The " + std::string(what) + " \"" + textOf(record, def, "Name") + "\" of " +
+                  formatDate(*day, DateFormat::Long) +
                   " cannot be written: iCalendar files here hold no day after the year " +
                   std::to_string(kLastCalendarYear));
     }
@@ -45,29 +47,35 @@ icalcomponent* toDo(const Entry& item, icaltimetype stamp) {
   addDay(component, item.record, def, "Finished", icalproperty_new_completed, false);
   const bool finished = !fieldOf(item.record, def, "Finished").isBlank();
   const bool started = !fieldOf(item.record, def, "Started").isBlank();
-  icalcomponent_add_property(component, icalproperty_new_status(finished  ? ICAL_STATUS_COMPLETED
-                                                                : started ? ICAL_STATUS_INPROCESS
-                                                                          : ICAL_STATUS_NEEDSACTION));
+  icalcomponent_add_property(component,
+                             icalproperty_new_status(finished  ? ICAL_STATUS_COMPLETED
+                                                     : started ? ICAL_STATUS_INPROCESS
+                                                               : ICAL_STATUS_NEEDSACTION));
   addSharedProperties(component, item.record, def, item.uid);
   return component;
 }
 
 }  // namespace
 
-Result<std::string> writeCalendar(const std::vector<Entry>& appointments, const std::vector<Entry>& toDos,
-                                  std::chrono::sys_seconds stamp) {
+Result<std::string> writeCalendar(const std::vector<Entry>& appointments,
+                                  const std::vector<Entry>& toDos, std::chrono::sys_seconds stamp) {
   for (const Entry& appointment : appointments) {
-    if (Status ok = checkDays(appointment.record, tables::definitionOf("DIARY.DB"), "appointment"); !ok) return ok.error();
+    if (Status ok = checkDays(appointment.record, tables::definitionOf("DIARY.DB"), "appointment");
+        !ok)
+      return ok.error();
   }
   for (const Entry& item : toDos) {
-    if (Status ok = checkDays(item.record, tables::definitionOf("CHORE.DB"), "to-do item"); !ok) return ok.error();
+    if (Status ok = checkDays(item.record, tables::definitionOf("CHORE.DB"), "to-do item"); !ok)
+      return ok.error();
   }
   const IcalComponent calendar(icalcomponent_new_vcalendar());
   icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
   icalcomponent_add_property(calendar.get(), icalproperty_new_prodid("-//Almanor//Almanor//EN"));
   const icaltimetype stampTime = utcTime(stamp);
-  for (const Entry& appointment : appointments) icalcomponent_add_component(calendar.get(), event(appointment, stampTime));
-  for (const Entry& item : toDos) icalcomponent_add_component(calendar.get(), toDo(item, stampTime));
+  for (const Entry& appointment : appointments)
+    icalcomponent_add_component(calendar.get(), event(appointment, stampTime));
+  for (const Entry& item : toDos)
+    icalcomponent_add_component(calendar.get(), toDo(item, stampTime));
   const IcalText text(icalcomponent_as_ical_string_r(calendar.get()));
   if (!text) return fail("libical could not write the calendar");
   return std::string(text.get());

@@ -18,7 +18,7 @@ inline constexpr int kLastCalendarYear = 3000;
 
 // `stamp` is the DTSTAMP of every component: when the file is written. A
 // record with a day after kLastCalendarYear is an error naming it.
-Result<std::string> writeCalendar(const std::vector<Entry>& appointments, const std::vector<Entry>& toDos,
-                          std::chrono::sys_seconds stamp);
+Result<std::string> writeCalendar(const std::vector<Entry>& appointments,
+                                  const std::vector<Entry>& toDos, std::chrono::sys_seconds stamp);
 
 }  // namespace almanor::exchange

@@ -17,7 +17,9 @@ constexpr std::string_view kCards = "CARD.DB";
 constexpr std::string_view kAliasProperty = "X-ALMANOR-ALIAS";
 constexpr std::string_view kNoteHtmlProperty = "X-ALMANOR-NOTE-HTML";
 
-const table::TableDef& cardDef() { return tables::definitionOf(kCards); }
+const table::TableDef& cardDef() {
+  return tables::definitionOf(kCards);
+}
 
 std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
   std::string out;
@@ -32,7 +34,8 @@ std::string joined(const std::vector<std::string>& parts, std::string_view separ
 // Characters a tel: URI's number holds as they are (digits, the visual
 // separators, '+', '*', '#', and the hex digits of a local number).
 bool isTelCharacter(char c) {
-  return std::isxdigit(static_cast<unsigned char>(c)) != 0 || std::string_view("+-.()*#").find(c) != std::string_view::npos;
+  return std::isxdigit(static_cast<unsigned char>(c)) != 0 ||
+         std::string_view("+-.()*#").find(c) != std::string_view::npos;
 }
 
 // The phone as a tel: URI: spaces dropped (a URI has none), any other
@@ -126,12 +129,15 @@ std::string component(const std::vector<std::vector<std::string>>& components, s
 void readPhone(const VCard& vcard, EntryMaker& maker) {
   const ContentLine* tel = preferred(vcard, "TEL");
   if (!tel) return;
-  const bool uri = tel->value.size() >= 4 && sameName(std::string_view(tel->value).substr(0, 4), "tel:");
+  const bool uri =
+      tel->value.size() >= 4 && sameName(std::string_view(tel->value).substr(0, 4), "tel:");
   Phone phone = uri ? fromTelUri(tel->value) : fromTelText(unescapeText(tel->value));
   // A number too long for the field keeps its digits: the separators go first.
   const auto room = static_cast<std::size_t>(cardDef().fields[*cardDef().fieldIndex("Phone")].size);
   if (characterCount(phone.number) > room) {
-    std::erase_if(phone.number, [](char c) { return std::string_view(" -.()").find(c) != std::string_view::npos; });
+    std::erase_if(phone.number, [](char c) {
+      return std::string_view(" -.()").find(c) != std::string_view::npos;
+    });
   }
   maker.setText("Phone", phone.number);
   maker.setText("Ext", phone.ext);
@@ -199,7 +205,8 @@ VCard cardToVCard(const table::Record& card, std::string_view uid) {
   }
   std::string street = joined({text("Address1"), text("Address2")}, "\n");
   if (!street.empty() || !text("City").empty() || !text("State").empty() || !text("Zip").empty()) {
-    vcard.add("ADR", joinStructured({{}, {}, {street}, {text("City")}, {text("State")}, {text("Zip")}, {}}));
+    vcard.add("ADR", joinStructured(
+                         {{}, {}, {street}, {text("City")}, {text("State")}, {text("Zip")}, {}}));
   }
   if (const std::string notes = text("Notes"); !notes.empty()) {
     vcard.add("NOTE", escapeText(memoPlainText(notes)));
@@ -214,12 +221,14 @@ Result<Entry> cardFromVCard(const VCard& vcard) {
   const bool organisation = sameName(textValue(vcard, "KIND"), "org");
   readNames(vcard, organisation, maker);
   std::string firm;
-  if (const ContentLine* org = vcard.first("ORG")) firm = component(splitStructured(org->value), 0, ",");
+  if (const ContentLine* org = vcard.first("ORG"))
+    firm = component(splitStructured(org->value), 0, ",");
   if (firm.empty() && organisation) firm = textValue(vcard, "FN");
   maker.setText("Firm", firm);
   readPhone(vcard, maker);
   readAddress(vcard, maker);
-  const Value notes = memoFromExchange(textValue(vcard, "NOTE"), textValue(vcard, kNoteHtmlProperty));
+  const Value notes =
+      memoFromExchange(textValue(vcard, "NOTE"), textValue(vcard, kNoteHtmlProperty));
   maker.set("Notes", notes);
   std::string alias = textValue(vcard, kAliasProperty);
   if (alias.empty()) alias = textValue(vcard, "FN");
@@ -229,7 +238,8 @@ Result<Entry> cardFromVCard(const VCard& vcard) {
     if (alias.empty()) alias = firm;
   }
   if (alias.empty()) {
-    return fail("Line " + std::to_string(vcard.line) + ": a card without a name, a firm or an alias");
+    return fail("Line " + std::to_string(vcard.line) +
+                ": a card without a name, a firm or an alias");
   }
   maker.setText("Alias", alias);
   maker.entry().uid = textValue(vcard, "UID");

@@ -10,11 +10,14 @@ namespace {
 
 constexpr std::size_t kFoldOctets = 75;
 
-bool isNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-'; }
+bool isNameChar(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-';
+}
 
 std::string upper(std::string_view text) {
   std::string out(text);
-  std::ranges::transform(out, out.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  std::ranges::transform(out, out.begin(),
+                         [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   return out;
 }
 
@@ -82,12 +85,14 @@ Status readParameters(std::string_view text, std::size_t& at, std::size_t lineNo
         std::string value;
         if (at < text.size() && text[at] == '"') {
           const std::size_t close = text.find('"', at + 1);
-          if (close == std::string_view::npos) return brokenLine(lineNo, "a quote that is not closed", text);
+          if (close == std::string_view::npos)
+            return brokenLine(lineNo, "a quote that is not closed", text);
           value = text.substr(at + 1, close - at - 1);
           at = close + 1;
         } else {
           const std::size_t end = text.find_first_of(",;:\"", at);
-          if (end == std::string_view::npos) return brokenLine(lineNo, "a line without a colon", text);
+          if (end == std::string_view::npos)
+            return brokenLine(lineNo, "a line without a colon", text);
           if (text[end] == '"') return brokenLine(lineNo, "a quote inside a parameter value", text);
           value = text.substr(at, end - at);
           at = end;
@@ -103,12 +108,15 @@ Status readParameters(std::string_view text, std::size_t& at, std::size_t lineNo
     parameters.push_back(std::move(parameter));
     if (at >= text.size()) return brokenLine(lineNo, "a line without a colon", text);
     if (text[at] == ':') return {};
-    if (text[at] != ';') return brokenLine(lineNo, "a parameter that is not followed by ';' or ':'", text);
+    if (text[at] != ';')
+      return brokenLine(lineNo, "a parameter that is not followed by ';' or ':'", text);
     ++at;
   }
 }
 
-bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool isContinuationByte(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
 }  // namespace
 
@@ -156,7 +164,8 @@ Result<std::vector<UnfoldedLine>> unfoldLines(std::string_view text) {
     ++number;
     if (physical.empty()) continue;
     if (physical.front() == ' ' || physical.front() == '\t') {
-      if (lines.empty()) return brokenLine(number, "a continuation line with no line before it", physical);
+      if (lines.empty())
+        return brokenLine(number, "a continuation line with no line before it", physical);
       lines.back().text += physical.substr(1);
     } else {
       lines.push_back({number, std::string(physical)});
@@ -176,13 +185,16 @@ Result<ContentLine> parseContentLine(const UnfoldedLine& unfolded) {
     ++at;
     name = nameAt(text, at);
   }
-  if (name.empty()) return brokenLine(line.line, "a line that does not start with a property name", text);
+  if (name.empty())
+    return brokenLine(line.line, "a line that does not start with a property name", text);
   line.name = upper(name);
   if (at < text.size() && text[at] == ';') {
     ++at;
-    if (Status read = readParameters(text, at, line.line, line.parameters); !read) return read.error();
+    if (Status read = readParameters(text, at, line.line, line.parameters); !read)
+      return read.error();
   }
-  if (at >= text.size() || text[at] != ':') return brokenLine(line.line, "a line without a colon", text);
+  if (at >= text.size() || text[at] != ':')
+    return brokenLine(line.line, "a line without a colon", text);
   line.value = text.substr(at + 1);
   return line;
 }

@@ -2,7 +2,8 @@
 
 namespace almanor::exchange {
 
-const Value& fieldOf(const table::Record& record, const table::TableDef& def, std::string_view name) {
+const Value& fieldOf(const table::Record& record, const table::TableDef& def,
+                     std::string_view name) {
   return record.at(*def.fieldIndex(name));
 }
 
@@ -14,7 +15,9 @@ EntryMaker::EntryMaker(const table::TableDef& def) : def_(def) {
   entry_.record.resize(def.fields.size());
 }
 
-void EntryMaker::set(std::string_view name, Value value) { entry_.record.at(*def_.fieldIndex(name)) = std::move(value); }
+void EntryMaker::set(std::string_view name, Value value) {
+  entry_.record.at(*def_.fieldIndex(name)) = std::move(value);
+}
 
 void EntryMaker::setText(std::string_view name, std::string_view text) {
   const std::size_t index = *def_.fieldIndex(name);

@@ -13,7 +13,7 @@ namespace almanor::exchange {
 
 struct Entry {
   table::Record record = {};  // in the fields of its table; TaskNo blank when read from a file
-  std::string uid = {};  // what names it in other programs; "" when none
+  std::string uid = {};       // what names it in other programs; "" when none
   // For an appointment made from a recurring event: the day of its
   // occurrence (with `uid`, what names it); nothing otherwise.
   std::optional<Date> occurrence = {};
@@ -22,7 +22,8 @@ struct Entry {
 };
 
 // A field of a record, by its name in the definition (which must have it).
-const Value& fieldOf(const table::Record& record, const table::TableDef& def, std::string_view name);
+const Value& fieldOf(const table::Record& record, const table::TableDef& def,
+                     std::string_view name);
 // The text of an alpha or memo field; "" when blank.
 std::string textOf(const table::Record& record, const table::TableDef& def, std::string_view name);
 

@@ -18,8 +18,8 @@ const char* recordedError(icalcomponent* component) {
   if (icalproperty* error = icalcomponent_get_first_property(component, ICAL_XLICERROR_PROPERTY)) {
     return icalproperty_get_xlicerror(error);
   }
-  for (icalcomponent* inner = icalcomponent_get_first_component(component, ICAL_ANY_COMPONENT); inner;
-       inner = icalcomponent_get_next_component(component, ICAL_ANY_COMPONENT)) {
+  for (icalcomponent* inner = icalcomponent_get_first_component(component, ICAL_ANY_COMPONENT);
+       inner; inner = icalcomponent_get_next_component(component, ICAL_ANY_COMPONENT)) {
     if (const char* message = recordedError(inner)) return message;
   }
   return nullptr;
@@ -32,10 +32,12 @@ Status checkRecordedErrors(const ParsedCalendar& parsed) {
     return lineError(parsed.line, icalproperty_get_xlicerror(error));
   }
   std::size_t index = 0;
-  for (icalcomponent* inner = icalcomponent_get_first_component(calendar, ICAL_ANY_COMPONENT); inner;
-       inner = icalcomponent_get_next_component(calendar, ICAL_ANY_COMPONENT), ++index) {
+  for (icalcomponent* inner = icalcomponent_get_first_component(calendar, ICAL_ANY_COMPONENT);
+       inner; inner = icalcomponent_get_next_component(calendar, ICAL_ANY_COMPONENT), ++index) {
     if (const char* message = recordedError(inner)) {
-      return lineError(index < parsed.componentLines.size() ? parsed.componentLines[index] : parsed.line, message);
+      return lineError(
+          index < parsed.componentLines.size() ? parsed.componentLines[index] : parsed.line,
+          message);
     }
   }
   return {};
@@ -65,8 +67,9 @@ Result<std::vector<ParsedCalendar>> parseCalendars(std::string_view text) {
       return lineError(line->line, "a line outside any BEGIN:VCALENDAR and END:VCALENDAR");
     } else if (line->name == "END") {
       if (!sameName(component, open.back().name)) {
-        return lineError(line->line, "END:" + component + " does not close BEGIN:" + open.back().name +
-                                         " of line " + std::to_string(open.back().line));
+        return lineError(line->line, "END:" + component +
+                                         " does not close BEGIN:" + open.back().name + " of line " +
+                                         std::to_string(open.back().line));
       }
       open.pop_back();
     }
@@ -74,7 +77,8 @@ Result<std::vector<ParsedCalendar>> parseCalendars(std::string_view text) {
     std::string buffer = unfolded.text;
     IcalComponent done(icalparser_add_line(parser.get(), buffer.data()));
     if (icalparser_get_state(parser.get()) == ICALPARSER_ERROR) {
-      return lineError(line->line, "a line libical does not read: \"" + unfolded.text.substr(0, 40) + "\"");
+      return lineError(line->line,
+                       "a line libical does not read: \"" + unfolded.text.substr(0, 40) + "\"");
     }
     if (done) {
       current.calendar = std::move(done);
@@ -84,7 +88,8 @@ Result<std::vector<ParsedCalendar>> parseCalendars(std::string_view text) {
     }
   }
   if (!open.empty()) {
-    return lineError(open.back().line, "BEGIN:" + open.back().name + " has no END:" + open.back().name);
+    return lineError(open.back().line,
+                     "BEGIN:" + open.back().name + " has no END:" + open.back().name);
   }
   return calendars;
 }

@@ -10,15 +10,27 @@ namespace almanor::exchange {
 namespace {
 
 struct GumboFree {
-  void operator()(GumboOutput* output) const { gumbo_destroy_output(&kGumboDefaultOptions, output); }
+  void operator()(GumboOutput* output) const {
+    gumbo_destroy_output(&kGumboDefaultOptions, output);
+  }
 };
 using Parsed = std::unique_ptr<GumboOutput, GumboFree>;
 
 bool isBlock(GumboTag tag) {
   switch (tag) {
-    case GUMBO_TAG_P: case GUMBO_TAG_DIV: case GUMBO_TAG_LI: case GUMBO_TAG_UL: case GUMBO_TAG_OL:
-    case GUMBO_TAG_H1: case GUMBO_TAG_H2: case GUMBO_TAG_H3: case GUMBO_TAG_H4: case GUMBO_TAG_H5:
-    case GUMBO_TAG_H6: case GUMBO_TAG_BLOCKQUOTE: case GUMBO_TAG_PRE:
+    case GUMBO_TAG_P:
+    case GUMBO_TAG_DIV:
+    case GUMBO_TAG_LI:
+    case GUMBO_TAG_UL:
+    case GUMBO_TAG_OL:
+    case GUMBO_TAG_H1:
+    case GUMBO_TAG_H2:
+    case GUMBO_TAG_H3:
+    case GUMBO_TAG_H4:
+    case GUMBO_TAG_H5:
+    case GUMBO_TAG_H6:
+    case GUMBO_TAG_BLOCKQUOTE:
+    case GUMBO_TAG_PRE:
       return true;
     default:
       return false;
@@ -43,7 +55,9 @@ void appendText(const GumboNode& node, std::string& out) {
   }
   if (node.type != GUMBO_NODE_ELEMENT) return;
   const GumboElement& element = node.v.element;
-  if (element.tag == GUMBO_TAG_HEAD || element.tag == GUMBO_TAG_SCRIPT || element.tag == GUMBO_TAG_STYLE) return;
+  if (element.tag == GUMBO_TAG_HEAD || element.tag == GUMBO_TAG_SCRIPT ||
+      element.tag == GUMBO_TAG_STYLE)
+    return;
   if (element.tag == GUMBO_TAG_BR) {
     out += '\n';
     return;
@@ -58,7 +72,9 @@ void appendText(const GumboNode& node, std::string& out) {
 
 }  // namespace
 
-bool isHtmlMemo(std::string_view memo) { return memo.find('<') != std::string_view::npos; }
+bool isHtmlMemo(std::string_view memo) {
+  return memo.find('<') != std::string_view::npos;
+}
 
 std::string memoPlainText(std::string_view memo) {
   if (!isHtmlMemo(memo)) return std::string(memo);
@@ -94,7 +110,8 @@ std::string words(std::string_view text) {
 Value memoFromExchange(std::string_view plain, std::string_view html) {
   if (!html.empty()) {
     std::string kept = sanitizeMemoHtml(html);
-    if (plain.empty() || words(memoPlainText(kept)) == words(plain)) return Value::memo(std::move(kept));
+    if (plain.empty() || words(memoPlainText(kept)) == words(plain))
+      return Value::memo(std::move(kept));
   }
   std::string text(plain);
   std::erase(text, '\r');

@@ -55,8 +55,9 @@ bool recurs(icalcomponent* event) {
          icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY) != nullptr;
 }
 
-Result<std::vector<icaltimetype>> occurrencesIn(icalcomponent* event, icaltimetype start, DateRange range,
-                                               const std::vector<icaltimetype>& replaced) {
+Result<std::vector<icaltimetype>> occurrencesIn(icalcomponent* event, icaltimetype start,
+                                                DateRange range,
+                                                const std::vector<icaltimetype>& replaced) {
   std::vector<icaltimetype> starts;
   for (icalproperty* p = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY); p;
        p = icalcomponent_get_next_property(event, ICAL_RRULE_PROPERTY)) {
@@ -81,7 +82,8 @@ Result<std::vector<icaltimetype>> occurrencesIn(icalcomponent* event, icaltimety
   std::erase_if(starts, [&](icaltimetype s) {
     return std::ranges::any_of(left, [&](icaltimetype x) { return sameOccurrence(s, x); });
   });
-  std::ranges::sort(starts, [](icaltimetype a, icaltimetype b) { return icaltime_compare(a, b) < 0; });
+  std::ranges::sort(starts,
+                    [](icaltimetype a, icaltimetype b) { return icaltime_compare(a, b) < 0; });
   const auto repeats = std::ranges::unique(starts, sameOccurrence);
   starts.erase(repeats.begin(), repeats.end());
   return starts;

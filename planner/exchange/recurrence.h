@@ -26,8 +26,9 @@ bool recurs(icalcomponent* event);
 
 // The starts of the event's occurrences whose day lies in the range, in
 // order, without repeats; `replaced` are the RECURRENCE-IDs to leave out.
-Result<std::vector<icaltimetype>> occurrencesIn(icalcomponent* event, icaltimetype start, DateRange range,
-                                               const std::vector<icaltimetype>& replaced);
+Result<std::vector<icaltimetype>> occurrencesIn(icalcomponent* event, icaltimetype start,
+                                                DateRange range,
+                                                const std::vector<icaltimetype>& replaced);
 
 // Whether two starts name the same occurrence (by day alone when either is a DATE).
 bool sameOccurrence(icaltimetype a, icaltimetype b);

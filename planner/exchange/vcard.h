@@ -12,7 +12,7 @@
 namespace almanor::exchange {
 
 struct VCard {
-  std::string version = "4.0";  // "3.0" or "4.0"
+  std::string version = "4.0";          // "3.0" or "4.0"
   std::vector<ContentLine> properties;  // BEGIN, END and VERSION left out
   std::size_t line = 0;                 // the BEGIN line, from 1; 0 for a card made here
 

@@ -70,8 +70,10 @@ bool isQuotedPrintable(const ContentLine& line) {
 void dropParameters(ContentLine& line) {
   std::erase_if(line.parameters, [](const Parameter& p) {
     if (sameName(p.name, "CHARSET")) return true;
-    if (sameName(p.name, "ENCODING")) return p.values.size() == 1 && sameName(p.values[0], "QUOTED-PRINTABLE");
-    return sameName(p.name, "TYPE") && p.values.size() == 1 && sameName(p.values[0], "QUOTED-PRINTABLE");
+    if (sameName(p.name, "ENCODING"))
+      return p.values.size() == 1 && sameName(p.values[0], "QUOTED-PRINTABLE");
+    return sameName(p.name, "TYPE") && p.values.size() == 1 &&
+           sameName(p.values[0], "QUOTED-PRINTABLE");
   });
 }
 
@@ -87,7 +89,8 @@ Status decodeValue(ContentLine& line, const std::string& version) {
   dropParameters(line);
   if (!charset.empty() && !sameName(charset.front(), "UTF-8")) {
     auto converted = toUtf8(line.value, charset.front());
-    if (!converted) return lineError(line.line, "text that is not in its CHARSET " + charset.front());
+    if (!converted)
+      return lineError(line.line, "text that is not in its CHARSET " + charset.front());
     line.value = std::move(*converted);
   }
   if (isValidUtf8(line.value)) return {};
@@ -128,7 +131,8 @@ Result<std::vector<VCard>> readVCards(std::string_view text) {
     if (line.name == "BEGIN") {
       const std::string component = unescapeText(line.value);
       if (open.empty()) {
-        if (!sameName(component, "VCARD")) return lineError(line.line, "BEGIN:" + component + " where a card should begin");
+        if (!sameName(component, "VCARD"))
+          return lineError(line.line, "BEGIN:" + component + " where a card should begin");
         cards.push_back(VCard{.version = "", .properties = {}, .line = line.line});
       }
       open.push_back({component, line.line});
@@ -138,8 +142,9 @@ Result<std::vector<VCard>> readVCards(std::string_view text) {
     if (line.name == "END") {
       const std::string component = unescapeText(line.value);
       if (!sameName(component, open.back().name)) {
-        return lineError(line.line, "END:" + component + " does not close BEGIN:" + open.back().name +
-                                        " of line " + std::to_string(open.back().line));
+        return lineError(line.line, "END:" + component +
+                                        " does not close BEGIN:" + open.back().name + " of line " +
+                                        std::to_string(open.back().line));
       }
       open.pop_back();
       if (open.empty() && cards.back().version.empty()) {
@@ -151,7 +156,8 @@ Result<std::vector<VCard>> readVCards(std::string_view text) {
     VCard& card = cards.back();
     if (line.name == "VERSION") {
       if (line.value != "3.0" && line.value != "4.0") {
-        return lineError(line.line, "vCard version " + line.value + " is not read (only 3.0 and 4.0)");
+        return lineError(line.line,
+                         "vCard version " + line.value + " is not read (only 3.0 and 4.0)");
       }
       card.version = line.value;
       continue;
@@ -160,7 +166,8 @@ Result<std::vector<VCard>> readVCards(std::string_view text) {
     card.properties.push_back(std::move(line));
   }
   if (!open.empty()) {
-    return lineError(open.back().line, "BEGIN:" + open.back().name + " has no END:" + open.back().name);
+    return lineError(open.back().line,
+                     "BEGIN:" + open.back().name + " has no END:" + open.back().name);
   }
   return cards;
 }

@@ -17,7 +17,9 @@ namespace {
 
 using namespace std::chrono;
 
-Date day(int y, unsigned m, unsigned d) { return *Date::fromYmd(y, m, d); }
+Date day(int y, unsigned m, unsigned d) {
+  return *Date::fromYmd(y, m, d);
+}
 
 // The machine's zone for one test: times in UTC or a named zone are read in it.
 class Zone {
@@ -49,23 +51,26 @@ const Value& field(const Entry& entry, const char* file, const char* name) {
 }
 
 std::string calendar(const std::string& components) {
-  return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//hacksw/handcal//NONSGML v1.0//EN\r\n" + components +
-         "END:VCALENDAR\r\n";
+  return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//hacksw/handcal//NONSGML v1.0//EN\r\n" +
+         components + "END:VCALENDAR\r\n";
 }
 
 const DateRange kAllTime{kFirstDate, kLastDate};
 
 TEST(Calendar, AppointmentsAndToDosComeBackAsTheyWere) {
-  const Value desc = Value::memo(sanitizeMemoHtml("<p>Bring the <b>forms</b>, both; and \\ the pen</p><ul><li>one</li></ul>"));
+  const Value desc = Value::memo(
+      sanitizeMemoHtml("<p>Bring the <b>forms</b>, both; and \\ the pen</p><ul><li>one</li></ul>"));
   const std::vector<Entry> appointments = {
-      {.record = record("DIARY.DB", {{"Date", Value::date(day(1994, 8, 16))},
-                                     {"Rank", Value::alpha("3")},
-                                     {"Name", Value::alpha("Dentist, 2nd floor; room \xE2\x84\x96 4")},
-                                     {"Created", Value::date(day(1994, 8, 1))},
-                                     {"Desc", desc},
-                                     {"Notes", Value::memo("plain notes\nover two lines")}}),
+      {.record =
+           record("DIARY.DB", {{"Date", Value::date(day(1994, 8, 16))},
+                               {"Rank", Value::alpha("3")},
+                               {"Name", Value::alpha("Dentist, 2nd floor; room \xE2\x84\x96 4")},
+                               {"Created", Value::date(day(1994, 8, 1))},
+                               {"Desc", desc},
+                               {"Notes", Value::memo("plain notes\nover two lines")}}),
        .uid = "a1@almanor"},
-      {.record = record("DIARY.DB", {{"Date", Value::date(day(3000, 12, 31))}, {"Rank", Value::alpha("A1")}})},
+      {.record = record("DIARY.DB",
+                        {{"Date", Value::date(day(3000, 12, 31))}, {"Rank", Value::alpha("A1")}})},
   };
   const std::vector<Entry> toDos = {
       {.record = record("CHORE.DB", {{"Finished", Value::date(day(1994, 8, 20))},
@@ -75,7 +80,8 @@ TEST(Calendar, AppointmentsAndToDosComeBackAsTheyWere) {
                                      {"Notes", desc},
                                      {"Started", Value::date(day(1994, 8, 3))}}),
        .uid = "t1@almanor"},
-      {.record = record("CHORE.DB", {{"Rank", Value::alpha("9")}, {"Name", Value::alpha("Paint the fence")}}),
+      {.record = record("CHORE.DB",
+                        {{"Rank", Value::alpha("9")}, {"Name", Value::alpha("Paint the fence")}}),
        .uid = "t2@almanor"},
   };
   // East and west of Greenwich: CREATED and COMPLETED are UTC times of the day's start.
@@ -89,7 +95,9 @@ TEST(Calendar, AppointmentsAndToDosComeBackAsTheyWere) {
     ASSERT_EQ(read->appointments.size(), appointments.size()) << text;
     ASSERT_EQ(read->toDos.size(), toDos.size()) << text;
     for (std::size_t i = 0; i < appointments.size(); ++i) {
-      EXPECT_EQ(read->appointments[i].record, appointments[i].record) << tz << " appointment " << i << "\n" << text;
+      EXPECT_EQ(read->appointments[i].record, appointments[i].record)
+          << tz << " appointment " << i << "\n"
+          << text;
       EXPECT_EQ(read->appointments[i].uid, appointments[i].uid);
     }
     for (std::size_t i = 0; i < toDos.size(); ++i) {
@@ -97,23 +105,29 @@ TEST(Calendar, AppointmentsAndToDosComeBackAsTheyWere) {
       EXPECT_EQ(read->toDos[i].uid, toDos[i].uid);
     }
     EXPECT_EQ(read->occurrences, 0U);
-    for (const char* expected : {"DTSTART;VALUE=DATE:19940816\r\n", "PRIORITY:3\r\n", "X-ALMANOR-RANK:\"A1\"\r\n",
-                                 "X-ALT-DESC;FMTTYPE=text/html:<p>", "X-ALMANOR-NOTES:plain notes\\nover two lines\r\n",
-                                 "X-ALMANOR-ALT-NOTES;FMTTYPE=text/html:", "STATUS:COMPLETED\r\n", "PRIORITY:9\r\n",
-                                 "DTSTAMP:19940816T090000Z\r\n", "UID:t1@almanor\r\n"}) {
+    for (const char* expected :
+         {"DTSTART;VALUE=DATE:19940816\r\n", "PRIORITY:3\r\n", "X-ALMANOR-RANK:\"A1\"\r\n",
+          "X-ALT-DESC;FMTTYPE=text/html:<p>", "X-ALMANOR-NOTES:plain notes\\nover two lines\r\n",
+          "X-ALMANOR-ALT-NOTES;FMTTYPE=text/html:", "STATUS:COMPLETED\r\n", "PRIORITY:9\r\n",
+          "DTSTAMP:19940816T090000Z\r\n", "UID:t1@almanor\r\n"}) {
       EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     }
-    EXPECT_NE(text.find("DESCRIPTION:Bring the forms\\, both\\; and \\\\ the pen\\none"), std::string::npos) << text;
+    EXPECT_NE(text.find("DESCRIPTION:Bring the forms\\, both\\; and \\\\ the pen\\none"),
+              std::string::npos)
+        << text;
   }
 }
 
 TEST(Calendar, ADayPastWhatLibicalWritesIsAnError) {
-  auto written = writeCalendar(
-      {}, {{.record = record("CHORE.DB", {{"Name", Value::alpha("Far off")}, {"Started", Value::date(day(9999, 12, 31))}})}},
-      sys_days(2024y / 1 / 1));
+  auto written =
+      writeCalendar({},
+                    {{.record = record("CHORE.DB", {{"Name", Value::alpha("Far off")},
+                                                    {"Started", Value::date(day(9999, 12, 31))}})}},
+                    sys_days(2024y / 1 / 1));
   ASSERT_FALSE(written);
   EXPECT_EQ(written.error().message,
-            "The to-do item \"Far off\" of December 31, 9999 cannot be written: iCalendar files here hold no day after the year 3000");
+            "The to-do item \"Far off\" of December 31, 9999 cannot be written: iCalendar files "
+            "here hold no day after the year 3000");
 }
 
 TEST(Calendar, ReadsTheExamplesOfRfc5545) {
@@ -164,10 +178,12 @@ TEST(Calendar, ReadsTheExamplesOfRfc5545) {
   EXPECT_EQ(party.uid, "19970610T172345Z-AF23B2@example.com");
   const Entry& festival = read->appointments[1];
   EXPECT_EQ(field(festival, "DIARY.DB", "Date"), Value::date(day(2007, 6, 28)));
-  EXPECT_EQ(field(festival, "DIARY.DB", "Name"), Value::alpha("Festival International de Jazz de Montreal"));
+  EXPECT_EQ(field(festival, "DIARY.DB", "Name"),
+            Value::alpha("Festival International de Jazz de Montreal"));
 
   const Entry& taxes = read->toDos[0];
-  EXPECT_EQ(field(taxes, "CHORE.DB", "Name"), Value::alpha("Submit Quebec Income Tax Return for 2006"));
+  EXPECT_EQ(field(taxes, "CHORE.DB", "Name"),
+            Value::alpha("Submit Quebec Income Tax Return for 2006"));
   EXPECT_TRUE(field(taxes, "CHORE.DB", "Finished").isBlank());
   EXPECT_TRUE(field(taxes, "CHORE.DB", "Rank").isBlank());
   // A to-do finished: its COMPLETED day, its start, ranked as the to-do form ranks finished items.
@@ -180,14 +196,16 @@ TEST(Calendar, ReadsTheExamplesOfRfc5545) {
 
 TEST(Calendar, AnEventInANamedZoneStartsAtTheMachinesTime) {
   const Zone zone("UTC0");
-  auto read = readCalendar(calendar("BEGIN:VTIMEZONE\r\nTZID:Europe/Berlin\r\n"
-                                    "BEGIN:STANDARD\r\nDTSTART:19701025T030000\r\nRRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\r\n"
-                                    "TZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\nEND:STANDARD\r\n"
-                                    "BEGIN:DAYLIGHT\r\nDTSTART:19700329T020000\r\nRRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\r\n"
-                                    "TZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\n"
-                                    "BEGIN:VEVENT\r\nUID:b\r\nDTSTAMP:20240101T000000Z\r\n"
-                                    "DTSTART;TZID=Europe/Berlin:20240110T003000\r\nSUMMARY:Call Berlin\r\nEND:VEVENT\r\n"),
-                           kAllTime);
+  auto read = readCalendar(
+      calendar(
+          "BEGIN:VTIMEZONE\r\nTZID:Europe/Berlin\r\n"
+          "BEGIN:STANDARD\r\nDTSTART:19701025T030000\r\nRRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\r\n"
+          "TZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\nEND:STANDARD\r\n"
+          "BEGIN:DAYLIGHT\r\nDTSTART:19700329T020000\r\nRRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\r\n"
+          "TZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\n"
+          "BEGIN:VEVENT\r\nUID:b\r\nDTSTAMP:20240101T000000Z\r\n"
+          "DTSTART;TZID=Europe/Berlin:20240110T003000\r\nSUMMARY:Call Berlin\r\nEND:VEVENT\r\n"),
+      kAllTime);
   ASSERT_TRUE(read) << read.error().message;
   ASSERT_EQ(read->appointments.size(), 1U);
   EXPECT_EQ(field(read->appointments[0], "DIARY.DB", "Date"), Value::date(day(2024, 1, 9)));
@@ -195,9 +213,10 @@ TEST(Calendar, AnEventInANamedZoneStartsAtTheMachinesTime) {
 }
 
 TEST(Calendar, AToDoMarkedCompletedWithoutADayIsFinishedWhenLastWritten) {
-  auto read = readCalendar(calendar("BEGIN:VTODO\r\nUID:x\r\nDTSTAMP:20240305T120000\r\nPRIORITY:2\r\n"
-                                    "SUMMARY:Call Bob\r\nSTATUS:COMPLETED\r\nEND:VTODO\r\n"),
-                           kAllTime);
+  auto read =
+      readCalendar(calendar("BEGIN:VTODO\r\nUID:x\r\nDTSTAMP:20240305T120000\r\nPRIORITY:2\r\n"
+                            "SUMMARY:Call Bob\r\nSTATUS:COMPLETED\r\nEND:VTODO\r\n"),
+                   kAllTime);
   ASSERT_TRUE(read) << read.error().message;
   ASSERT_EQ(read->toDos.size(), 1U);
   EXPECT_EQ(field(read->toDos[0], "CHORE.DB", "Finished"), Value::date(day(2024, 3, 5)));
@@ -217,32 +236,38 @@ TEST(Calendar, AWeeklyEventBecomesItsOccurrencesInFourWeeks) {
       "BEGIN:VEVENT\r\nUID:standup@example.com\r\nDTSTAMP:20231201T000000Z\r\n"
       "DTSTART:19990104T091500\r\nRRULE:FREQ=WEEKLY;BYDAY=MO\r\nSUMMARY:Standup\r\nEND:VEVENT\r\n"
       "BEGIN:VEVENT\r\nUID:once@example.com\r\nDTSTAMP:20231201T000000Z\r\n"
-      "DTSTART;VALUE=DATE:20230505\r\nSUMMARY:Outside the range, read all the same\r\nEND:VEVENT\r\n");
+      "DTSTART;VALUE=DATE:20230505\r\nSUMMARY:Outside the range, read all the "
+      "same\r\nEND:VEVENT\r\n");
   auto read = readCalendar(text, {day(2024, 1, 1), day(2024, 1, 28)});
   ASSERT_TRUE(read) << read.error().message;
   std::vector<std::string> got;
   for (const Entry& e : read->appointments) {
-    got.push_back(field(e, "DIARY.DB", "Date").toText() + " " + std::string(*field(e, "DIARY.DB", "Name").text()) +
+    got.push_back(field(e, "DIARY.DB", "Date").toText() + " " +
+                  std::string(*field(e, "DIARY.DB", "Name").text()) +
                   (e.occurrence ? " #" + Value::date(*e.occurrence).toText() : ""));
   }
   EXPECT_EQ(got, (std::vector<std::string>{
-                     "01/02/24 Swimming #01/02/24", "01/04/24 Swimming #01/04/24", "01/09/24 Swimming #01/09/24",
-                     "01/18/24 Swimming #01/18/24", "01/23/24 Swimming #01/23/24", "01/25/24 Swimming #01/25/24",
+                     "01/02/24 Swimming #01/02/24", "01/04/24 Swimming #01/04/24",
+                     "01/09/24 Swimming #01/09/24", "01/18/24 Swimming #01/18/24",
+                     "01/23/24 Swimming #01/23/24", "01/25/24 Swimming #01/25/24",
                      "01/17/24 Swimming (moved) #01/16/24", "01/01/24 09:15 Standup #01/01/24",
                      "01/08/24 09:15 Standup #01/08/24", "01/15/24 09:15 Standup #01/15/24",
-                     "01/22/24 09:15 Standup #01/22/24", "05/05/23 Outside the range, read all the same"}));
+                     "01/22/24 09:15 Standup #01/22/24",
+                     "05/05/23 Outside the range, read all the same"}));
   EXPECT_EQ(read->occurrences, 11U);
   for (const Entry& e : read->appointments) EXPECT_FALSE(e.uid.empty());
 }
 
 TEST(Calendar, ARuleTooDenseForTheRangeIsAnError) {
-  auto read = readCalendar(calendar("BEGIN:VEVENT\r\nUID:x\r\nDTSTAMP:20240101T000000Z\r\n"
-                                    "DTSTART:20240101T000000\r\nRRULE:FREQ=SECONDLY;COUNT=10000000\r\n"
-                                    "END:VEVENT\r\n"),
-                           {day(2024, 1, 1), day(2024, 12, 31)});
+  auto read =
+      readCalendar(calendar("BEGIN:VEVENT\r\nUID:x\r\nDTSTAMP:20240101T000000Z\r\n"
+                            "DTSTART:20240101T000000\r\nRRULE:FREQ=SECONDLY;COUNT=10000000\r\n"
+                            "END:VEVENT\r\n"),
+                   {day(2024, 1, 1), day(2024, 12, 31)});
   ASSERT_FALSE(read);
-  EXPECT_EQ(read.error().message,
-            "Line 4: a recurrence that makes more than 100000 occurrences before the end of the range");
+  EXPECT_EQ(
+      read.error().message,
+      "Line 4: a recurrence that makes more than 100000 occurrences before the end of the range");
 }
 
 TEST(Calendar, BrokenFilesAreErrorsNamingTheLine) {
@@ -254,10 +279,12 @@ TEST(Calendar, BrokenFilesAreErrorsNamingTheLine) {
   const Case cases[] = {
       {calendar(event + "DTSTART;VALUE=DATE:20240101\r\nSUMMARY\r\nEND:VEVENT\r\n"),
        "Line 7: a line without a colon: \"SUMMARY\""},
-      {calendar(event + "DTSTART:garbage\r\nEND:VEVENT\r\n"), "Line 6: a line libical does not read: \"DTSTART:garbage\""},
+      {calendar(event + "DTSTART:garbage\r\nEND:VEVENT\r\n"),
+       "Line 6: a line libical does not read: \"DTSTART:garbage\""},
       {calendar(event + "DTSTART;VALUE=DATE:20240101\r\nRRULE:FREQ=SOMETIMES\r\nEND:VEVENT\r\n"),
        "Line 7: a line libical does not read: \"RRULE:FREQ=SOMETIMES\""},
-      {calendar(event + "SUMMARY:no start\r\nEND:VEVENT\r\n"), "Line 4: an event without a start (DTSTART)"},
+      {calendar(event + "SUMMARY:no start\r\nEND:VEVENT\r\n"),
+       "Line 4: an event without a start (DTSTART)"},
       {calendar(event + "DTSTART;VALUE=DATE:20240101\r\nEND:VTODO\r\n"),
        "Line 7: END:VTODO does not close BEGIN:VEVENT of line 4"},
       {calendar(event + "DTSTART;VALUE=DATE:20240101\r\nBEGIN:VALARM\r\nEND:VEVENT\r\n"),
@@ -265,7 +292,8 @@ TEST(Calendar, BrokenFilesAreErrorsNamingTheLine) {
       {"BEGIN:VCALENDAR\r\nVERSION:2.0\r\n" + event, "Line 3: BEGIN:VEVENT has no END:VEVENT"},
       {"BEGIN:VEVENT\r\nEND:VEVENT\r\n", "Line 1: BEGIN:VEVENT where a calendar should begin"},
       {"VERSION:2.0\r\n", "Line 1: a line outside any BEGIN:VCALENDAR and END:VCALENDAR"},
-      {calendar(event + "DTSTART;VALUE=DATE:00000101\r\nEND:VEVENT\r\n"), "Line 4: an event on a day the planner cannot store"},
+      {calendar(event + "DTSTART;VALUE=DATE:00000101\r\nEND:VEVENT\r\n"),
+       "Line 4: an event on a day the planner cannot store"},
   };
   for (const Case& c : cases) {
     auto read = readCalendar(c.text, kAllTime);

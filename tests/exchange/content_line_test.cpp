@@ -1,10 +1,11 @@
 // Content lines: folding, unfolding, escaping and the errors of broken lines.
+#include "planner/exchange/content_line.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "host/core/utf8.h"
-#include "planner/exchange/content_line.h"
 
 namespace almanor::exchange {
 namespace {
@@ -45,7 +46,8 @@ TEST(ContentLine, FoldsAt75OctetsWithoutSplittingACharacter) {
 }
 
 TEST(ContentLine, ReadsGroupsParametersAndQuotedValues) {
-  auto parsed = parseContentLine({7, "item1.tel;Type=\"work,voice\";PREF=1;x-note=\"a:b;c\":tel:+1-555"});
+  auto parsed =
+      parseContentLine({7, "item1.tel;Type=\"work,voice\";PREF=1;x-note=\"a:b;c\":tel:+1-555"});
   ASSERT_TRUE(parsed) << parsed.error().message;
   EXPECT_EQ(parsed->line, 7U);
   EXPECT_EQ(parsed->group, "item1");
@@ -58,7 +60,8 @@ TEST(ContentLine, ReadsGroupsParametersAndQuotedValues) {
   EXPECT_EQ(parsed->value, "tel:+1-555");
 
   // Written back, a value holding ':' or ';' is quoted again.
-  EXPECT_EQ(formatContentLine(*parsed), "item1.TEL;TYPE=\"work,voice\";PREF=1;X-NOTE=\"a:b;c\":tel:+1-555\r\n");
+  EXPECT_EQ(formatContentLine(*parsed),
+            "item1.TEL;TYPE=\"work,voice\";PREF=1;X-NOTE=\"a:b;c\":tel:+1-555\r\n");
 }
 
 TEST(ContentLine, EscapesTextAndStructuredValues) {
@@ -67,12 +70,14 @@ TEST(ContentLine, EscapesTextAndStructuredValues) {
   EXPECT_EQ(escapeText(text, true), "a\\\\b\\, c\\; d\\ne");
   EXPECT_EQ(unescapeText(escapeText(text)), text);
 
-  const std::vector<std::vector<std::string>> components = {{"Stevenson"}, {"John"}, {"Philip", "Paul"}, {}, {"Jr.", "M.D."}};
+  const std::vector<std::vector<std::string>> components = {
+      {"Stevenson"}, {"John"}, {"Philip", "Paul"}, {}, {"Jr.", "M.D."}};
   EXPECT_EQ(joinStructured(components), "Stevenson;John;Philip,Paul;;Jr.,M.D.");
   std::vector<std::vector<std::string>> back = splitStructured(joinStructured(components));
   back[3].clear();  // an empty component reads as one empty value
   EXPECT_EQ(back, components);
-  EXPECT_EQ(splitStructured("a\\;b;c\\,d"), (std::vector<std::vector<std::string>>{{"a;b"}, {"c,d"}}));
+  EXPECT_EQ(splitStructured("a\\;b;c\\,d"),
+            (std::vector<std::vector<std::string>>{{"a;b"}, {"c,d"}}));
 }
 
 TEST(ContentLine, BrokenLinesAreErrorsNamingTheirLine) {

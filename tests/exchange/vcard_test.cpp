@@ -15,7 +15,9 @@ namespace {
 
 using Fields = std::map<std::string, std::string>;
 
-const table::TableDef& cards() { return tables::definitionOf("CARD.DB"); }
+const table::TableDef& cards() {
+  return tables::definitionOf("CARD.DB");
+}
 
 table::Record card(const Fields& fields) {
   table::Record record(cards().fields.size());
@@ -104,13 +106,15 @@ TEST(VCard, ReadsTheExampleOfRfc2426) {
 
 TEST(VCard, TextTooLongForItsFieldIsCutAndNamed) {
   std::vector<std::string> shortened;
-  EXPECT_EQ(readOne("BEGIN:VCARD\nVERSION:4.0\nFN:Dr. Fran\xC3\xA7oise-Marie Lef\xC3\xA8vre-Dubois\n"
-                    "N:Lef\xC3\xA8vre-Dubois;Fran\xC3\xA7oise-Marie;;Dr.;\nTEL:+1 (555) CALL-ME-NOW\nEND:VCARD\n",
-                    &shortened),
-            (Fields{{"Alias", "Dr. Fran\xC3\xA7oise-Marie"},
-                    {"Last", "Lef\xC3\xA8vre-Dubois"},
-                    {"First", "Fran\xC3\xA7oise-Marie"},
-                    {"Phone", "+1555CALLMENOW"}}));
+  EXPECT_EQ(
+      readOne("BEGIN:VCARD\nVERSION:4.0\nFN:Dr. Fran\xC3\xA7oise-Marie Lef\xC3\xA8vre-Dubois\n"
+              "N:Lef\xC3\xA8vre-Dubois;Fran\xC3\xA7oise-Marie;;Dr.;\nTEL:+1 (555) "
+              "CALL-ME-NOW\nEND:VCARD\n",
+              &shortened),
+      (Fields{{"Alias", "Dr. Fran\xC3\xA7oise-Marie"},
+              {"Last", "Lef\xC3\xA8vre-Dubois"},
+              {"First", "Fran\xC3\xA7oise-Marie"},
+              {"Phone", "+1555CALLMENOW"}}));
   EXPECT_EQ(shortened, (std::vector<std::string>{"Alias"}));
 }
 
@@ -123,19 +127,23 @@ TEST(VCard, ReadsQuotedPrintableInTheirCharsets) {
       "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:M=C3=BCller;J=C3=BCrgen;;;\r\n"
       "FN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:J=C3=BCrgen M=C3=BCller\r\n"
       "ADR;HOME;CHARSET=ISO-8859-1;ENCODING=QUOTED-PRINTABLE:;;Stra=DFe 1;K=F6ln;;50667;\r\n"
-      "NOTE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Erste Zeile=0D=0Azweite Zeile, lang genug f=\r\n"
+      "NOTE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Erste Zeile=0D=0Azweite Zeile, lang genug "
+      "f=\r\n"
       "=C3=BCr einen Umbruch\r\n"
       "TEL;CELL;VOICE:0221 12345 x 67\r\n"
       "END:VCARD\r\n";
-  EXPECT_EQ(readOne(text), (Fields{{"Alias", "J\xC3\xBCrgen M\xC3\xBCller"},
-                                   {"Last", "M\xC3\xBCller"},
-                                   {"First", "J\xC3\xBCrgen"},
-                                   {"Phone", "0221 12345"},
-                                   {"Ext", "67"},
-                                   {"Address1", "Stra\xC3\x9F" "e 1"},
-                                   {"City", "K\xC3\xB6ln"},
-                                   {"Zip", "50667"},
-                                   {"Notes", "Erste Zeile\nzweite Zeile, lang genug f\xC3\xBCr einen Umbruch"}}));
+  EXPECT_EQ(readOne(text),
+            (Fields{{"Alias", "J\xC3\xBCrgen M\xC3\xBCller"},
+                    {"Last", "M\xC3\xBCller"},
+                    {"First", "J\xC3\xBCrgen"},
+                    {"Phone", "0221 12345"},
+                    {"Ext", "67"},
+                    {"Address1",
+                     "Stra\xC3\x9F"
+                     "e 1"},
+                    {"City", "K\xC3\xB6ln"},
+                    {"Zip", "50667"},
+                    {"Notes", "Erste Zeile\nzweite Zeile, lang genug f\xC3\xBCr einen Umbruch"}}));
 }
 
 TEST(VCard, ReadsGroupedPropertiesAndAFoldedNote) {
@@ -156,23 +164,25 @@ TEST(VCard, ReadsGroupedPropertiesAndAFoldedNote) {
       "NOTE:Met at the conference. A long note that goes past the end of the line and\n"
       "  so is folded by the program that wrote it.\n"
       "END:VCARD\n";
-  EXPECT_EQ(readOne(text), (Fields{{"Alias", "John Appleseed"},
-                                   {"Last", "Appleseed"},
-                                   {"First", "John"},
-                                   {"Firm", "Example Corp."},
-                                   {"Phone", "(555) 123-4567"},
-                                   {"Address1", "3494 Kuhl Avenue"},
-                                   {"Address2", "Apartment 2"},
-                                   {"City", "Atlanta"},
-                                   {"State", "GA"},
-                                   {"Zip", "30303"},
-                                   {"Notes",
-                                    "Met at the conference. A long note that goes past the end of the "
-                                    "line and so is folded by the program that wrote it."}}));
+  EXPECT_EQ(readOne(text),
+            (Fields{{"Alias", "John Appleseed"},
+                    {"Last", "Appleseed"},
+                    {"First", "John"},
+                    {"Firm", "Example Corp."},
+                    {"Phone", "(555) 123-4567"},
+                    {"Address1", "3494 Kuhl Avenue"},
+                    {"Address2", "Apartment 2"},
+                    {"City", "Atlanta"},
+                    {"State", "GA"},
+                    {"Zip", "30303"},
+                    {"Notes",
+                     "Met at the conference. A long note that goes past the end of the "
+                     "line and so is folded by the program that wrote it."}}));
 }
 
 TEST(VCard, AFirmOnlyCardIsAnOrganisation) {
-  const std::string text = writeCards({{.record = card({{"Alias", "garage"}, {"Firm", "Main Street Garage"}})}});
+  const std::string text =
+      writeCards({{.record = card({{"Alias", "garage"}, {"Firm", "Main Street Garage"}})}});
   EXPECT_NE(text.find("\r\nKIND:org\r\n"), std::string::npos) << text;
   EXPECT_NE(text.find("\r\nFN:Main Street Garage\r\n"), std::string::npos) << text;
   EXPECT_EQ(text.find("\r\nN:"), std::string::npos) << text;
@@ -184,7 +194,8 @@ TEST(VCard, AFirmOnlyCardIsAnOrganisation) {
 }
 
 TEST(VCard, CardsComeBackAsTheyWere) {
-  const std::string notes = sanitizeMemoHtml("<p>Call <b>before</b> noon, not after; \\ ok</p><p>Second \xE2\x80\x94 line</p>");
+  const std::string notes = sanitizeMemoHtml(
+      "<p>Call <b>before</b> noon, not after; \\ ok</p><p>Second \xE2\x80\x94 line</p>");
   const std::vector<Entry> written = {
       {.record = card({{"Alias", "bob"},
                        {"Last", "Baker"},
@@ -200,8 +211,13 @@ TEST(VCard, CardsComeBackAsTheyWere) {
                        {"Notes", notes}}),
        .uid = "urn:uuid:4fbe8971-0bc3-424c-9c26-36c3e1eff6b1"},
       {.record = card({{"Alias", "only alias"}})},
-      {.record = card({{"Alias", "ann"}, {"First", "Ann"}, {"Phone", "555-CALL-NOW"}, {"Notes", "plain, with; text"}})},
-      {.record = card({{"Alias", "\xC3\xA9lodie"}, {"Last", "\xC3\x89lodie \xE6\x9D\xB1\xE4\xBA\xAC"}, {"Notes", std::string(300, 'n')}})},
+      {.record = card({{"Alias", "ann"},
+                       {"First", "Ann"},
+                       {"Phone", "555-CALL-NOW"},
+                       {"Notes", "plain, with; text"}})},
+      {.record = card({{"Alias", "\xC3\xA9lodie"},
+                       {"Last", "\xC3\x89lodie \xE6\x9D\xB1\xE4\xBA\xAC"},
+                       {"Notes", std::string(300, 'n')}})},
   };
   const std::string text = writeCards(written);
   auto read = readCards(text);
@@ -212,8 +228,10 @@ TEST(VCard, CardsComeBackAsTheyWere) {
     EXPECT_EQ((*read)[i].uid, written[i].uid);
     EXPECT_TRUE((*read)[i].shortened.empty());
   }
-  EXPECT_NE(text.find("TEL;VALUE=uri;TYPE=voice:tel:(555)987-6543;ext=12\r\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("NOTE:Call before noon\\, not after; \\\\ ok\\nSecond"), std::string::npos) << text;
+  EXPECT_NE(text.find("TEL;VALUE=uri;TYPE=voice:tel:(555)987-6543;ext=12\r\n"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("NOTE:Call before noon\\, not after; \\\\ ok\\nSecond"), std::string::npos)
+      << text;
 }
 
 TEST(VCard, BrokenFilesAreErrorsNamingTheLine) {
@@ -222,16 +240,22 @@ TEST(VCard, BrokenFilesAreErrorsNamingTheLine) {
     std::string message;
   };
   const Case cases[] = {
-      {"BEGIN:VCARD\nVERSION:4.0\nFN:A\nEND:VCALENDAR\n", "Line 4: END:VCALENDAR does not close BEGIN:VCARD of line 1"},
+      {"BEGIN:VCARD\nVERSION:4.0\nFN:A\nEND:VCALENDAR\n",
+       "Line 4: END:VCALENDAR does not close BEGIN:VCARD of line 1"},
       {"BEGIN:VCARD\nVERSION:4.0\nFN:A\n", "Line 1: BEGIN:VCARD has no END:VCARD"},
-      {"BEGIN:VCARD\nVERSION:4.0\nBEGIN:VCARD\nFN:B\nEND:VCARD\nFN:A\n", "Line 1: BEGIN:VCARD has no END:VCARD"},
+      {"BEGIN:VCARD\nVERSION:4.0\nBEGIN:VCARD\nFN:B\nEND:VCARD\nFN:A\n",
+       "Line 1: BEGIN:VCARD has no END:VCARD"},
       {"FN:A\nBEGIN:VCARD\n", "Line 1: a line outside any BEGIN:VCARD and END:VCARD"},
-      {"BEGIN:VCARD\nVERSION:2.1\nEND:VCARD\n", "Line 2: vCard version 2.1 is not read (only 3.0 and 4.0)"},
+      {"BEGIN:VCARD\nVERSION:2.1\nEND:VCARD\n",
+       "Line 2: vCard version 2.1 is not read (only 3.0 and 4.0)"},
       {"BEGIN:VCARD\nFN:A\nEND:VCARD\n", "Line 1: a card without a VERSION line"},
       {"BEGIN:VCARD\nVERSION:4.0\nFN:\xC3\n", "Line 3: text that is not UTF-8"},
-      {"BEGIN:VCARD\nVERSION:3.0\nFN;ENCODING=QUOTED-PRINTABLE:A=4\n", "Line 3: a QUOTED-PRINTABLE value with a broken '=' escape"},
-      {"BEGIN:VCARD\nVERSION:4.0\nEMAIL:a@b\nEND:VCARD\n", "Line 1: a card without a name, a firm or an alias"},
-      {"BEGIN:VCARD\nVERSION:4.0\nFN:A\nNOTE\nEND:VCARD\n", "Line 4: a line without a colon: \"NOTE\""},
+      {"BEGIN:VCARD\nVERSION:3.0\nFN;ENCODING=QUOTED-PRINTABLE:A=4\n",
+       "Line 3: a QUOTED-PRINTABLE value with a broken '=' escape"},
+      {"BEGIN:VCARD\nVERSION:4.0\nEMAIL:a@b\nEND:VCARD\n",
+       "Line 1: a card without a name, a firm or an alias"},
+      {"BEGIN:VCARD\nVERSION:4.0\nFN:A\nNOTE\nEND:VCARD\n",
+       "Line 4: a line without a colon: \"NOTE\""},
   };
   for (const Case& c : cases) {
     auto read = readCards(c.text);
@@ -239,7 +263,8 @@ TEST(VCard, BrokenFilesAreErrorsNamingTheLine) {
     EXPECT_EQ(read.error().message, c.message) << c.text;
   }
   // A card embedded in another (vCard 2.1's AGENT) is matched and left out.
-  auto nested = readVCards("BEGIN:VCARD\nVERSION:3.0\nFN:A\nBEGIN:VCARD\nFN:B\nEND:VCARD\nEND:VCARD\n");
+  auto nested =
+      readVCards("BEGIN:VCARD\nVERSION:3.0\nFN:A\nBEGIN:VCARD\nFN:B\nEND:VCARD\nEND:VCARD\n");
   ASSERT_TRUE(nested) << nested.error().message;
   ASSERT_EQ(nested->size(), 1U);
   EXPECT_EQ(nested->front().all("FN").size(), 1U);
