@@ -1,11 +1,11 @@
-# Almanor: make run | make test | make bench | make test-asan
+# Almanor: make run | make test | make tidy | make bench | make test-asan
 BUILD ?= build
 # The sanitizer build (AddressSanitizer and UndefinedBehaviorSanitizer) has a folder of its own.
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench soak test-asan package format clean
+.PHONY: all deps configure build run test tidy bench soak test-asan package format clean
 
 all: build
 
@@ -23,6 +23,10 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# clang-tidy (.clang-tidy) over the project's sources in $(BUILD); CI runs it.
+tidy: build
+	@scripts/check-tidy $(BUILD)
 
 # The benchmarks, measured on a release build of their own; one of them:
 # make bench BENCH_ARGS=--benchmark_filter=BM_WeekSwitch
