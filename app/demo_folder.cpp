@@ -8,19 +8,19 @@
 #include <utility>
 #include <vector>
 
+#include "planner/tables/record_of.h"
 #include "planner/tables/system_tables.h"
 #include "host/table/table.h"
 
 namespace almanor::app {
 namespace {
 
-// A record of `file` from the named fields; the others blank.
-table::Record recordOf(std::string_view file,
-                       std::initializer_list<std::pair<std::string_view, Value>> fields) {
-  const table::TableDef& definition = tables::definitionOf(file);
-  table::Record record(definition.fields.size());
-  for (const auto& [name, value] : fields) record[*definition.fieldIndex(name)] = value;
-  return record;
+// Adds a record of `file` from the named fields, the others blank.
+Status add(std::vector<table::Record>& records, std::string_view file, tables::FieldValues fields) {
+  auto record = tables::recordOf(file, fields);
+  if (!record) return record.error();
+  records.push_back(std::move(*record));
+  return {};
 }
 
 struct Appointment {
@@ -115,67 +115,72 @@ constexpr std::array kCards = {
 Value alphaOf(std::string_view text) { return Value::alpha(std::string(text)); }
 Value memoOf(std::string_view html) { return Value::memo(std::string(html)); }
 
-std::vector<table::Record> appointments(Date today, double& taskNo) {
+Status appointments(Date today, double& taskNo, std::vector<table::Record>& records) {
   const Date monday = weekEnding(today) - 6;
-  std::vector<table::Record> records;
   records.reserve(kAppointments.size());
   for (const Appointment& a : kAppointments) {
-    records.push_back(recordOf("DIARY.DB", {{"Date", Value::date(monday + a.day)},
-                                            {"Rank", alphaOf(a.rank)},
-                                            {"Name", alphaOf(a.name)},
-                                            {"TaskNo", Value::number(++taskNo)},
-                                            {"Created", Value::date(today - 10 + a.day / 2)},
-                                            {"Desc", memoOf(a.desc)}}));
+    Status added = add(records, "DIARY.DB",
+                       {{"Date", Value::date(monday + a.day)},
+                        {"Rank", alphaOf(a.rank)},
+                        {"Name", alphaOf(a.name)},
+                        {"TaskNo", Value::number(++taskNo)},
+                        {"Created", Value::date(today - 10 + a.day / 2)},
+                        {"Desc", memoOf(a.desc)}});
+    if (!added) return added;
   }
-  return records;
+  return {};
 }
 
-std::vector<table::Record> chores(Date today, double& taskNo) {
-  std::vector<table::Record> records;
+Status chores(Date today, double& taskNo, std::vector<table::Record>& records) {
   records.reserve(kChores.size());
   for (const Chore& c : kChores) {
     const Date created = today - c.created;
     const bool finished = c.state == ChoreState::Finished;
-    records.push_back(recordOf(
-        "CHORE.DB",
-        {{"Finished", finished ? Value::date(today - 1) : Value()},
-         {"Rank", alphaOf(finished ? kFinishedRank : c.rank)},
-         {"Created", Value::date(created)},
-         {"TaskNo", Value::number(++taskNo)},
-         {"Name", alphaOf(c.name)},
-         {"Desc", memoOf(c.desc)},
-         {"Started", c.state == ChoreState::Open ? Value() : Value::date(created + 1)}}));
+    Status added =
+        add(records, "CHORE.DB",
+            {{"Finished", finished ? Value::date(today - 1) : Value()},
+             {"Rank", alphaOf(finished ? kFinishedRank : c.rank)},
+             {"Created", Value::date(created)},
+             {"TaskNo", Value::number(++taskNo)},
+             {"Name", alphaOf(c.name)},
+             {"Desc", memoOf(c.desc)},
+             {"Started", c.state == ChoreState::Open ? Value() : Value::date(created + 1)}});
+    if (!added) return added;
   }
-  return records;
+  return {};
 }
 
-std::vector<table::Record> cards() {
-  std::vector<table::Record> records;
+Status cards(std::vector<table::Record>& records) {
   records.reserve(kCards.size());
   for (const Card& c : kCards) {
-    records.push_back(recordOf("CARD.DB", {{"Alias", alphaOf(c.alias)},
-                                           {"Last", alphaOf(c.last)},
-                                           {"First", alphaOf(c.first)},
-                                           {"Firm", alphaOf(c.firm)},
-                                           {"Phone", alphaOf(c.phone)},
-                                           {"Ext", alphaOf(c.ext)},
-                                           {"Address1", alphaOf(c.address)},
-                                           {"City", alphaOf(c.city)},
-                                           {"State", alphaOf(c.state)},
-                                           {"Zip", alphaOf(c.zip)}}));
+    Status added = add(records, "CARD.DB",
+                       {{"Alias", alphaOf(c.alias)},
+                        {"Last", alphaOf(c.last)},
+                        {"First", alphaOf(c.first)},
+                        {"Firm", alphaOf(c.firm)},
+                        {"Phone", alphaOf(c.phone)},
+                        {"Ext", alphaOf(c.ext)},
+                        {"Address1", alphaOf(c.address)},
+                        {"City", alphaOf(c.city)},
+                        {"State", alphaOf(c.state)},
+                        {"Zip", alphaOf(c.zip)}});
+    if (!added) return added;
   }
-  return records;
+  return {};
 }
 
 }  // namespace
 
 Status writeDemoRecords(table::TableSpace& tables, Date today) {
   double taskNo = 0;
-  const std::array<std::pair<std::string_view, std::vector<table::Record>>, 3> samples = {{
-      {"DIARY.DB", appointments(today, taskNo)},
-      {"CHORE.DB", chores(today, taskNo)},
-      {"CARD.DB", cards()},
+  std::array<std::pair<std::string_view, std::vector<table::Record>>, 3> samples = {{
+      {"DIARY.DB", {}},
+      {"CHORE.DB", {}},
+      {"CARD.DB", {}},
   }};
+  if (Status built = appointments(today, taskNo, samples[0].second); !built) return built;
+  if (Status built = chores(today, taskNo, samples[1].second); !built) return built;
+  if (Status built = cards(samples[2].second); !built) return built;
   std::vector<std::shared_ptr<table::Table>> opened;
   for (const auto& [file, records] : samples) {
     auto table = tables.open(file);

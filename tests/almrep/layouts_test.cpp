@@ -20,6 +20,7 @@
 #include "host/report/report_engine.h"
 #include "host/table/table.h"
 #include "host/table/table_space.h"
+#include "tests/support/records.h"
 #include "tests/support/temp_folder.h"
 
 namespace almanor::reports {
@@ -41,16 +42,19 @@ void prepare(table::TableSpace& space) {
     auto t = space.open(file);
     ASSERT_TRUE(t && (*t)->insert(r)) << file;
   };
-  insert("DIARY.DB", {day("1994-08-17"), Value::alpha("1"), Value::alpha("Dentist"),
-                      Value::number(1), day("1994-08-01"), Value::memo("<p>Bring <b>card</b></p>"),
-                      Value()});
-  insert("CHORE.DB", {Value(), Value::alpha("1"), day("1994-08-01"), Value::number(2),
-                      Value::alpha("Buy stamps"), Value(), Value::memo("<p>Post office</p>"),
-                      Value()});
-  table::Record card(12);
-  card[0] = Value::alpha("Adams");
-  card[3] = Value::alpha("Acme");
-  insert("CARD.DB", card);
+  using almanor::testing::record;
+  insert("DIARY.DB", record("DIARY.DB", {{"Date", day("1994-08-17")},
+                                         {"Rank", Value::alpha("1")},
+                                         {"Name", Value::alpha("Dentist")},
+                                         {"TaskNo", Value::number(1)},
+                                         {"Created", day("1994-08-01")},
+                                         {"Desc", Value::memo("<p>Bring <b>card</b></p>")}}));
+  insert("CHORE.DB", record("CHORE.DB", {{"Rank", Value::alpha("1")},
+                                         {"Created", day("1994-08-01")},
+                                         {"TaskNo", Value::number(2)},
+                                         {"Name", Value::alpha("Buy stamps")},
+                                         {"Notes", Value::memo("<p>Post office</p>")}}));
+  insert("CARD.DB", record("CARD.DB", {{"Alias", Value::alpha("Adams")}, {"Firm", Value::alpha("Acme")}}));
   const Date monday = dateVal("1994-08-15", Date()).value();
   ASSERT_EQ(DiaryQuery(space, monday, 1), std::nullopt);
   ASSERT_EQ(ChoreQuery(space, "Open"), std::nullopt);

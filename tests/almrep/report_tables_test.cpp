@@ -16,6 +16,7 @@
 #include "host/core/date_text.h"
 #include "host/table/table.h"
 #include "host/table/table_space.h"
+#include "tests/support/records.h"
 #include "tests/support/temp_folder.h"
 
 namespace almanor::reports {
@@ -256,10 +257,8 @@ TEST_F(ChoreTables, AFailedSortLeavesTheAnswerAsItCame) {
 
 TEST_F(ReportTables, CardsWithAndWithoutAFirm) {
   for (const auto& [alias, firm] : {std::pair{"Adams", "Acme"}, {"Baker", ""}, {"Cole", ""}}) {
-    table::Record card(12);
-    card[0] = Value::alpha(alias);
-    card[3] = Value::alpha(firm);
-    insert("CARD.DB", card);
+    insert("CARD.DB",
+           almanor::testing::record("CARD.DB", {{"Alias", Value::alpha(alias)}, {"Firm", Value::alpha(firm)}}));
   }
   EXPECT_EQ(CardQuery(space_, "Business"), std::nullopt);
   EXPECT_THAT(rows("CARDREP.DB", {"Alias"}), ElementsAre("Adams"));

@@ -14,6 +14,7 @@
 #include "host/table/table.h"
 #include "host/table/table_space.h"
 #include "tests/program/program.h"
+#include "tests/support/records.h"
 #include "tests/support/temp_folder.h"
 
 namespace almanor {
@@ -131,9 +132,7 @@ TEST_F(Demo, AFolderHoldingRecordsIsRefusedAndLeftAsItWas) {
     ASSERT_TRUE(tables::setUpDataDirectory(space));
     auto card = space.open("CARD.DB");
     ASSERT_TRUE(card);
-    table::Record mine(tables::definitionOf("CARD.DB").fields.size());
-    mine[0] = Value::alpha("me");
-    ASSERT_TRUE((*card)->insert(mine));
+    ASSERT_TRUE((*card)->insert(testing::record("CARD.DB", {{"Alias", Value::alpha("me")}})));
   }
   const auto [status, output] = run({"--demo", data().string()});
   EXPECT_EQ(status, 1);

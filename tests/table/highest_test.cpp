@@ -8,6 +8,7 @@
 #include "planner/tables/system_tables.h"
 #include "host/table/table.h"
 #include "tests/table/index_names.h"
+#include "tests/support/records.h"
 #include "tests/support/temp_folder.h"
 
 namespace almanor::table {
@@ -25,8 +26,11 @@ TEST(HighestValue, OfNumbersAndDatesWithOrWithoutAnIndex) {
   EXPECT_TRUE(t->highest(taskNo)->isBlank());  // no record
   for (const auto& [done, number] : {std::pair{Value(), 12.0}, {Value::date(day(20)), 9.0},
                                      {Value::date(day(3)), 40.0}, {Value(), 7.0}}) {
-    ASSERT_TRUE(t->insert({done, Value::alpha("1"), Value::date(day(1)), Value::number(number),
-                           Value::alpha("Item"), Value(), Value(), Value()}));
+    ASSERT_TRUE(t->insert(testing::record("CHORE.DB", {{"Finished", done},
+                                                       {"Rank", Value::alpha("1")},
+                                                       {"Created", Value::date(day(1))},
+                                                       {"TaskNo", Value::number(number)},
+                                                       {"Name", Value::alpha("Item")}})));
   }
   for (bool indexed : {false, true}) {
     EXPECT_EQ(*t->highest(taskNo), Value::number(40)) << indexed;

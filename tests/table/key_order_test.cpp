@@ -9,6 +9,7 @@
 #include "host/table/order_key.h"
 #include "host/table/table.h"
 #include "host/table/tcursor.h"
+#include "tests/support/records.h"
 #include "tests/support/temp_folder.h"
 
 namespace almanor::table {
@@ -56,12 +57,11 @@ TEST_F(KeyedTable, AppointmentsByDateRankNameTaskNo) {
 TEST_F(KeyedTable, OpenToDosBeforeFinishedOnes) {
   auto t = open("CHORE.DB");
   auto add = [&](Value finished, const char* rank, unsigned created, double task) {
-    Record r(8);
-    r[0] = finished;
-    r[1] = Value::alpha(rank);
-    r[2] = day(created);
-    r[3] = Value::number(task);
-    ASSERT_TRUE(t->insert(r).ok());
+    ASSERT_TRUE(t->insert(almanor::testing::record("CHORE.DB", {{"Finished", finished},
+                                                                {"Rank", Value::alpha(rank)},
+                                                                {"Created", day(created)},
+                                                                {"TaskNo", Value::number(task)}}))
+                    .ok());
   };
   add(day(20), "", 1, 1);
   add(Value(), "Z", 3, 2);
@@ -74,9 +74,7 @@ TEST_F(KeyedTable, OpenToDosBeforeFinishedOnes) {
 TEST_F(KeyedTable, AliasesCollateWithoutCaseButStayDistinct) {
   auto t = open("CARD.DB");
   for (const char* alias : {"baker", "adams", "Adams", "Ada", "ADAMS", "Zed", "able"}) {
-    Record r(12);
-    r[0] = Value::alpha(alias);
-    ASSERT_TRUE(t->insert(r).ok()) << alias;
+    ASSERT_TRUE(t->insert(almanor::testing::record("CARD.DB", {{"Alias", Value::alpha(alias)}})).ok()) << alias;
   }
   EXPECT_EQ(column("CARD.DB", "Alias"),
             (std::vector<std::string>{"able", "Ada", "ADAMS", "Adams", "adams", "baker", "Zed"}));
@@ -84,10 +82,9 @@ TEST_F(KeyedTable, AliasesCollateWithoutCaseButStayDistinct) {
 
 TEST_F(KeyedTable, KeyViolationChangesNothing) {
   auto t = open("CARD.DB");
-  Record first(12), second(12);
-  first[0] = second[0] = Value::alpha("Smith");
-  first[1] = Value::alpha("One");
-  second[1] = Value::alpha("Two");
+  using almanor::testing::record;
+  const Record first = record("CARD.DB", {{"Alias", Value::alpha("Smith")}, {"Last", Value::alpha("One")}});
+  Record second = record("CARD.DB", {{"Alias", Value::alpha("Smith")}, {"Last", Value::alpha("Two")}});
   ASSERT_TRUE(t->insert(first).ok());
   auto clash = t->insert(second);
   ASSERT_FALSE(clash.ok());
@@ -96,7 +93,7 @@ TEST_F(KeyedTable, KeyViolationChangesNothing) {
 
   // A key change onto another record's key is refused too; the cursor keeps
   // the pending change so that the user can correct it.
-  second[0] = Value::alpha("Jones");
+  second = record("CARD.DB", {{"Alias", Value::alpha("Jones")}, {"Last", Value::alpha("Two")}});
   ASSERT_TRUE(t->insert(second).ok());
   TCursor c;
   ASSERT_TRUE(c.open(space, "card.db"));

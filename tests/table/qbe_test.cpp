@@ -7,6 +7,7 @@
 #include "planner/tables/system_tables.h"
 #include "host/table/table.h"
 #include "host/table/table_space.h"
+#include "tests/support/records.h"
 #include "tests/support/temp_folder.h"
 
 namespace almanor::table {
@@ -27,7 +28,6 @@ class QueryByExample : public ::testing::Test {
       ASSERT_TRUE(space.create(file, tables::definitionOf(file)));
     }
     auto chore = *space.open("CHORE.DB");
-    // Finished, Rank, Created, TaskNo, Name, Started
     const std::tuple<Value, const char*, Value, double, const char*, Value> todos[] = {
         {Value(), "B", day(1), 1, "open b", Value()},
         {Value(), "A", day(3), 2, "started a", day(4)},
@@ -37,18 +37,21 @@ class QueryByExample : public ::testing::Test {
         {day(11), "___ ", day(1), 6, "done mid", Value()},
     };
     for (const auto& [finished, rank, created, task, name, started] : todos) {
-      Record r{finished, Value::alpha(rank), created, Value::number(task), Value::alpha(name),
-               Value(), Value(), started};
+      const Record r = almanor::testing::record("CHORE.DB", {{"Finished", finished},
+                                                             {"Rank", Value::alpha(rank)},
+                                                             {"Created", created},
+                                                             {"TaskNo", Value::number(task)},
+                                                             {"Name", Value::alpha(name)},
+                                                             {"Started", started}});
       ASSERT_TRUE(chore->insert(r).ok());
     }
     auto card = *space.open("CARD.DB");
     for (const auto& [alias, last, firm] : {std::tuple{"zed", "Zed", "Zed Ltd"}, {"amy", "Ames", ""},
                                             {"bob", "Barr", "Barr & Co"}, {"al", "Ames", ""}}) {
-      Record r(12);
-      r[0] = Value::alpha(alias);
-      r[1] = Value::alpha(last);
-      r[3] = Value::alpha(firm);
-      ASSERT_TRUE(card->insert(r).ok());
+      ASSERT_TRUE(card->insert(almanor::testing::record("CARD.DB", {{"Alias", Value::alpha(alias)},
+                                                                     {"Last", Value::alpha(last)},
+                                                                     {"Firm", Value::alpha(firm)}}))
+                      .ok());
     }
   }
 

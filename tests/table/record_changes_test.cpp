@@ -8,6 +8,7 @@
 #include "planner/tables/system_tables.h"
 #include "host/table/table.h"
 #include "host/table/tcursor.h"
+#include "tests/support/records.h"
 #include "tests/support/temp_folder.h"
 
 namespace almanor::table {
@@ -34,8 +35,8 @@ class TwoCursors : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(space.create("DIARY.DB", tables::definitionOf("DIARY.DB")));
     auto t = *space.open("DIARY.DB");
-    ASSERT_TRUE(t->insert({Value::date(day(16)), Value(), Value::alpha("Dentist"), Value::number(1),
-                           Value(), Value(), Value()}));
+    ASSERT_TRUE(t->insert(testing::record(
+        "DIARY.DB", {{"Date", Value::date(day(16))}, {"Name", Value::alpha("Dentist")}, {"TaskNo", Value::number(1)}})));
     ASSERT_TRUE(early.open(space, "DIARY.DB"));
     ASSERT_TRUE(late.open(space, "DIARY.DB"));
   }

@@ -10,6 +10,7 @@
 #include "host/table/table_space.h"
 #include "host/table/tcursor.h"
 #include "tests/table/format1_fixture.h"
+#include "tests/support/records.h"
 #include "tests/support/temp_folder.h"
 
 namespace almanor::table {
@@ -20,22 +21,19 @@ namespace fs = std::filesystem;
 Value day(unsigned d) { return Value::date(*Date::fromYmd(1994, 8, d)); }
 
 Record diary(Value date, Value rank, Value taskNo) {
-  return {std::move(date), std::move(rank), Value::alpha("Dentist"), std::move(taskNo), Value(), Value(), Value()};
+  return almanor::testing::record("DIARY.DB", {{"Date", std::move(date)},
+                                               {"Rank", std::move(rank)},
+                                               {"Name", Value::alpha("Dentist")},
+                                               {"TaskNo", std::move(taskNo)}});
 }
 
 Record chore(Value finished, Value created, Value taskNo) {
-  Record r(8);
-  r[0] = std::move(finished);
-  r[2] = std::move(created);
-  r[3] = std::move(taskNo);
-  return r;
+  return almanor::testing::record(
+      "CHORE.DB", {{"Finished", std::move(finished)}, {"Created", std::move(created)}, {"TaskNo", std::move(taskNo)}});
 }
 
 Record card(Value alias) {
-  Record r(12);
-  r[0] = std::move(alias);
-  r[1] = Value::alpha("Smith");
-  return r;
+  return almanor::testing::record("CARD.DB", {{"Alias", std::move(alias)}, {"Last", Value::alpha("Smith")}});
 }
 
 class RecordChecks : public ::testing::Test {
@@ -95,12 +93,12 @@ TEST_F(RecordChecks, TextThatIsNotUtf8IsNeverStored) {
   auto cards = open("CARD.DB");
   for (const char* bad : {"Sm\xFFth", "\xC3\x28", "\xED\xA0\x80", "\xF4\x90\x80\x80", "caf\xC3"}) {
     Record r = card(Value::alpha("Jones"));
-    r[1] = Value::alpha(bad);
+    ASSERT_TRUE(tables::setFields("CARD.DB", r, {{"Last", Value::alpha(bad)}}));
     auto inserted = cards->insert(r);
     ASSERT_FALSE(inserted) << bad;
     EXPECT_EQ(inserted.error().message, "The text for field Last is not valid UTF-8");
     Record memo = card(Value::alpha("Jones"));
-    memo[11] = Value::memo(std::string("<p>") + bad + "</p>");
+    ASSERT_TRUE(tables::setFields("CARD.DB", memo, {{"Notes", Value::memo(std::string("<p>") + bad + "</p>")}}));
     EXPECT_FALSE(cards->insert(memo)) << bad;
   }
   EXPECT_EQ(cards->count(), 0);
@@ -120,7 +118,7 @@ TEST_F(RecordChecks, ADateNoTableCanHoldIsNeverStored) {
   EXPECT_TRUE(diaryTable->insert(diary(Value::date(kLastDate), Value(), Value::number(2))));
   auto var = open("VAR.DB");
   Record settings = *var->read(*var->first());
-  settings[3] = Value::date(sunday10000);
+  ASSERT_TRUE(tables::setFields("VAR.DB", settings, {{"WeekEndingDate", Value::date(sunday10000)}}));
   EXPECT_FALSE(var->update(*var->first(), settings));
   EXPECT_EQ(storableWeekEnding(kLastDate), std::nullopt);
   EXPECT_EQ(storableWeekEnding(kLastDate - 6), kLastDate - 5);

@@ -11,6 +11,7 @@
 #include "planner/tables/system_tables.h"
 #include "host/table/table.h"
 #include "host/table/table_space.h"
+#include "tests/support/records.h"
 #include "tests/support/temp_folder.h"
 
 namespace almanor::table {
@@ -37,13 +38,10 @@ std::optional<RecordId> beside(const std::vector<std::pair<RecordId, Record>>& o
 }
 
 Record appointment(unsigned day, const char* rank, std::string name, double task) {
-  return {Value::date(*Date::fromYmd(1994, 8, day)),
-          Value::alpha(rank),
-          Value::alpha(std::move(name)),
-          Value::number(task),
-          Value(),
-          Value(),
-          Value()};
+  return almanor::testing::record("DIARY.DB", {{"Date", Value::date(*Date::fromYmd(1994, 8, day))},
+                                               {"Rank", Value::alpha(rank)},
+                                               {"Name", Value::alpha(std::move(name))},
+                                               {"TaskNo", Value::number(task)}});
 }
 
 class Walks : public ::testing::Test {
@@ -90,8 +88,10 @@ TEST_F(Walks, AStepAfterAWriteIsTheStepOfAFreshWalk) {
         case 3:  // the next record moves elsewhere by its key
           if (neighbour && keyed) {
             Record moved = *table->read(*neighbour);
-            moved[0] = Value::date(*Date::fromYmd(1994, 8, 1 + static_cast<unsigned>(random() % 28)));
-            moved[2] = Value::alpha("Moved " + std::to_string(serial++));
+            ASSERT_TRUE(tables::setFields(
+                "DIARY.DB", moved,
+                {{"Date", Value::date(*Date::fromYmd(1994, 8, 1 + static_cast<unsigned>(random() % 28)))},
+                 {"Name", Value::alpha("Moved " + std::to_string(serial++))}}));
             ASSERT_TRUE(table->update(*neighbour, moved));
           }
           break;
@@ -124,7 +124,9 @@ TEST_F(Walks, FindGivesTheFirstMatchInTableOrder) {
   for (unsigned n = 0; n < 60; ++n) {
     Record r =
         appointment(1 + (n * 7) % 20, n % 2 == 0 ? "B" : "A", "Task " + std::to_string(n), n % 9);
-    if (n % 4 != 0) r[4] = Value::date(*Date::fromYmd(1994, 7, 1 + n % 5));
+    if (n % 4 != 0) {
+      ASSERT_TRUE(tables::setFields("DIARY.DB", r, {{"Created", Value::date(*Date::fromYmd(1994, 7, 1 + n % 5))}}));
+    }
     records.push_back(std::move(r));
   }
   ASSERT_TRUE(diary->insertAll(records));
