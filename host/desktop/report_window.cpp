@@ -68,7 +68,16 @@ ReportWindow::ReportWindow(std::unique_ptr<report::ReportDocument> document, con
   twoUp->setObjectName("TwoPerSheet");
   twoUp->setCheckable(true);
   twoUp->setChecked(sheets_.twoPerSheet);
-  connect(twoUp, &QAction::toggled, this, [this](bool on) { sheets_.twoPerSheet = on; });
+  QAction* cutMarks = bar->addAction(tr("Cut marks"));
+  cutMarks->setObjectName("CutMarks");
+  cutMarks->setCheckable(true);
+  cutMarks->setChecked(sheets_.cutMarks);
+  cutMarks->setEnabled(sheets_.twoPerSheet);
+  connect(twoUp, &QAction::toggled, this, [this, cutMarks](bool on) {
+    sheets_.twoPerSheet = on;
+    cutMarks->setEnabled(on);
+  });
+  connect(cutMarks, &QAction::toggled, this, [this](bool on) { sheets_.cutMarks = on; });
   QAction* closeAction = bar->addAction(iconNamed("close"), tr("Close"), this, &QWidget::close);
   closeAction->setShortcut(QKeySequence::Close);
   showPage(0);

@@ -41,7 +41,7 @@ class ReportWindow final : public QMainWindow {
 
   const report::ReportDocument& document() const { return *document_; }
   // How Print and Save as PDF put the pages on paper; the "Two per sheet"
-  // button changes it.
+  // and "Cut marks" buttons change it.
   const report::SheetSettings& sheets() const { return sheets_; }
   int page() const;
   void showPage(int page);

@@ -111,10 +111,16 @@ TEST_F(ReportWindowTest, TwoPerSheetFollowsTheRequestAndItsButton) {
   ReportWindow& window = **shown;
   EXPECT_EQ(window.sheets(), (report::SheetSettings{.twoPerSheet = true, .paper = report::Paper::A4}));
   auto* button = window.findChild<QAction*>("TwoPerSheet");
+  auto* cutMarks = window.findChild<QAction*>("CutMarks");
   ASSERT_NE(button, nullptr);
+  ASSERT_NE(cutMarks, nullptr);
   EXPECT_TRUE(button->isChecked());
+  EXPECT_TRUE(cutMarks->isEnabled());
+  cutMarks->trigger();
+  EXPECT_TRUE(window.sheets().cutMarks);
   button->trigger();
   EXPECT_FALSE(window.sheets().twoPerSheet);
+  EXPECT_FALSE(cutMarks->isEnabled());  // marks only where a sheet is cut in two
 }
 
 // ALMANOR_PRINT_TO names a PDF file that Print writes, with no print dialog,
