@@ -38,23 +38,28 @@ bool isTelCharacter(char c) {
          std::string_view("+-.()*#").find(c) != std::string_view::npos;
 }
 
-// The phone as a tel: URI: spaces dropped (a URI has none), any other
-// character that a number does not hold percent-encoded.
-std::string telUri(std::string_view phone, std::string_view ext) {
+// Text in a tel: URI: spaces dropped (a URI has none), any other character
+// that a number does not hold percent-encoded.
+std::string telEncoded(std::string_view text) {
   static constexpr std::string_view kHex = "0123456789ABCDEF";
-  std::string uri = "tel:";
-  for (char c : phone) {
+  std::string out;
+  for (char c : text) {
     if (c == ' ') continue;
     if (isTelCharacter(c)) {
-      uri += c;
+      out += c;
     } else {
       const auto byte = static_cast<unsigned char>(c);
-      uri += '%';
-      uri += kHex[byte >> 4];
-      uri += kHex[byte & 0xF];
+      out += '%';
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0xF];
     }
   }
-  if (!ext.empty()) uri += ";ext=" + std::string(ext);
+  return out;
+}
+
+std::string telUri(std::string_view phone, std::string_view ext) {
+  std::string uri = "tel:" + telEncoded(phone);
+  if (!ext.empty()) uri += ";ext=" + telEncoded(ext);
   return uri;
 }
 
@@ -88,20 +93,25 @@ Phone fromTelUri(std::string_view uri) {
   if (semicolon != std::string_view::npos) {
     for (const std::vector<std::string>& parameter : splitStructured(uri.substr(semicolon + 1))) {
       for (const std::string& p : parameter) {
-        if (p.size() > 4 && sameName(p.substr(0, 4), "ext=")) phone.ext = p.substr(4);
+        if (p.size() > 4 && sameName(p.substr(0, 4), "ext="))
+          phone.ext = percentDecoded(p.substr(4));
       }
     }
   }
   static const std::regex kCardForm(R"(\(\d{3}\)\d{3}-\d{4})");
-  if (std::regex_match(phone.number, kCardForm)) phone.number.insert(5, " ");
+  if (phone.number.size() == 13 && std::regex_match(phone.number, kCardForm))
+    phone.number.insert(5, " ");
   return phone;
 }
 
 // A text phone, with an extension written after it ("x12", "ext. 12").
+// std::regex recurses along the text, so only a text of a phone's length is searched.
 Phone fromTelText(const std::string& text) {
+  static constexpr std::size_t kLongest = 64;
   static const std::regex kExtension(R"(^(.*?)\s*(?:ext\.?|x)\s*(\d+)\s*$)", std::regex::icase);
   std::smatch match;
-  if (std::regex_match(text, match, kExtension)) return {match[1].str(), match[2].str()};
+  if (text.size() <= kLongest && std::regex_match(text, match, kExtension))
+    return {match[1].str(), match[2].str()};
   return {text, ""};
 }
 

@@ -2,6 +2,8 @@
 
 #include <gumbo.h>
 
+#include <algorithm>
+#include <array>
 #include <memory>
 
 #include "host/core/memo_html.h"
@@ -17,24 +19,11 @@ struct GumboFree {
 using Parsed = std::unique_ptr<GumboOutput, GumboFree>;
 
 bool isBlock(GumboTag tag) {
-  switch (tag) {
-    case GUMBO_TAG_P:
-    case GUMBO_TAG_DIV:
-    case GUMBO_TAG_LI:
-    case GUMBO_TAG_UL:
-    case GUMBO_TAG_OL:
-    case GUMBO_TAG_H1:
-    case GUMBO_TAG_H2:
-    case GUMBO_TAG_H3:
-    case GUMBO_TAG_H4:
-    case GUMBO_TAG_H5:
-    case GUMBO_TAG_H6:
-    case GUMBO_TAG_BLOCKQUOTE:
-    case GUMBO_TAG_PRE:
-      return true;
-    default:
-      return false;
-  }
+  static constexpr std::array kBlocks = {
+      GUMBO_TAG_P,  GUMBO_TAG_DIV, GUMBO_TAG_LI,        GUMBO_TAG_UL, GUMBO_TAG_OL,
+      GUMBO_TAG_H1, GUMBO_TAG_H2,  GUMBO_TAG_H3,        GUMBO_TAG_H4, GUMBO_TAG_H5,
+      GUMBO_TAG_H6, GUMBO_TAG_PRE, GUMBO_TAG_BLOCKQUOTE};
+  return std::ranges::find(kBlocks, tag) != kBlocks.end();
 }
 
 void endLine(std::string& out) {
