@@ -116,6 +116,11 @@ TEST(VCard, TextTooLongForItsFieldIsCutAndNamed) {
               {"First", "Fran\xC3\xA7oise-Marie"},
               {"Phone", "+1555CALLMENOW"}}));
   EXPECT_EQ(shortened, (std::vector<std::string>{"Alias"}));
+
+  // A text phone of any length is read, cut to the field.
+  const std::string longPhone = "555 " + std::string(200000, '1') + " x 12";
+  EXPECT_EQ(readOne("BEGIN:VCARD\nVERSION:3.0\nFN:Long\nTEL:" + longPhone + "\nEND:VCARD\n"),
+            (Fields{{"Alias", "Long"}, {"Last", "Long"}, {"Phone", "55511111111111"}}));
 }
 
 TEST(VCard, ReadsQuotedPrintableInTheirCharsets) {
