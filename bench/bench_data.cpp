@@ -10,6 +10,7 @@
 
 #include "bench/bench_rows.h"
 #include "bench/floor_db.h"
+#include "planner/tables/record_of.h"
 #include "planner/tables/system_tables.h"
 #include "host/table/table.h"
 #include "host/table/table_space.h"
@@ -94,10 +95,16 @@ class Filling {
     return Filling(std::string(file), std::move(*table), floor, std::move(*statement));
   }
 
-  void add(table::Record record, const std::vector<FloorParam>& floorRow) {
+  // A record of the table from the named fields, and the same row for the floor.
+  void add(tables::FieldValues fields, const std::vector<FloorParam>& floorRow) {
     if (!status_) return;
+    auto record = tables::recordOf(file_, fields);
+    if (!record) {
+      status_ = record.error();
+      return;
+    }
     status_ = insert_.run(floorRow);
-    chunk_.push_back(std::move(record));
+    chunk_.push_back(std::move(*record));
     if (chunk_.size() == kChunk) flush();
   }
 
@@ -133,8 +140,10 @@ Status fillAppointments(table::TableSpace& space, FloorDb& floor, std::int64_t c
   if (!filling) return filling.error();
   forEachAppointment(count, [&](const Appointment& row) {
     const std::string day = isoDate(row.date);
-    filling->add({Value::date(row.date), Value::alpha(row.rank), Value::alpha(row.name),
-                  Value::number(static_cast<double>(row.taskNo)), Value(), Value(), Value()},
+    filling->add({{"Date", Value::date(row.date)},
+                  {"Rank", Value::alpha(row.rank)},
+                  {"Name", Value::alpha(row.name)},
+                  {"TaskNo", Value::number(static_cast<double>(row.taskNo))}},
                  {day, row.rank, row.name, row.taskNo});
   });
   return filling->finish();
@@ -144,10 +153,15 @@ Status fillCards(table::TableSpace& space, FloorDb& floor) {
   auto filling = Filling::begin(space, "CARD.DB", floor, kFloorInsertCard);
   if (!filling) return filling.error();
   forEachCard(kCards, [&](const Card& card) {
-    filling->add({Value::alpha(card.alias), Value::alpha(card.last), Value::alpha(card.first),
-                  Value::alpha(card.firm), Value::alpha(card.phone), Value(),
-                  Value::alpha(card.address), Value(), Value::alpha(card.city),
-                  Value::alpha(card.state), Value::alpha(card.zip), Value()},
+    filling->add({{"Alias", Value::alpha(card.alias)},
+                  {"Last", Value::alpha(card.last)},
+                  {"First", Value::alpha(card.first)},
+                  {"Firm", Value::alpha(card.firm)},
+                  {"Phone", Value::alpha(card.phone)},
+                  {"Address1", Value::alpha(card.address)},
+                  {"City", Value::alpha(card.city)},
+                  {"State", Value::alpha(card.state)},
+                  {"Zip", Value::alpha(card.zip)}},
                  {card.alias, card.last, card.first, card.firm, card.phone, card.address, card.city,
                   card.state, card.zip});
   });

@@ -19,6 +19,7 @@
 #include "host/table/table_space.h"
 #include "tests/program/program.h"
 #include "tests/report/report_fixture.h"
+#include "tests/support/records.h"
 #include "tests/support/temp_folder.h"
 
 namespace almanor {
@@ -54,17 +55,21 @@ class CommandLine : public ::testing::Test {
                         {day(1994, 8, 24), "A", "Board meeting", 3, "<p>Bring the slides</p>"},
                         {day(1994, 8, 29), "A", "Week three outing", 4, ""}};
     for (const auto& a : appointments) {
-      ASSERT_TRUE((*diary)->insert({Value::date(a.date), Value::alpha(a.rank), Value::alpha(a.name),
-                                    Value::number(a.taskNo), Value(),
-                                    Value::memo(a.desc), Value()}));
+      ASSERT_TRUE((*diary)->insert(almanor::testing::record("DIARY.DB", {{"Date", Value::date(a.date)},
+                                                                         {"Rank", Value::alpha(a.rank)},
+                                                                         {"Name", Value::alpha(a.name)},
+                                                                         {"TaskNo", Value::number(a.taskNo)},
+                                                                         {"Desc", Value::memo(a.desc)}})));
     }
     auto chore = space.open("CHORE.DB");
     ASSERT_TRUE(chore);
     auto item = [](std::optional<Date> finished, const char* name, double taskNo,
                    std::optional<Date> started) {
-      return table::Record{Value::date(finished), Value::alpha("A"), Value(),
-                           Value::number(taskNo), Value::alpha(name), Value(), Value(),
-                           Value::date(started)};
+      return almanor::testing::record("CHORE.DB", {{"Finished", Value::date(finished)},
+                                                   {"Rank", Value::alpha("A")},
+                                                   {"TaskNo", Value::number(taskNo)},
+                                                   {"Name", Value::alpha(name)},
+                                                   {"Started", Value::date(started)}});
     };
     ASSERT_TRUE((*chore)->insert(item(std::nullopt, "Buy milk", 10, std::nullopt)));
     ASSERT_TRUE((*chore)->insert(item(std::nullopt, "Paint fence", 11, day(1994, 8, 10))));

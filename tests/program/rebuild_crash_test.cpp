@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "planner/tables/record_of.h"
 #include "planner/tables/system_tables.h"
 #include "planner/tables/week_tables.h"
 #include "planner/reports/report_tables.h"
@@ -37,12 +38,11 @@ const Date kStart = kSunday - 13;
   for (int post = 0;; ++post) {
     const double taskNo = tables::TaskCounter::next(space);
     const int n = static_cast<int>(taskNo);
-    if (n == 0 ||
-        !(*diary)->insert({Value::date(kStart + n % 21), Value::alpha(std::to_string(n % 3)),
-                           Value::alpha("Post " + std::to_string(n)), Value::number(taskNo),
-                           Value(), Value(), Value()})) {
-      _exit(3);
-    }
+    const auto record = tables::recordOf("DIARY.DB", {{"Date", Value::date(kStart + n % 21)},
+                                                      {"Rank", Value::alpha(std::to_string(n % 3))},
+                                                      {"Name", Value::alpha("Post " + std::to_string(n))},
+                                                      {"TaskNo", Value::number(taskNo)}});
+    if (n == 0 || !record || !(*diary)->insert(*record)) _exit(3);
     if (write(out, &n, sizeof n) != static_cast<ssize_t>(sizeof n)) _exit(4);
     if (post % 3 == 0 &&
         !tables::rebuildWeekTables(space, tables::Week{kSunday}, tables::DiaryWalk::Seek).status)
