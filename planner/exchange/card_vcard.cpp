@@ -210,8 +210,8 @@ VCard cardToVCard(const table::Record& card, std::string_view uid) {
   vcard.add("FN", escapeText(!person.empty() ? person : !firm.empty() ? firm : text("Alias")));
   if (!person.empty()) vcard.add("N", joinStructured({{last}, {first}, {}, {}, {}}));
   if (!firm.empty()) vcard.add("ORG", joinStructured({{firm}}));
-  if (const std::string phone = text("Phone"); !phone.empty()) {
-    vcard.add("TEL", telUri(phone, text("Ext")), {{"VALUE", {"uri"}}, {"TYPE", {"voice"}}});
+  if (!text("Phone").empty() || !text("Ext").empty()) {
+    vcard.add("TEL", telUri(text("Phone"), text("Ext")), {{"VALUE", {"uri"}}, {"TYPE", {"voice"}}});
   }
   std::string street = joined({text("Address1"), text("Address2")}, "\n");
   if (!street.empty() || !text("City").empty() || !text("State").empty() || !text("Zip").empty()) {

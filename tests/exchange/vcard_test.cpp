@@ -216,6 +216,7 @@ TEST(VCard, CardsComeBackAsTheyWere) {
                        {"Notes", notes}}),
        .uid = "urn:uuid:4fbe8971-0bc3-424c-9c26-36c3e1eff6b1"},
       {.record = card({{"Alias", "only alias"}})},
+      {.record = card({{"Alias", "extension only"}, {"Ext", "9"}})},
       {.record = card({{"Alias", "ann"},
                        {"First", "Ann"},
                        {"Phone", "555-CALL-NOW"},
