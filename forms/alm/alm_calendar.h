@@ -69,8 +69,6 @@ class AlmCalendar : public form::Form {
   void list_action(const ListSide& side, form::Event& event);
   void list_mouseClick(const ListSide& side, form::Event& event);
   void Name_mouseClick(const ListSide& side, form::Event& event);
-  void mouseEnter(std::string_view hint);
-  void mouseExit();
   ListSide dayList(const tables::WeekDay& day) const;
   ListSide choreList() const;
   Companion companionOf(const ListSide& side);

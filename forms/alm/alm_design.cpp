@@ -1,5 +1,6 @@
 // The window as designed: every object with its place in twips, its text,
-// binding and display format; then the handlers and custom methods.
+// binding, display format, hint and roles; then the handlers and custom
+// methods.
 
 #include <array>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "forms/alm/alm_calendar.h"
 #include "planner/kit/button_shield.h"
 #include "planner/kit/hints.h"
+#include "planner/kit/roles.h"
 
 namespace almanor::alm {
 namespace {
@@ -15,8 +17,11 @@ using form::EventType;
 using form::ObjectKind;
 using form::ObjectSpec;
 
+constexpr std::string_view kNameHint = "Second click displays the entire record for edit";
+
 // The top row and the to-do column. The lists are views of their tables:
-// their fields take no typing.
+// their fields take no typing. No button ever unlocks, changes, inserts or
+// deletes the VAR.DB record: they are all shielded.
 const std::vector<ObjectSpec>& fixedObjects() {
   static const std::vector<ObjectSpec> rows = {
       {.kind = ObjectKind::Text, .rect = {135, 45, 1335, 285}, .text = "Week ending"},
@@ -26,21 +31,21 @@ const std::vector<ObjectSpec>& fixedObjects() {
       {.kind = ObjectKind::List, .name = "WeekEnding_List", .parent = "WeekEndingDate",
        .rect = {2490, 15, 255, 235}},
       {.kind = ObjectKind::Button, .name = "WeekPick_Button", .rect = {4335, 15, 405, 315},
-       .icon = "calendar"},
+       .icon = "calendar", .hint = "Select date from a calendar", .roles = kit::Shielded},
       {.kind = ObjectKind::Button, .name = "Today_Button", .rect = {5125, 150, 945, 705},
-       .icon = "today"},
+       .icon = "today", .hint = "Move calendar to today's date", .roles = kit::Shielded},
       {.kind = ObjectKind::Text, .name = "Today_Text", .parent = "Today_Button",
        .rect = {60, 232, 825, 390}, .text = "Today"},
       {.kind = ObjectKind::Button, .name = "CardFile_Button", .rect = {6225, 150, 930, 705},
-       .icon = "cardfile"},
+       .icon = "cardfile", .hint = "CardFile form", .roles = kit::Shielded},
       {.kind = ObjectKind::Text, .parent = "CardFile_Button", .rect = {105, 420, 705, 195},
        .text = "CardFile"},
       {.kind = ObjectKind::Button, .name = "Reports_Button", .rect = {7310, 151, 945, 705},
-       .icon = "reports"},
+       .icon = "reports", .hint = "Reports form", .roles = kit::Shielded},
       {.kind = ObjectKind::Text, .parent = "Reports_Button", .rect = {135, 427, 675, 195},
        .text = "Reports"},
       {.kind = ObjectKind::Button, .name = "Exit_Button", .rect = {8400, 150, 945, 705},
-       .icon = "exit"},
+       .icon = "exit", .hint = "Close Almanor", .roles = kit::Shielded},
       {.kind = ObjectKind::Text, .parent = "Exit_Button", .rect = {232, 420, 480, 195},
        .text = "Close"},
 
@@ -50,9 +55,10 @@ const std::vector<ObjectSpec>& fixedObjects() {
       {.kind = ObjectKind::Record, .name = "ChoreRecord", .parent = "CHORE",
        .rect = {0, 75, 4380, 240}},
       {.kind = ObjectKind::Field, .name = "Name", .parent = "CHORE.ChoreRecord",
-       .rect = {105, 0, 3390, 225}, .field = "Name", .flags = form::ReadOnly},
+       .rect = {105, 0, 3390, 225}, .field = "Name", .flags = form::ReadOnly, .hint = kNameHint},
       {.kind = ObjectKind::Field, .name = "Rank", .parent = "CHORE.ChoreRecord",
-       .rect = {3600, 0, 525, 195}, .field = "Rank", .flags = form::ReadOnly},
+       .rect = {3600, 0, 525, 195}, .field = "Rank", .flags = form::ReadOnly,
+       .hint = "Second click displays the entire record"},
       {.kind = ObjectKind::Field, .name = "TaskNo", .parent = "CHORE.ChoreRecord",
        .rect = {4230, 0, 615, 195}, .field = "TaskNo", .format = DisplayFormat::Integer,
        .flags = form::ReadOnly},
@@ -92,30 +98,14 @@ std::vector<ObjectSpec> dayObjects() {
     rows.push_back({.kind = ObjectKind::Record, .name = day.record, .parent = day.frame,
                     .rect = {0, 75, c.frameW, 210}});
     rows.push_back({.kind = ObjectKind::Field, .name = "Name", .parent = day.recordPath,
-                    .rect = {105, 0, c.nameW, 195}, .field = "Name", .flags = form::ReadOnly});
+                    .rect = {105, 0, c.nameW, 195}, .field = "Name", .flags = form::ReadOnly,
+                    .hint = kNameHint});
     rows.push_back({.kind = ObjectKind::Field, .name = "TaskNo", .parent = day.recordPath,
                     .rect = {c.taskNoX, 0, 615, 195}, .field = "TaskNo",
                     .format = DisplayFormat::Integer, .flags = form::ReadOnly});
   }
   return rows;
 }
-
-constexpr std::string_view kNameHint = "Second click displays the entire record for edit";
-
-// Hints shown in the status line while the mouse is over an object.
-using kit::Hint;
-constexpr std::array<Hint, 7> kHints = {{
-    {"WeekPick_Button", "Select date from a calendar"},
-    {"Today_Button", "Move calendar to today's date"},
-    {"CardFile_Button", "CardFile form"},
-    {"Reports_Button", "Reports form"},
-    {"Exit_Button", "Close Almanor"},
-    {"CHORE.ChoreRecord.Name", kNameHint},
-    {"CHORE.ChoreRecord.Rank", "Second click displays the entire record"},
-}};
-
-constexpr std::array<std::string_view, 5> kButtons = {
-    "WeekPick_Button", "Today_Button", "CardFile_Button", "Reports_Button", "Exit_Button"};
 
 std::optional<Date> dateArg(const std::vector<Value>& args, std::size_t i) {
   return args[i].asDate();
@@ -220,14 +210,8 @@ void AlmCalendar::registerHandlers() {
   on("Reports_Button", EventType::PushButton,
      [this](Event& e) { Reports_Button_pushButton(e); });
   on("Exit_Button", EventType::PushButton, [this](Event& e) { Exit_Button_pushButton(e); });
-  // No button ever unlocks, changes, inserts or deletes the VAR.DB record.
-  kit::ButtonShield::protect(*this, kButtons);
-
-  kit::setHints(*this, kHints);
-  for (const Hint& hint : kHints) {
-    on(hint.path, EventType::MouseEnter, [this, text = hint.text](Event&) { mouseEnter(text); });
-    on(hint.path, EventType::MouseExit, [this](Event&) { mouseExit(); });
-  }
+  kit::ButtonShield::protect(*this);
+  kit::registerHints(*this);
 
   for (const tables::WeekDay& day : tables::weekDays()) {
     const std::string name = std::string(day.recordPath) + ".Name";
@@ -236,9 +220,6 @@ void AlmCalendar::registerHandlers() {
        [this, &day](Event& e) { list_mouseClick(dayList(day), e); });
     on(day.frame, EventType::SetFocus, [this, &day](Event&) { list_setFocus(dayList(day)); });
     on(name, EventType::MouseClick, [this, &day](Event& e) { Name_mouseClick(dayList(day), e); });
-    obj(name).setHint(std::string(kNameHint));
-    on(name, EventType::MouseEnter, [this](Event&) { mouseEnter(kNameHint); });
-    on(name, EventType::MouseExit, [this](Event&) { mouseExit(); });
   }
   on("CHORE", EventType::Action, [this](Event& e) { list_action(choreList(), e); });
   on("CHORE", EventType::MouseClick, [this](Event& e) { list_mouseClick(choreList(), e); });

@@ -182,10 +182,6 @@ void AlmCalendar::Name_mouseClick(const ListSide& side, Event& event) {
   }
 }
 
-void AlmCalendar::mouseEnter(std::string_view hint) { message(hint); }
-
-void AlmCalendar::mouseExit() { message(""); }
-
 bool AlmCalendar::locateRow(const ListSide& side, const Value& keyValue) {
   return locate(obj(side.frame), "TaskNo", Value::number(keyOf(keyValue)));
 }

@@ -1,5 +1,5 @@
-// The window as designed: every object with its place in twips, its text
-// and binding; then its handlers and custom methods.
+// The window as designed: every object with its place in twips, its text,
+// binding, hint and roles; then its handlers and custom methods.
 
 #include <array>
 #include <span>
@@ -10,6 +10,7 @@
 #include "planner/reports/reports_objects.h"
 #include "planner/kit/button_shield.h"
 #include "planner/kit/hints.h"
+#include "planner/kit/roles.h"
 
 namespace almanor::almrep {
 namespace {
@@ -92,36 +93,45 @@ const std::vector<ObjectSpec>& fixedObjects() {
        .icon = "landscape"},
 
       {.kind = ObjectKind::Button, .name = "View_Button", .rect = {6210, 150, 945, 705},
-       .icon = "view"},
+       .icon = "view", .hint = "View selected report on screen", .roles = kit::Shielded},
       {.kind = ObjectKind::Text, .parent = "View_Button", .rect = {135, 427, 675, 195},
        .text = "  View"},
       {.kind = ObjectKind::Button, .name = "Print_Button", .rect = {7305, 150, 945, 705},
-       .icon = "print"},
+       .icon = "print", .hint = "Print selected report", .roles = kit::Shielded},
       {.kind = ObjectKind::Text, .parent = "Print_Button", .rect = {135, 427, 675, 195},
        .text = "Print"},
       {.kind = ObjectKind::Button, .name = "Close_Button", .rect = {8400, 150, 945, 705},
-       .icon = "close"},
+       .icon = "close", .hint = "Close this form", .roles = kit::Shielded},
       {.kind = ObjectKind::Text, .name = "Label_Text", .parent = "Close_Button",
        .rect = {187, 427, 480, 195}, .text = "Close"},
   };
   return rows;
 }
 
-// The options of a radio field: side by side at the given places, or one
-// under the other, filling the field.
+// The options of a radio field, with the hints of the first ones: side by
+// side at the given places, or one under the other, filling the field.
 struct RadioField {
   std::string_view path;
   std::span<const reports::Option> options;
+  std::span<const std::string_view> hints = {};
 };
+
+constexpr std::array<std::string_view, 3> kTaskFilterHints = {
+    "Records are considered Open if no Finished date is specified",
+    "Records with a Started date and no Finished date",
+    "Records are considered Finished if Finished date is specified"};
+constexpr std::array<std::string_view, 2> kCardFilterHints = {
+    "Record is considered Business if Firm is specified",
+    "Record is considered Non Business if Firm is not specified"};
 
 const std::array<RadioField, 8> kRadioFields = {{
     {reports::objects::kKindRadio, reports::kKinds},
     {reports::objects::kTaskDepth, reports::kTaskDepths},
-    {reports::objects::kTaskFilter, reports::kTaskFilters},
+    {reports::objects::kTaskFilter, reports::kTaskFilters, kTaskFilterHints},
     {reports::objects::kChoreLength, reports::kChoreLengths},
     {reports::objects::kDiaryLength, reports::kDiaryLengths},
     {reports::objects::kCardDepth, reports::kCardDepths},
-    {reports::objects::kCardFilter, reports::kCardFilters},
+    {reports::objects::kCardFilter, reports::kCardFilters, kCardFilterHints},
     {reports::objects::kPaper, reports::kPapers},
 }};
 constexpr std::array<int, 3> kKindOptionX = {1389, 3898, 6137};
@@ -132,35 +142,18 @@ std::vector<ObjectSpec> optionObjects(const form::Form& form) {
     const Rect field = form.obj(radio.path).rect();
     const int n = static_cast<int>(radio.options.size());
     for (int i = 0; i < n; ++i) {
-      const reports::Option& o = radio.options[static_cast<std::size_t>(i)];
+      const auto at = static_cast<std::size_t>(i);
+      const reports::Option& o = radio.options[at];
       const Rect place = radio.path == reports::objects::kKindRadio
                              ? Rect{kKindOptionX[static_cast<std::size_t>(i)], 105, 1800, 285}
                              : Rect{0, i * field.h / n, field.w, field.h / n};
       rows.push_back({.kind = ObjectKind::RadioOption, .name = o.name, .parent = radio.path,
-                      .rect = place, .text = o.label});
+                      .rect = place, .text = o.label,
+                      .hint = at < radio.hints.size() ? radio.hints[at] : ""});
     }
   }
   return rows;
 }
-
-constexpr std::array<std::string_view, 3> kButtons = {"View_Button", "Print_Button",
-                                                      "Close_Button"};
-
-constexpr std::array<kit::Hint, 8> kHints = {{
-    {"View_Button", "View selected report on screen"},
-    {"Print_Button", "Print selected report"},
-    {"Close_Button", "Close this form"},
-    {"OptionsBox.TaskGroup.FilterRadio.Open",
-     "Records are considered Open if no Finished date is specified"},
-    {"OptionsBox.TaskGroup.FilterRadio.Started",
-     "Records with a Started date and no Finished date"},
-    {"OptionsBox.TaskGroup.FilterRadio.Finished",
-     "Records are considered Finished if Finished date is specified"},
-    {"OptionsBox.CardGroup.FilterRadio.Business",
-     "Record is considered Business if Firm is specified"},
-    {"OptionsBox.CardGroup.FilterRadio.NonBusiness",
-     "Record is considered Non Business if Firm is not specified"},
-}};
 
 }  // namespace
 
@@ -226,12 +219,12 @@ void ReportsForm::registerHandlers() {
   }
   on("TitleGroup", EventType::RemoveFocus, [this](Event& e) { TitleGroup_removeFocus(e); });
 
-  kit::ButtonShield::protect(*this, kButtons);
+  kit::ButtonShield::protect(*this);
   on("View_Button", EventType::PushButton, [this](Event& e) { View_Button_pushButton(e); });
   on("Print_Button", EventType::PushButton, [this](Event& e) { Print_Button_pushButton(e); });
   on("Close_Button", EventType::PushButton, [this](Event& e) { Close_Button_pushButton(e); });
 
-  kit::registerHints(*this, kHints);
+  kit::registerHints(*this);
   on(reports::objects::kTaskFilter, EventType::MouseExit, [this](Event&) { message(""); });
 }
 

@@ -1,12 +1,12 @@
 // The window as designed: every object with its place in twips, its text,
-// binding and display format; then its handlers and custom methods.
+// binding, display format, hint and roles; then its handlers and custom
+// methods.
 
 #include <array>
 #include <vector>
 
 #include "forms/chore/chore_form.h"
-#include "planner/kit/hints.h"
-#include "planner/kit/labelled_field.h"
+#include "planner/kit/roles.h"
 
 namespace almanor::chore {
 namespace {
@@ -16,68 +16,64 @@ using form::ObjectSpec;
 
 constexpr std::string_view kTable = "CHORE.DB";
 
-const std::vector<ObjectSpec>& groupObjects() {
+constexpr std::string_view kDateHint = "Select date from calendar";
+constexpr std::string_view kMemoHint = "Formatted memo field";
+constexpr unsigned kDateButton = kit::Shielded | kit::DateButton;
+
+// The table view below is a heading row of 391 twips over rows of 210.
+const std::vector<ObjectSpec>& design() {
   static const std::vector<ObjectSpec> rows = {
       {.kind = ObjectKind::Group, .name = "FieldGroup", .rect = {102, 151, 9285, 5882},
        .table = kTable},
-  };
-  return rows;
-}
+      {.kind = ObjectKind::Field, .name = "Rank", .parent = "FieldGroup",
+       .rect = {45, 0, 1680, 315}, .field = "Rank", .label = {.text = "Rank : ", .width = 690}},
+      {.kind = ObjectKind::Field, .name = "Created", .parent = "FieldGroup",
+       .rect = {1815, 15, 2505, 300}, .field = "Created", .format = DisplayFormat::DateShort,
+       .label = {.text = "Created : ", .width = 930, .entryName = "Created_Entry"}},
+      {.kind = ObjectKind::Field, .name = "TaskNo", .parent = "FieldGroup",
+       .rect = {5013, 15, 2457, 300}, .field = "TaskNo", .format = DisplayFormat::Integer,
+       .flags = form::ReadOnly, .hint = "Key field",
+       .label = {.text = "Task No : ", .width = 960}},
+      {.kind = ObjectKind::Field, .name = "Name", .parent = "FieldGroup",
+       .rect = {60, 514, 7508, 315}, .field = "Name", .label = {.text = "Task : ", .width = 660}},
+      {.kind = ObjectKind::Field, .name = "Started", .parent = "FieldGroup",
+       .rect = {1815, 1035, 2520, 300}, .field = "Started", .format = DisplayFormat::DateShort,
+       .label = {.text = "Started : ", .width = 930, .entryName = "Started_Entry"}},
+      {.kind = ObjectKind::Field, .name = "Finished", .parent = "FieldGroup",
+       .rect = {4995, 1035, 2505, 300}, .field = "Finished", .format = DisplayFormat::DateShort,
+       .label = {.text = "Finished : ", .width = 960, .entryName = "Finished_Entry"}},
 
-const std::vector<kit::LabelledField> kLabelled = {
-    {.name = "Rank", .parent = "FieldGroup", .path = "FieldGroup.Rank",
-     .rect = {45, 0, 1680, 315}, .label = "Rank : ", .labelWidth = 690},
-    {.name = "Created", .parent = "FieldGroup", .path = "FieldGroup.Created",
-     .rect = {1815, 15, 2505, 300}, .label = "Created : ", .labelWidth = 930,
-     .entry = "Created_Entry", .format = DisplayFormat::DateShort},
-    {.name = "TaskNo", .parent = "FieldGroup", .path = "FieldGroup.TaskNo",
-     .rect = {5013, 15, 2457, 300}, .label = "Task No : ", .labelWidth = 960,
-     .format = DisplayFormat::Integer, .flags = form::ReadOnly},
-    {.name = "Name", .parent = "FieldGroup", .path = "FieldGroup.Name",
-     .rect = {60, 514, 7508, 315}, .label = "Task : ", .labelWidth = 660},
-    {.name = "Started", .parent = "FieldGroup", .path = "FieldGroup.Started",
-     .rect = {1815, 1035, 2520, 300}, .label = "Started : ", .labelWidth = 930,
-     .entry = "Started_Entry", .format = DisplayFormat::DateShort},
-    {.name = "Finished", .parent = "FieldGroup", .path = "FieldGroup.Finished",
-     .rect = {4995, 1035, 2505, 300}, .label = "Finished : ", .labelWidth = 960,
-     .entry = "Finished_Entry", .format = DisplayFormat::DateShort},
-};
-
-const std::vector<ObjectSpec>& pageObjects() {
-  static const std::vector<ObjectSpec> rows = {
       {.kind = ObjectKind::Button, .name = "Created_Button", .rect = {4485, 135, 405, 360},
-       .icon = "calendar"},
+       .icon = "calendar", .hint = kDateHint, .roles = kDateButton,
+       .target = "FieldGroup.Created"},
       {.kind = ObjectKind::Button, .name = "Started_Button", .rect = {4485, 1155, 405, 360},
-       .icon = "calendar"},
+       .icon = "calendar", .hint = kDateHint, .roles = kDateButton,
+       .target = "FieldGroup.Started"},
       {.kind = ObjectKind::Button, .name = "Finished_Button", .rect = {7665, 1155, 405, 360},
-       .icon = "calendar"},
+       .icon = "calendar", .hint = kDateHint, .roles = kDateButton,
+       .target = "FieldGroup.Finished"},
       {.kind = ObjectKind::Button, .name = "ShowFormButton", .rect = {7665, 615, 405, 420},
-       .flags = form::Hidden, .icon = "showform"},
+       .flags = form::Hidden, .icon = "showform", .hint = "Show form", .roles = kit::Shielded},
       {.kind = ObjectKind::Button, .name = "ShowTableButton", .rect = {7665, 615, 405, 420},
-       .icon = "showtable"},
+       .icon = "showtable", .hint = "Show table", .roles = kit::Shielded},
       {.kind = ObjectKind::Button, .name = "Reports_Button", .rect = {8400, 150, 945, 705},
-       .icon = "reports"},
+       .icon = "reports", .hint = "Reports form", .roles = kit::Shielded},
       {.kind = ObjectKind::Text, .parent = "Reports_Button", .rect = {135, 427, 675, 195},
        .text = "Reports"},
       {.kind = ObjectKind::Button, .name = "Close_Button", .rect = {8415, 1020, 945, 705},
-       .icon = "close"},
+       .icon = "close", .hint = "Close this form", .roles = kit::Shielded},
       {.kind = ObjectKind::Text, .name = "Label_Text", .parent = "Close_Button",
        .rect = {232, 420, 480, 195}, .text = "Close"},
       {.kind = ObjectKind::Text, .name = "DescriptionText", .rect = {237, 1611, 1380, 255},
        .text = "Description:"},
       {.kind = ObjectKind::Field, .name = "Desc", .parent = "FieldGroup",
-       .rect = {135, 1724, 9135, 1095}, .field = "Desc", .flags = form::Memo},
+       .rect = {135, 1724, 9135, 1095}, .field = "Desc", .flags = form::Memo, .hint = kMemoHint},
       {.kind = ObjectKind::Text, .name = "NotesText", .rect = {237, 3024, 1290, 255},
        .text = "Notes:"},
       {.kind = ObjectKind::Field, .name = "Notes", .parent = "FieldGroup",
-       .rect = {135, 3137, 9135, 2490}, .field = "Notes", .flags = form::Memo},
-  };
-  return rows;
-}
+       .rect = {135, 3137, 9135, 2490}, .field = "Notes", .flags = form::Memo,
+       .hint = kMemoHint},
 
-// The table view: a heading row of 391 twips over rows of 210.
-const std::vector<ObjectSpec>& frameObjects() {
-  static const std::vector<ObjectSpec> rows = {
       {.kind = ObjectKind::TableFrame, .name = "CHORE", .parent = "FieldGroup",
        .rect = {93, 1724, 9166, 3855}, .table = kTable, .flags = form::Hidden},
       {.kind = ObjectKind::Text, .parent = "FieldGroup.CHORE", .rect = {105, 75, 675, 240},
@@ -113,37 +109,12 @@ const std::vector<ObjectSpec>& frameObjects() {
 
 constexpr std::array<std::string_view, 4> kDetailView = {"DescriptionText", "FieldGroup.Desc",
                                                          "NotesText", "FieldGroup.Notes"};
-constexpr std::array<std::string_view, 7> kButtons = {
-    "Close_Button",   "Created_Button", "Started_Button", "Finished_Button",
-    "Reports_Button", "ShowFormButton", "ShowTableButton"};
-constexpr std::array<kit::DateFields::DateField, 3> kDates = {{
-    {"Created", "FieldGroup.Created", "Created_Entry", "Created_Button"},
-    {"Started", "FieldGroup.Started", "Started_Entry", "Started_Button"},
-    {"Finished", "FieldGroup.Finished", "Finished_Entry", "Finished_Button"},
-}};
-
-constexpr std::string_view kDateHint = "Select date from calendar";
-constexpr std::string_view kMemoHint = "Formatted memo field";
-constexpr std::array<kit::Hint, 10> kHints = {{
-    {"Created_Button", kDateHint},
-    {"Started_Button", kDateHint},
-    {"Finished_Button", kDateHint},
-    {"Reports_Button", "Reports form"},
-    {"Close_Button", "Close this form"},
-    {"ShowTableButton", "Show table"},
-    {"ShowFormButton", "Show form"},
-    {"FieldGroup.Desc", kMemoHint},
-    {"FieldGroup.Notes", kMemoHint},
-    {"FieldGroup.TaskNo", "Key field"},
-}};
 
 // The picker comes up over the lower half of the window.
 const kit::TaskForm::Layout kLayout = {
     .frame = "FieldGroup.CHORE",
     .frameName = "FieldGroup.CHORE.ChoreRecord.Name",
     .detail = kDetailView,
-    .buttons = kButtons,
-    .dates = kDates,
     .pickerPlace = form::Rect{1200, 2500, 7000, 3550},
     .reportKind = "To Do",
 };
@@ -159,15 +130,11 @@ ChoreForm::ChoreForm(form::Engine& engine)
 
 void ChoreForm::buildDesign() {
   setMaster(std::string(kTable));
-  build(groupObjects());
-  build(kit::labelledFields(kLabelled));
-  build(pageObjects());
-  build(frameObjects());
+  build(design());
 }
 
 void ChoreForm::registerHandlers() {
   registerShared();
-  kit::registerHints(*this, kHints);
   method({"AddRecord", {}, std::nullopt, [this](const std::vector<Value>&) {
             AddRecord();
             return Value();

@@ -1,12 +1,12 @@
 // The window as designed: every object with its place in twips, its text,
-// binding and display format; then its handlers and custom methods.
+// binding, display format, hint and roles; then its handlers and custom
+// methods.
 
 #include <array>
 #include <vector>
 
 #include "forms/diary/diary_form.h"
-#include "planner/kit/hints.h"
-#include "planner/kit/labelled_field.h"
+#include "planner/kit/roles.h"
 
 namespace almanor::diary {
 namespace {
@@ -16,67 +16,61 @@ using form::ObjectSpec;
 
 constexpr std::string_view kTable = "DIARY.DB";
 
-// The group holds every bound object; the long date heads it.
-const std::vector<ObjectSpec>& groupObjects() {
+constexpr std::string_view kDateHint = "Select date from a calendar";
+constexpr std::string_view kMemoHint = "Formatted memo field";
+constexpr unsigned kDateButton = kit::Shielded | kit::DateButton;
+
+// The group holds every bound object; the long date heads it. The table
+// view below is a heading row of 391 twips over rows of 210.
+const std::vector<ObjectSpec>& design() {
   static const std::vector<ObjectSpec> rows = {
       {.kind = ObjectKind::Group, .name = "FieldGroup", .rect = {72, 120, 9375, 5778},
        .table = kTable},
       {.kind = ObjectKind::Field, .name = "Date1", .parent = "FieldGroup",
        .rect = {183, 15, 4080, 240}, .field = "Date", .format = DisplayFormat::DateWeekdayLong,
        .flags = form::ReadOnly},
-  };
-  return rows;
-}
+      {.kind = ObjectKind::Field, .name = "TaskNo", .parent = "FieldGroup",
+       .rect = {4788, 0, 2562, 300}, .field = "TaskNo", .format = DisplayFormat::Integer,
+       .flags = form::ReadOnly, .hint = "Key field", .label = {.text = "TaskNo : ", .width = 900}},
+      {.kind = ObjectKind::Field, .name = "Date", .parent = "FieldGroup",
+       .rect = {105, 455, 2190, 315}, .field = "Date", .format = DisplayFormat::DateShort,
+       .label = {.text = "Date : ", .width = 660, .entryName = "Date_Entry"}},
+      {.kind = ObjectKind::Field, .name = "Rank", .parent = "FieldGroup",
+       .rect = {2925, 455, 1710, 315}, .field = "Rank",
+       .label = {.text = "Rank : ", .width = 690, .entryName = "rank_entry"}},
+      {.kind = ObjectKind::Field, .name = "Created", .parent = "FieldGroup",
+       .rect = {4785, 470, 2565, 300}, .field = "Created", .format = DisplayFormat::DateShort,
+       .label = {.text = "Created : ", .width = 930, .entryName = "Created_Entry"}},
+      {.kind = ObjectKind::Field, .name = "Name", .parent = "FieldGroup",
+       .rect = {105, 980, 7260, 315}, .field = "Name", .label = {.text = "Task : ", .width = 660}},
 
-const std::vector<ObjectSpec>& pageObjects() {
-  static const std::vector<ObjectSpec> rows = {
       {.kind = ObjectKind::Button, .name = "Date_Button", .rect = {2415, 525, 405, 360},
-       .icon = "calendar"},
+       .icon = "calendar", .hint = kDateHint, .roles = kDateButton, .target = "FieldGroup.Date"},
       {.kind = ObjectKind::Button, .name = "Created_Button", .rect = {7440, 525, 405, 360},
-       .icon = "calendar"},
+       .icon = "calendar", .hint = kDateHint, .roles = kDateButton,
+       .target = "FieldGroup.Created"},
       {.kind = ObjectKind::Button, .name = "Reports_Button", .rect = {8400, 150, 945, 705},
-       .icon = "reports"},
+       .icon = "reports", .hint = "Reports form", .roles = kit::Shielded},
       {.kind = ObjectKind::Text, .parent = "Reports_Button", .rect = {135, 427, 675, 195},
        .text = "Reports"},
       {.kind = ObjectKind::Button, .name = "Close_Button", .rect = {8400, 1020, 945, 705},
-       .icon = "close"},
+       .icon = "close", .hint = "Close this form", .roles = kit::Shielded},
       {.kind = ObjectKind::Text, .name = "Label_Text", .parent = "Close_Button",
        .rect = {232, 420, 480, 195}, .text = "Close"},
       {.kind = ObjectKind::Button, .name = "ShowTableButton", .rect = {7440, 1005, 405, 420},
-       .icon = "showtable"},
+       .icon = "showtable", .hint = "Show table", .roles = kit::Shielded},
       {.kind = ObjectKind::Button, .name = "ShowFormButton", .rect = {7440, 1005, 405, 420},
-       .flags = form::Hidden, .icon = "showform"},
+       .flags = form::Hidden, .icon = "showform", .hint = "Show form", .roles = kit::Shielded},
       {.kind = ObjectKind::Text, .name = "DescriptionText", .rect = {252, 1641, 2010, 255},
        .text = "Description:"},
       {.kind = ObjectKind::Field, .name = "Desc", .parent = "FieldGroup",
-       .rect = {165, 1815, 9075, 1110}, .field = "Desc", .flags = form::Memo},
+       .rect = {165, 1815, 9075, 1110}, .field = "Desc", .flags = form::Memo, .hint = kMemoHint},
       {.kind = ObjectKind::Text, .name = "NotesText", .rect = {252, 3069, 1290, 285},
        .text = "Notes:"},
       {.kind = ObjectKind::Field, .name = "Notes", .parent = "FieldGroup",
-       .rect = {180, 3243, 9045, 2445}, .field = "Notes", .flags = form::Memo},
-  };
-  return rows;
-}
+       .rect = {180, 3243, 9045, 2445}, .field = "Notes", .flags = form::Memo,
+       .hint = kMemoHint},
 
-const std::vector<kit::LabelledField> kLabelled = {
-    {.name = "TaskNo", .parent = "FieldGroup", .path = "FieldGroup.TaskNo",
-     .rect = {4788, 0, 2562, 300}, .label = "TaskNo : ", .labelWidth = 900,
-     .format = DisplayFormat::Integer, .flags = form::ReadOnly},
-    {.name = "Date", .parent = "FieldGroup", .path = "FieldGroup.Date",
-     .rect = {105, 455, 2190, 315}, .label = "Date : ", .labelWidth = 660, .entry = "Date_Entry",
-     .format = DisplayFormat::DateShort},
-    {.name = "Rank", .parent = "FieldGroup", .path = "FieldGroup.Rank",
-     .rect = {2925, 455, 1710, 315}, .label = "Rank : ", .labelWidth = 690, .entry = "rank_entry"},
-    {.name = "Created", .parent = "FieldGroup", .path = "FieldGroup.Created",
-     .rect = {4785, 470, 2565, 300}, .label = "Created : ", .labelWidth = 930,
-     .entry = "Created_Entry", .format = DisplayFormat::DateShort},
-    {.name = "Name", .parent = "FieldGroup", .path = "FieldGroup.Name",
-     .rect = {105, 980, 7260, 315}, .label = "Task : ", .labelWidth = 660},
-};
-
-// The table view: a heading row of 391 twips over rows of 210.
-const std::vector<ObjectSpec>& frameObjects() {
-  static const std::vector<ObjectSpec> rows = {
       {.kind = ObjectKind::TableFrame, .name = "DIARY", .parent = "FieldGroup",
        .rect = {123, 1725, 9107, 3975}, .table = kTable, .flags = form::Hidden},
       {.kind = ObjectKind::Text, .parent = "FieldGroup.DIARY", .rect = {105, 75, 765, 240},
@@ -108,34 +102,11 @@ const std::vector<ObjectSpec>& frameObjects() {
 
 constexpr std::array<std::string_view, 4> kDetailView = {"DescriptionText", "FieldGroup.Desc",
                                                          "NotesText", "FieldGroup.Notes"};
-constexpr std::array<std::string_view, 6> kButtons = {
-    "Close_Button", "Date_Button", "Created_Button", "Reports_Button", "ShowTableButton",
-    "ShowFormButton"};
-constexpr std::array<kit::DateFields::DateField, 2> kDates = {{
-    {"Date", "FieldGroup.Date", "Date_Entry", "Date_Button"},
-    {"Created", "FieldGroup.Created", "Created_Entry", "Created_Button"},
-}};
-
-constexpr std::string_view kDateHint = "Select date from a calendar";
-constexpr std::string_view kMemoHint = "Formatted memo field";
-constexpr std::array<kit::Hint, 9> kHints = {{
-    {"Date_Button", kDateHint},
-    {"Created_Button", kDateHint},
-    {"Reports_Button", "Reports form"},
-    {"Close_Button", "Close this form"},
-    {"ShowTableButton", "Show table"},
-    {"ShowFormButton", "Show form"},
-    {"FieldGroup.Desc", kMemoHint},
-    {"FieldGroup.Notes", kMemoHint},
-    {"FieldGroup.TaskNo", "Key field"},
-}};
 
 const kit::TaskForm::Layout kLayout = {
     .frame = "FieldGroup.DIARY",
     .frameName = "FieldGroup.DIARY.DiaryRecord.Name",
     .detail = kDetailView,
-    .buttons = kButtons,
-    .dates = kDates,
     .pickerPlace = std::nullopt,  // the picker's own stored place and size
     .reportKind = "Calendar",
 };
@@ -153,15 +124,11 @@ DiaryForm::DiaryForm(form::Engine& engine)
 
 void DiaryForm::buildDesign() {
   setMaster(std::string(kTable));
-  build(groupObjects());
-  build(kit::labelledFields(kLabelled));
-  build(pageObjects());
-  build(frameObjects());
+  build(design());
 }
 
 void DiaryForm::registerHandlers() {
   registerShared();
-  kit::registerHints(*this, kHints);
   method({"AddRecord", {{"theDate", FieldType::Date}}, std::nullopt,
           [this](const std::vector<Value>& a) {
             AddRecord(a[0].asDate());

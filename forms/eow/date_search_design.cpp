@@ -1,5 +1,5 @@
 // The picker as designed: every object with its place in twips, its text,
-// binding and display format; then the handlers and custom methods.
+// binding, display format and hint; then the handlers and custom methods.
 
 #include <array>
 #include <vector>
@@ -54,7 +54,7 @@ std::vector<ObjectSpec> weekTable() {
                     .text = h.text});
   }
   rows.push_back({.kind = ObjectKind::TableFrame, .name = "EOW", .rect = {210, 571, 6469, 2059},
-                  .table = "EOW.DB"});
+                  .table = "EOW.DB", .hint = "Select date for paste"});
   rows.push_back({.kind = ObjectKind::Record, .name = "EOWRecord", .parent = "EOW",
                   .rect = {0, 75, 6318, 315}});
   rows.push_back({.kind = ObjectKind::Field, .name = "EOWStart", .parent = kRow,
@@ -72,18 +72,20 @@ std::vector<ObjectSpec> weekTable() {
 // The buttons, each an icon and a text on its face.
 const std::vector<ObjectSpec>& buttons() {
   static const std::vector<ObjectSpec> rows = {
-      {.kind = ObjectKind::Button, .name = "TodayButton", .rect = {360, 2790, 2160, 480}},
+      {.kind = ObjectKind::Button, .name = "TodayButton", .rect = {360, 2790, 2160, 480},
+       .hint = "Move to today's date"},
       {.kind = ObjectKind::Picture, .parent = "TodayButton", .rect = {90, 90, 300, 300},
        .icon = "today"},
       {.kind = ObjectKind::Text, .name = "TodayText", .parent = "TodayButton",
        .rect = {495, 120, 1500, 240}, .text = "Today"},
       {.kind = ObjectKind::Button, .name = "PasteButton", .rect = {2707, 2790, 2160, 480},
-       .flags = form::Hidden},
+       .flags = form::Hidden, .hint = "Replace highlighted value with paste date"},
       {.kind = ObjectKind::Picture, .parent = "PasteButton", .rect = {83, 90, 300, 300},
        .icon = "paste"},
       {.kind = ObjectKind::Text, .name = "PasteText", .parent = "PasteButton",
        .rect = {525, 120, 1455, 240}, .text = "Paste"},
-      {.kind = ObjectKind::Button, .name = "CloseButton", .rect = {5054, 2790, 1319, 480}},
+      {.kind = ObjectKind::Button, .name = "CloseButton", .rect = {5054, 2790, 1319, 480},
+       .hint = "Close this dialog"},
       {.kind = ObjectKind::Picture, .parent = "CloseButton", .rect = {90, 90, 300, 300},
        .icon = "close"},
       {.kind = ObjectKind::Text, .name = "Close_Text", .parent = "CloseButton",
@@ -91,15 +93,6 @@ const std::vector<ObjectSpec>& buttons() {
   };
   return rows;
 }
-
-// Hints shown in the status line while the mouse is over an object.
-using kit::Hint;
-constexpr std::array<Hint, 4> kHints = {{
-    {"EOW", "Select date for paste"},
-    {"TodayButton", "Move to today's date"},
-    {"PasteButton", "Replace highlighted value with paste date"},
-    {"CloseButton", "Close this dialog"},
-}};
 
 }  // namespace
 
@@ -165,11 +158,7 @@ void DateSearchForm::registerHandlers() {
   on("TodayButton", EventType::PushButton, [this](Event& e) { TodayButton_pushButton(e); });
   on("PasteButton", EventType::PushButton, [this](Event& e) { PasteButton_pushButton(e); });
   on("CloseButton", EventType::PushButton, [this](Event& e) { CloseButton_pushButton(e); });
-  kit::setHints(*this, kHints);
-  for (const Hint& hint : kHints) {
-    on(hint.path, EventType::MouseEnter, [this, text = hint.text](Event&) { mouseEnter(text); });
-    on(hint.path, EventType::MouseExit, [this](Event&) { mouseExit(); });
-  }
+  kit::registerHints(*this);
 }
 
 }  // namespace almanor::eow

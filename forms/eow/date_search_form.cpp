@@ -145,8 +145,4 @@ void DateSearchForm::CloseButton_pushButton(Event&) {
   hide();
 }
 
-void DateSearchForm::mouseEnter(std::string_view hint) { message(hint); }
-
-void DateSearchForm::mouseExit() { message(""); }
-
 }  // namespace almanor::eow

@@ -42,8 +42,6 @@ class DateSearchForm : public form::Form {
   void TodayButton_pushButton(form::Event& event);
   void PasteButton_pushButton(form::Event& event);
   void CloseButton_pushButton(form::Event& event);
-  void mouseEnter(std::string_view hint);
-  void mouseExit();
 
   // Moves to the row of the day's week (when EOW.DB holds it) and to the
   // day's cell.

@@ -51,11 +51,14 @@ FormObject::FormObject(Form& form, FormObject* container, const ObjectSpec& row)
       name_(row.name),
       rect_(row.rect),
       text_(row.text),
+      hint_(row.hint),
       table_(row.table),
       field_(row.field),
       format_(row.format),
       flags_(row.flags),
       icon_(row.icon),
+      roles_(row.roles),
+      target_(row.target),
       visible_((row.flags & Hidden) == 0) {
   if (table_.empty() && container_) table_ = container_->table();
 }
@@ -72,8 +75,26 @@ std::string FormObject::path() const {
 }
 
 FormObject& FormObject::addChild(const ObjectSpec& row) {
-  children_.push_back(std::make_unique<FormObject>(form_, this, row));
-  return *children_.back();
+  FormObject& added = *children_.emplace_back(std::make_unique<FormObject>(form_, this, row));
+  const FieldLabel& label = row.label;
+  if (label.text.empty()) return added;
+  const bool placed = label.place.w > 0;
+  const int h = row.rect.h;
+  added.addChild({.kind = ObjectKind::Label,
+                  .rect = placed ? label.place : Rect{0, 0, label.width, h},
+                  .text = label.text});
+  added.addChild({.kind = ObjectKind::EditRegion, .name = label.entryName,
+                  .rect = placed ? label.entry : Rect{label.width, 0, row.rect.w - label.width, h}});
+  return added;
+}
+
+std::vector<FormObject*> FormObject::subtree() {
+  std::vector<FormObject*> objects{this};
+  for (const auto& c : children_) {
+    const std::vector<FormObject*> below = c->subtree();
+    objects.insert(objects.end(), below.begin(), below.end());
+  }
+  return objects;
 }
 
 FormObject* FormObject::find(std::string_view path) const {

@@ -29,7 +29,21 @@ enum ObjectFlag : unsigned {
   NoTab = 1u << 4,     // a field the Tab key and FieldEnter skip
 };
 
-// A row of a design list: what one object is, where it lies and what it shows.
+// The label of a labelled field: its text at the field's left end and, to
+// the right of it, the edit region, which shows the value and takes the
+// user's typing. Both are placed in the field: the label takes `width` at
+// the left and the edit region the rest, the field's full height, unless
+// the label has a place of its own, and the edit region with it.
+struct FieldLabel {
+  std::string_view text = {};   // "Date : "; "" for a field without a label
+  int width = 0;                // in twips
+  Rect place = {};              // the label's own place in the field
+  Rect entry = {};              // and then the edit region's
+  std::string_view entryName = {};  // "" for an edit region nobody addresses
+};
+
+// A row of a design list: what one object is, where it lies, what it shows
+// and what the form's own code takes it for.
 struct ObjectSpec {
   ObjectKind kind = ObjectKind::Text;
   std::string_view name = {};    // "" for an object nobody addresses
@@ -41,6 +55,12 @@ struct ObjectSpec {
   DisplayFormat format = DisplayFormat::Default;
   unsigned flags = 0;
   std::string_view icon = {};   // a button's or picture's icon name ("calendar", "today" ...)
+  std::string_view hint = {};   // FormObject::hint
+  FieldLabel label = {};        // a labelled field's label and edit region, its children
+  // Marks the form's own code gives the object and reads back
+  // (FormObject::roles); the engine keeps them and never reads them.
+  unsigned roles = 0;
+  std::string_view target = {};  // path of an object one of those roles works on
 };
 
 class FormObject {
@@ -56,7 +76,12 @@ class FormObject {
   std::string path() const;  // dotted, from below the page: "WED.WedRecord.Name"
   FormObject* container() const { return container_; }
   const std::vector<std::unique_ptr<FormObject>>& children() const { return children_; }
+  // The object of the row and, for a labelled field, its label and edit
+  // region.
   FormObject& addChild(const ObjectSpec& row);
+  // Itself and every object below it, each container before what it holds,
+  // in the order designed.
+  std::vector<FormObject*> subtree();
   // A descendant by name or dotted path; a first name is searched through
   // every level, breadth first.
   FormObject* find(std::string_view path) const;
@@ -82,6 +107,8 @@ class FormObject {
   bool isMemo() const { return (flags_ & Memo) != 0; }
   DisplayFormat format() const { return format_; }
   const std::string& icon() const { return icon_; }
+  bool hasRole(unsigned role) const { return (roles_ & role) != 0; }
+  const std::string& target() const { return target_; }
 
   // Run-time properties.
   bool visible() const { return visible_; }
@@ -154,6 +181,8 @@ class FormObject {
   DisplayFormat format_;
   unsigned flags_;
   std::string icon_;
+  unsigned roles_;
+  std::string target_;
   bool visible_;
   std::optional<Color> color_;
   Value stored_;

@@ -1,6 +1,7 @@
 #include "planner/kit/button_shield.h"
 
 #include "host/form/form.h"
+#include "planner/kit/roles.h"
 
 namespace almanor::kit {
 
@@ -22,8 +23,9 @@ void ButtonShield::action(Event& event) {
   if (refuses(event.action())) event.setErrorCode(ErrorCode::CanNotDepart);
 }
 
-void ButtonShield::protect(Form& form, std::span<const std::string_view> buttons) {
-  for (std::string_view button : buttons) form.on(button, EventType::Action, &ButtonShield::action);
+void ButtonShield::protect(Form& form) {
+  for (FormObject* object : form.page().subtree())
+    if (object->hasRole(Shielded)) form.on(object->path(), EventType::Action, &ButtonShield::action);
 }
 
 }  // namespace almanor::kit

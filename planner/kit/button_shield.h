@@ -3,9 +3,6 @@
 // another, inserted or deleted: a button's action handler refuses those four
 // requests and lets every other one pass.
 
-#include <span>
-#include <string_view>
-
 #include "host/form/event.h"
 
 namespace almanor::form {
@@ -14,14 +11,13 @@ class Form;
 
 namespace almanor::kit {
 
-
 class ButtonShield {
  public:
   static bool refuses(form::Action action);
   // A button's action handler.
   static void action(form::Event& event);
-  // Registers that handler on each of the form's buttons (paths).
-  static void protect(form::Form& form, std::span<const std::string_view> buttons);
+  // Registers that handler on each object of the form marked Shielded.
+  static void protect(form::Form& form);
 };
 
 }  // namespace almanor::kit

@@ -1,18 +1,18 @@
 #pragma once
-// The date fields that a form's date picker serves: each date button names
-// its field (CurrentDate), the picker's Paste lands there, and the field's
+// The date fields that a form's date picker serves: each date button (marked
+// DateButton on its row) targets its field, whose name is CurrentDate once
+// the button was pushed; the picker's Paste lands there, and the field's
 // edit region is light blue while another window is in front.
 
 #include <optional>
-#include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "host/core/date.h"
 
 namespace almanor::form {
 class Form;
+class FormObject;
 }  // namespace almanor::form
 
 namespace almanor::kit {
@@ -21,17 +21,12 @@ class CompanionLinks;
 
 class DateFields {
  public:
-  struct DateField {
-    std::string_view name;    // CurrentDate's value: "Date", "Created" ...
-    std::string_view field;   // path of the field: "FieldGroup.Date"
-    std::string_view entry;   // path of its edit region
-    std::string_view button;  // path of its date button
-  };
+  DateFields(form::Form& form, CompanionLinks& links);
 
-  DateFields(form::Form& form, CompanionLinks& links, std::span<const DateField> fields);
-
-  // Registers each date button's pushButton: focus to the field, CurrentDate,
-  // the picker in front with the field's value.
+  // Finds the form's date buttons and registers each one's pushButton:
+  // focus to its field, CurrentDate, the picker in front with the field's
+  // value. Call once the design is built: a target the form lacks is the
+  // form's name fault.
   void registerButtons();
   // The picker's Paste: in edit mode the date goes into the field CurrentDate
   // names (nothing before the first date button); outside edit mode the
@@ -45,6 +40,11 @@ class DateFields {
   const std::optional<std::string>& CurrentDate() const { return current_; }
 
  private:
+  struct DateField {
+    form::FormObject* field;
+    form::FormObject* entry;  // its edit region; the field itself when it has none
+  };
+
   void pushButton(const DateField& date);
   const DateField* currentField() const;
 

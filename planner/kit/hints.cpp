@@ -1,21 +1,21 @@
 #include "planner/kit/hints.h"
 
+#include <string>
+
 #include "host/form/form.h"
+#include "planner/kit/roles.h"
 
 namespace almanor::kit {
 
 using namespace almanor::form;
 
-void setHints(Form& form, std::span<const Hint> hints) {
-  for (const Hint& hint : hints) form.obj(hint.path).setHint(std::string(hint.text));
-}
-
-void registerHints(Form& form, std::span<const Hint> hints) {
-  setHints(form, hints);
-  for (const Hint& hint : hints) {
-    form.on(hint.path, EventType::MouseEnter,
-            [&form, text = hint.text](Event&) { form.message(text); });
-    form.on(hint.path, EventType::MouseExit, [&form](Event&) { form.message(""); });
+void registerHints(Form& form) {
+  for (FormObject* object : form.page().subtree()) {
+    if (object->hint().empty()) continue;
+    const std::string path = object->path();
+    form.on(path, EventType::MouseEnter, [&form, object](Event&) { form.message(object->hint()); });
+    if (!object->hasRole(HintKept))
+      form.on(path, EventType::MouseExit, [&form](Event&) { form.message(""); });
   }
 }
 

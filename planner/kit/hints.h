@@ -1,9 +1,6 @@
 #pragma once
-// Status-line hints: shown while the mouse is over an object, cleared when
-// it leaves; each is also the object's hint (FormObject::hint).
-
-#include <span>
-#include <string_view>
+// Status-line hints: an object's hint (ObjectSpec::hint) is shown while the
+// mouse is over it and cleared when it leaves.
 
 namespace almanor::form {
 class Form;
@@ -11,15 +8,8 @@ class Form;
 
 namespace almanor::kit {
 
-
-struct Hint {
-  std::string_view path;
-  std::string_view text;
-};
-
-// Registers mouseEnter (the hint) and mouseExit (an empty message) on each.
-void registerHints(form::Form& form, std::span<const Hint> hints);
-// Sets each object's hint only, for a form whose own handlers show them.
-void setHints(form::Form& form, std::span<const Hint> hints);
+// Registers, on every object of the form with a hint, mouseEnter (the hint)
+// and mouseExit (an empty message), but no mouseExit on one marked HintKept.
+void registerHints(form::Form& form);
 
 }  // namespace almanor::kit

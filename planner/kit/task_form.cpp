@@ -1,6 +1,7 @@
 #include "planner/kit/task_form.h"
 
 #include "planner/kit/button_shield.h"
+#include "planner/kit/hints.h"
 #include "planner/kit/single_instance.h"
 
 namespace almanor::kit {
@@ -19,16 +20,16 @@ TaskForm::TaskForm(Engine& engine, std::string formName, std::string title, Size
       links_(*this),
       guard_(*this, [this] { LeaveForm(); }),
       views_(*this, layout.frame, layout.detail, kName, layout.frameName),
-      dates_(*this, links_, layout.dates),
+      dates_(*this, links_),
       editing_(*this, std::move(editing)) {}
 
-void TaskForm::registerShared() {
 std::vector<std::string> TaskForm::objectsUsed() const {
   std::vector<std::string> used = views_.objectsUsed();
   for (std::string_view path : {kGroup, kName, kTaskNo, kCloseCaption}) used.emplace_back(path);
   return used;
 }
 
+void TaskForm::registerShared() {
   onForm(EventType::Open, [this](Event& e) { open(e); });
   onForm(EventType::Close, [this](Event& e) { close(e); });
   onForm(EventType::SetFocus, [this](Event& e) { setFocus(e); });
@@ -36,11 +37,12 @@ std::vector<std::string> TaskForm::objectsUsed() const {
   onForm(EventType::MenuAction, [this](Event& e) { guard_.menuAction(e); });
 
   on(kGroup, EventType::Action, [this](Event& e) { FieldGroup_action(e); });
-  ButtonShield::protect(*this, layout_.buttons);
+  ButtonShield::protect(*this);
   on("Close_Button", EventType::PushButton, [this](Event& e) { Close_Button_pushButton(e); });
   on("Reports_Button", EventType::PushButton, [this](Event& e) { Reports_Button_pushButton(e); });
   views_.registerButtons();
   dates_.registerButtons();
+  registerHints(*this);
 
   // The title is typed into at once; the memos open for their formatted text.
   on(kName, EventType::SetFocus, [this](Event&) { action(Action::EditEnterFieldView); });

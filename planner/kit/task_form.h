@@ -30,17 +30,15 @@ class TaskForm : public form::Form {
   struct Layout {
     std::string_view frame;      // the table frame of the table view: "DIARY"
     std::string_view frameName;  // its Name column, where ShowTableButton puts the focus
-    std::span<const std::string_view> detail;   // the objects of the detail view
-    std::span<const std::string_view> buttons;  // every button (the shield)
-    std::span<const DateFields::DateField> dates;
+    std::span<const std::string_view> detail;  // the objects of the detail view
     std::optional<form::Rect> pickerPlace;  // the picker's place; nothing: its own
     std::string_view reportKind;      // ReportSetup's argument: "Calendar"
   };
 
   TaskForm(form::Engine& engine, std::string formName, std::string title, form::Size page, Layout layout,
-  std::vector<std::string> objectsUsed() const override;
            RecordEditing::Options editing);
   using form::Form::close;
+  std::vector<std::string> objectsUsed() const override;
 
   // Custom methods shared by both forms.
   bool IsAlreadyOpen() const;
@@ -56,7 +54,9 @@ class TaskForm : public form::Form {
   static constexpr std::string_view kName = "FieldGroup.Name";
   static constexpr std::string_view kTaskNo = "FieldGroup.TaskNo";
 
-  // Registers the shared handlers and methods; call once the design is built.
+  // Registers the shared handlers and methods, the shield on the buttons
+  // marked Shielded, the date buttons and the hints; call once the design
+  // is built.
   void registerShared();
   // AddRecord's steps: a new record after the last one, `fill` for the
   // form's own values, then the focus in Name and the detail view.
