@@ -49,7 +49,9 @@ std::vector<std::string_view> Report::tables() const {
   return {masterTable, wholeTable};
 }
 
-std::span<const Report> registry() { return kReports; }
+std::span<const Report> registry() {
+  return kReports;
+}
 
 const Report* findReport(std::string_view kind, std::string_view depth, std::string_view paper) {
   const auto found = std::find_if(kReports.begin(), kReports.end(), [&](const Report& r) {
