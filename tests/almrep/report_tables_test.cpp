@@ -39,8 +39,11 @@ class ReportTables : public ::testing::Test {
     ASSERT_TRUE((*t)->insert(record)) << file;
   }
   void appointment(const char* date, const char* name, double taskNo = 1) {
-    insert("DIARY.DB", {Value::date(day(date)), Value::alpha("1"), Value::alpha(name),
-                        Value::number(taskNo), Value::date(day("1994-08-01")), Value(), Value()});
+    insert("DIARY.DB", almanor::testing::record("DIARY.DB", {{"Date", Value::date(day(date))},
+                                                             {"Rank", Value::alpha("1")},
+                                                             {"Name", Value::alpha(name)},
+                                                             {"TaskNo", Value::number(taskNo)},
+                                                             {"Created", Value::date(day("1994-08-01"))}}));
   }
 
   // Each record of a table in table order, as the values of `fields`
@@ -228,9 +231,12 @@ class ChoreTables : public ReportTables {
     };
     for (const Chore& c : chores) {
       auto date = [](const char* iso) { return iso ? Value::date(day(iso)) : Value(); };
-      insert("CHORE.DB", {date(c.finished), Value::alpha("2"), Value::date(day("1994-08-01")),
-                          Value::number(c.taskNo), Value::alpha(c.name), Value(), Value(),
-                          date(c.started)});
+      insert("CHORE.DB", almanor::testing::record("CHORE.DB", {{"Finished", date(c.finished)},
+                                                               {"Rank", Value::alpha("2")},
+                                                               {"Created", Value::date(day("1994-08-01"))},
+                                                               {"TaskNo", Value::number(c.taskNo)},
+                                                               {"Name", Value::alpha(c.name)},
+                                                               {"Started", date(c.started)}}));
     }
   }
   std::vector<std::string> names() { return rows("CHOREREP.DB", {"Name"}); }
@@ -269,12 +275,11 @@ TEST_F(ReportTables, CardsWithAndWithoutAFirm) {
 // The answer tables take their fields from the system tables: a data folder
 // set up again afterwards finds each as it defines it.
 TEST_F(ReportTables, AnswerTablesAreTheSystemTables) {
-  insert("CHORE.DB", {Value(), Value::alpha("1"), Value::date(day("1994-08-01")), Value::number(1),
-                      Value::alpha("Buy stamps"), Value(), Value(), Value()});
-  table::Record card(12);
-  card[0] = Value::alpha("Adams");
-  card[3] = Value::alpha("Acme");
-  insert("CARD.DB", card);
+  insert("CHORE.DB", almanor::testing::record("CHORE.DB", {{"Finished", Value::date(day("1994-08-10"))},
+                                                           {"TaskNo", Value::number(1)},
+                                                           {"Name", Value::alpha("Buy stamps")}}));
+  insert("CARD.DB",
+         almanor::testing::record("CARD.DB", {{"Alias", Value::alpha("Adams")}, {"Firm", Value::alpha("Acme")}}));
   ASSERT_EQ(ChoreQuery(space_, "Finished"), std::nullopt);
   ASSERT_EQ(CardQuery(space_, "Business"), std::nullopt);
   for (const char* file : {"CHOREREP.DB", "CARDREP.DB"}) {
