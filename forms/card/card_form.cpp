@@ -14,6 +14,8 @@ using form::Event;
 using kit::SaveQuestion;
 
 constexpr std::string_view kReportKind = "Card File";
+constexpr std::string_view kGroup = "FieldGroup";
+constexpr std::string_view kCloseCaption = "Close_Button.Label_Text";
 
 // The typed character in upper case, followed by the wildcard for any run
 // of characters.
@@ -26,6 +28,10 @@ std::string patternOf(const std::string& typed) {
 }
 
 }  // namespace
+
+std::vector<std::string> CardForm::objectsUsed() const {
+  return {std::string(kGroup), std::string(kCloseCaption)};
+}
 
 bool CardForm::IsAlreadyOpen() const { return kit::isAlreadyOpen(*this); }
 
@@ -53,7 +59,7 @@ void CardForm::close(Event& event) {
 void CardForm::setFocus(Event& event) {
   if (!event.isFormEvent()) return;
   maximize();
-  obj("Close_Button.Label_Text").setText(std::string(links_.closeCaption()));
+  obj(kCloseCaption).setText(std::string(links_.closeCaption()));
 }
 
 // The record requests raised anywhere in the form, in the field group and in
@@ -66,7 +72,7 @@ void CardForm::action(Event& event) {
 // A changed card is asked about as the focus leaves the field group; the
 // focus goes on whatever the answer.
 void CardForm::FieldGroup_canDepart(Event&) {
-  if (locked(obj("FieldGroup"))) action(Action::DataUnlockRecord);
+  if (locked(obj(kGroup))) action(Action::DataUnlockRecord);
 }
 
 // A character typed into the list never reaches the card: it finds the next

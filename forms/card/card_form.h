@@ -19,6 +19,7 @@ namespace almanor::card {
 class CardForm : public form::Form {
  public:
   explicit CardForm(form::Engine& engine);
+  std::vector<std::string> objectsUsed() const override;
   using form::Form::action;
   using form::Form::close;
 
