@@ -2,8 +2,6 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
-
 #include "planner/tables/system_tables.h"
 #include "host/core/date_text.h"
 
@@ -22,16 +20,6 @@ std::string prefixOf(pid_t process) { return "almanor-soak-" + std::to_string(pr
 
 }  // namespace
 
-ScratchFolder::ScratchFolder() {
-  const std::string name = prefixOf(::getpid()) + "XXXXXX";
-  std::string pattern = (scratchBase() / name).string();
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    pattern = (std::filesystem::temp_directory_path() / name).string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();  // no folder to run in at all
-  }
-  path_ = pattern;
-}
-
 void removeScratchFoldersOf(pid_t process) {
   const std::string prefix = prefixOf(process);
   for (const auto& base : {scratchBase(), std::filesystem::temp_directory_path()}) {
@@ -43,13 +31,9 @@ void removeScratchFoldersOf(pid_t process) {
   }
 }
 
-ScratchFolder::~ScratchFolder() {
-  std::error_code error;
-  std::filesystem::remove_all(path_, error);
-}
-
 LiveRun::LiveRun(const std::filesystem::path& formDirectory, const std::filesystem::path& layouts)
-    : tables_(folder_.path()),
+    : folder_(prefixOf(::getpid()), scratchBase()),
+      tables_(folder_.path()),
       looker_(folder_.path()),
       setUp_(tables::setUpDataDirectory(tables_)),
       clock_(dateVal(kToday, Date()).value()),

@@ -15,24 +15,12 @@
 #include "host/form/form_modules.h"
 #include "host/script/script_run.h"
 #include "host/table/table_space.h"
+#include "tests/support/temp_folder.h"
 
 namespace almanor::soak {
 
 // The day every soak run takes for today, as ALMANOR_TODAY=1994-08-16 does.
 inline constexpr std::string_view kToday = "1994-08-16";
-
-// A data folder of its own, removed with the object.
-class ScratchFolder {
- public:
-  ScratchFolder();
-  ~ScratchFolder();
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 // Removes the data folders a process left behind (one killed before it
 // could remove them itself).
@@ -64,7 +52,7 @@ class LiveRun {
   const Status& setUp() const { return setUp_; }
 
  private:
-  ScratchFolder folder_;
+  testing::TempFolder folder_;  // the run's data folder, memory-backed where the machine has it
   table::TableSpace tables_;
   table::TableSpace looker_;
   Status setUp_;

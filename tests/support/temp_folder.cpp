@@ -10,9 +10,8 @@
 
 namespace almanor::testing {
 
-TempFolder::TempFolder(std::string_view prefix) {
-  std::string pattern =
-      (std::filesystem::temp_directory_path() / (std::string(prefix) + "XXXXXX")).string();
+TempFolder::TempFolder(std::string_view prefix, const std::filesystem::path& base) {
+  std::string pattern = (base / (std::string(prefix) + "XXXXXX")).string();
   if (::mkdtemp(pattern.data()) == nullptr) {
     throw std::runtime_error("No temporary folder " + pattern + ": " + std::strerror(errno));
   }
