@@ -11,11 +11,6 @@
 namespace almanor::form {
 namespace {
 
-void preorder(FormObject& object, std::vector<FormObject*>& out) {
-  out.push_back(&object);
-  for (const auto& child : object.children()) preorder(*child, out);
-}
-
 bool fits(FieldType wanted, FieldType given) {
   return wanted == given || (wanted == FieldType::Number && given == FieldType::Short) ||
          (wanted == FieldType::Alpha && given == FieldType::Memo);
@@ -94,8 +89,7 @@ Result<FormHandle> Engine::open(std::string_view file, const OpenOptions& option
 
 Status Engine::openObjects(Form& form) {
   if (auto bound = form.data().bind(); !bound) return bound;
-  std::vector<FormObject*> objects;
-  preorder(form.page(), objects);
+  const std::vector<FormObject*> objects = form.page().subtree();
   for (FormObject* o : objects) {
     Event event(EventType::Open, o);
     raise(form, event);
