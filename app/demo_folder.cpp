@@ -11,6 +11,7 @@
 #include "planner/tables/record_of.h"
 #include "planner/tables/system_tables.h"
 #include "host/table/table.h"
+#include "host/table/write_batch.h"
 
 namespace almanor::app {
 namespace {
@@ -189,13 +190,18 @@ Status writeDemoRecords(table::TableSpace& tables, Date today) {
       return fail("The data folder " + tables.directory().string() + " holds records already (" +
                   std::string(file) + "); --demo fills only a new or empty folder");
     }
-    for (const table::Record& record : records) {
-      if (Status valid = (*table)->validate(record); !valid) return valid;
-    }
     opened.push_back(*table);
   }
+  // All three tables or none: a write refused in one undoes the others'.
+  std::vector<table::WriteBatch> batches;
   for (std::size_t i = 0; i < samples.size(); ++i) {
+    auto batch = table::WriteBatch::begin(opened[i]);
+    if (!batch) return batch.error();
+    batches.push_back(std::move(*batch));
     if (Status written = opened[i]->insertAll(samples[i].second); !written) return written;
+  }
+  for (table::WriteBatch& batch : batches) {
+    if (Status committed = batch.commit(); !committed) return committed;
   }
   // The set-up raises the TaskNo counter to the numbers now in use.
   return tables::setUpDataDirectory(tables);

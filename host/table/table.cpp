@@ -561,12 +561,6 @@ Status Table::addIndex(std::size_t field) {
   return {};
 }
 
-Status Table::validate(const Record& record) const {
-  auto checked = impl_->conformed(record);
-  if (!checked) return checked.error();
-  return {};
-}
-
 Result<RecordId> Table::insert(const Record& record, std::optional<RecordId> after) {
   auto checked = impl_->conformed(record);
   if (!checked) return checked.error();

@@ -105,9 +105,6 @@ class Table {
   // write; nothing when the field has one. Adding it writes no record.
   Status addIndex(std::size_t field);
 
-  // Checks a record against the definition (types, alpha sizes, UTF-8 text,
-  // required fields) without writing.
-  Status validate(const Record& record) const;
   // Writes. A record with a required field blank is refused. A keyed table
   // places the record by its key and refuses a key that another record holds
   // ("Key violation"); an unkeyed table places a new

@@ -33,8 +33,9 @@ class Demo : public ::testing::Test {
  protected:
   fs::path data() const { return base_.path() / "data"; }
 
-  std::pair<int, std::string> run(const std::vector<std::string>& args) const {
-    Program program(args, runtime_.path());
+  std::pair<int, std::string> run(const std::vector<std::string>& args,
+                                  const testing::Environment& env = {}) const {
+    Program program(args, runtime_.path(), env);
     const int status = program.wait(std::chrono::seconds(60));
     return {status, program.output()};
   }
@@ -143,6 +144,16 @@ TEST_F(Demo, AFolderHoldingRecordsIsRefusedAndLeftAsItWas) {
 
   const auto [usage, said] = run({"--demo", data().string(), "--data", data().string()});
   EXPECT_EQ(usage, 2) << said;
+}
+
+// A sample a table refuses leaves every table empty: on 20 January of the
+// year 1 the appointments fit, but the to-do items would be made before the
+// first day a table stores.
+TEST_F(Demo, ASampleATableRefusesWritesNoTable) {
+  const auto [status, output] = run({"--demo", data().string()}, {{"ALMANOR_TODAY", "0001-01-20"}});
+  EXPECT_EQ(status, 1);
+  EXPECT_THAT(output, HasSubstr("The date for field Created lies outside the years 1 to 9999"));
+  for (const char* file : {"DIARY.DB", "CHORE.DB", "CARD.DB"}) EXPECT_TRUE(records(file).empty()) << file;
 }
 
 }  // namespace

@@ -72,7 +72,6 @@ TEST_F(RecordChecks, ABlankIdentifyingFieldIsRefusedOnEveryWrite) {
     EXPECT_EQ(inserted.error().message,
               std::string("A record of ") + c.file + " needs a value in field " + c.missing);
     EXPECT_EQ(t->count(), before);
-    EXPECT_FALSE(t->validate(c.record));
     EXPECT_FALSE(t->insertAll({c.record}));
   }
   // An update that blanks the key is refused; the record keeps its value.
