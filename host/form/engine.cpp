@@ -294,7 +294,11 @@ void Engine::settle() {
   runPosted();
   // What a window system read between handlers (a calculation) may have
   // missed a name too.
-  for (const auto& f : forms_) reportNameFaults(*f);
+  // A box runs the window system's own loop: the forms are taken by id.
+  std::vector<std::uint64_t> ids;
+  for (const auto& f : forms_) ids.push_back(f->id());
+  for (std::uint64_t id : ids)
+    if (Form* f = find(id)) reportNameFaults(*f);
   closed_.clear();
   for (const auto& f : forms_) ui_.contentChanged(*f);
   settling_ = false;

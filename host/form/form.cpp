@@ -50,10 +50,14 @@ FormObject& Form::obj(std::string_view path) const {
   std::string fault = "Form " + formName_ + " has no object " + std::string(path);
   if (std::find(nameFaults_.begin(), nameFaults_.end(), fault) == nameFaults_.end())
     nameFaults_.push_back(std::move(fault));
-  // Each miss has a stand-in of its own, kept while the form lives: what one
-  // handler sets on it no other reads back, and a reference taken stays good.
-  const ObjectSpec hidden{.kind = ObjectKind::Text, .flags = Hidden};
-  auto& standIn = standIns_.emplace_back(std::make_unique<FormObject>(const_cast<Form&>(*this), nullptr, hidden));
+  // One stand-in per missing path, kept while the form lives, so that a
+  // reference taken stays good and a calculation read again and again
+  // does not make more.
+  auto& standIn = standIns_[std::string(path)];
+  if (!standIn) {
+    const ObjectSpec hidden{.kind = ObjectKind::Text, .flags = Hidden};
+    standIn = std::make_unique<FormObject>(const_cast<Form&>(*this), nullptr, hidden);
+  }
   return *standIn;
 }
 

@@ -235,7 +235,7 @@ class Form {
   std::vector<CustomMethod> methods_;
   // Written by the const lookups: what a missed name left behind.
   mutable std::vector<std::string> nameFaults_;
-  mutable std::vector<std::unique_ptr<FormObject>> standIns_;
+  mutable std::map<std::string, std::unique_ptr<FormObject>, std::less<>> standIns_;  // by path
 };
 
 }  // namespace almanor::form
