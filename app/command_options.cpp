@@ -23,8 +23,6 @@ constexpr std::string_view kReportUsage =
 constexpr std::string_view kAgendaUsage =
     "Usage: almanor agenda [--week MM/DD/YY] [--weeks N] [--format text|tsv|json] [--data DIR]\n";
 
-constexpr std::array<Option, 2> kSheetWords = {{{"letter", "Letter"}, {"a4", "A4"}}};
-
 constexpr std::array<Option, 3> kKindWords = {
     {{"calendar", reports::kCalendar}, {"todo", reports::kToDo}, {"cards", reports::kCardFile}}};
 
@@ -217,7 +215,7 @@ Result<ReportOptions> parseReportOptions(const std::vector<std::string>& args,
          &options.filter},
         {"--depth", depths, &options.depth},
         {"--paper", papers, &options.paper},
-        {"--sheet", kSheetWords, &options.sheet}};
+        {"--sheet", reports::kSheetPapers, &options.sheet}};
     for (const auto& [option, choices, target] : labelled) {
       if (!given.contains(option)) continue;
       auto label = labelOf(option, choices, given[option]);

@@ -66,7 +66,7 @@ std::vector<std::string> gesturesFor(const ReportOptions& options) {
 // chose: without --two-up a page to a sheet.
 form::ReportRequest onSheets(form::ReportRequest request, const ReportOptions& options) {
   request.twoPerSheet = options.twoUp;
-  request.paper = options.sheet == "A4" ? form::SheetPaper::A4 : form::SheetPaper::Letter;
+  request.paper = options.sheet == reports::kA4Sheet ? form::SheetPaper::A4 : form::SheetPaper::Letter;
   request.cutMarks = options.cutMarks;
   return request;
 }

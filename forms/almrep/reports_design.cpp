@@ -104,6 +104,14 @@ const std::vector<ObjectSpec>& fixedObjects() {
        .icon = "close", .hint = "Close this form", .roles = kit::Shielded},
       {.kind = ObjectKind::Text, .name = "Label_Text", .parent = "Close_Button",
        .rect = {187, 427, 480, 195}, .text = "Close"},
+
+      {.kind = ObjectKind::Group, .name = "SheetGroup", .rect = {9360, 3870, 2700, 1600}},
+      {.kind = ObjectKind::Radio, .name = "PerSheetRadio", .parent = "SheetGroup",
+       .rect = {15, 15, 2600, 710}},
+      {.kind = ObjectKind::Text, .parent = "SheetGroup", .rect = {60, 900, 780, 285},
+       .text = "Sheet:"},
+      {.kind = ObjectKind::Radio, .name = "SheetPaperRadio", .parent = "SheetGroup",
+       .rect = {870, 870, 1500, 710}},
   };
   return rows;
 }
@@ -124,7 +132,7 @@ constexpr std::array<std::string_view, 2> kCardFilterHints = {
     "Record is considered Business if Firm is specified",
     "Record is considered Non Business if Firm is not specified"};
 
-const std::array<RadioField, 8> kRadioFields = {{
+const std::array<RadioField, 10> kRadioFields = {{
     {reports::objects::kKindRadio, reports::kKinds},
     {reports::objects::kTaskDepth, reports::kTaskDepths},
     {reports::objects::kTaskFilter, reports::kTaskFilters, kTaskFilterHints},
@@ -133,6 +141,8 @@ const std::array<RadioField, 8> kRadioFields = {{
     {reports::objects::kCardDepth, reports::kCardDepths},
     {reports::objects::kCardFilter, reports::kCardFilters, kCardFilterHints},
     {reports::objects::kPaper, reports::kPapers},
+    {reports::objects::kPerSheet, reports::kPagesPerSheet},
+    {reports::objects::kSheetPaper, reports::kSheetPapers},
 }};
 constexpr std::array<int, 3> kKindOptionX = {1389, 3898, 6137};
 

@@ -18,6 +18,7 @@ using form::Event;
 using namespace reports::objects;
 
 constexpr std::string_view kNotADate = "Value is not a valid date";
+constexpr std::string_view kKeptSheet = "SheetPaper";
 constexpr int kMaxQty = 255;
 
 }  // namespace
@@ -48,6 +49,11 @@ void ReportsForm::open(Event& event) {
 
 void ReportsForm::setDefaults() {
   (void)obj(kPaper).setValue(Value::alpha(std::string(reports::kLetter)));
+  const std::optional<std::string> sheet = kept(kKeptSheet);
+  (void)obj(kSheetPaper)
+      .setValue(Value::alpha(sheet && reports::hasLabel(reports::kSheetPapers, *sheet)
+                                 ? *sheet
+                                 : std::string(reports::kLetterSheet)));
   (void)obj(kQty).setValue(Value::shortInt(1));
   (void)obj(kWeek).setValue(Value::date(WeekEnding(today())));
   writeVar();
@@ -118,6 +124,22 @@ void ReportsForm::ReportSetup(std::string_view theReport) {
   const bool landscape = RepInfo.orient == form::PrintOrientation::Landscape;
   obj(kLandscape).setVisible(landscape);
   obj(kPortrait).setVisible(!landscape);
+  setUpSheets();
+}
+
+// A new paper sets the pages per sheet (two for the half sheet); the sheet's
+// paper chosen is kept for the next run.
+void ReportsForm::setUpSheets() {
+  const std::string paper = choice(kPaper);
+  if (paper != sheetsSetFor_) {
+    sheetsSetFor_ = paper;
+    const std::string_view perSheet = reports::isPortrait(paper) ? reports::kOnePerSheet : reports::kTwoPerSheet;
+    (void)obj(kPerSheet).setValue(Value::alpha(std::string(perSheet)));
+  }
+  RepInfo.twoPerSheet = choice(kPerSheet) == reports::kTwoPerSheet;
+  const std::string sheet = choice(kSheetPaper);
+  RepInfo.paper = sheet == reports::kA4Sheet ? form::SheetPaper::A4 : form::SheetPaper::Letter;
+  if (reports::hasLabel(reports::kSheetPapers, sheet) && kept(kKeptSheet) != sheet) keep(kKeptSheet, sheet);
 }
 
 void ReportsForm::arrangeFor(std::string_view kind) {

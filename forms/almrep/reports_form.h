@@ -72,6 +72,7 @@ class ReportsForm : public form::Form {
   std::string choice(std::string_view radioPath) const;
   const reports::Report* chosenReport() const;
   int qty() const;
+  void setUpSheets();
 
   // reports_output.cpp: the preparation and the run.
   bool prepare();
@@ -81,6 +82,7 @@ class ReportsForm : public form::Form {
   kit::CompanionLinks links_;  // OtherForm
   kit::EscapeGuard guard_;
   form::ReportRequest RepInfo;
+  std::string sheetsSetFor_;  // the paper whose pages per sheet were last set
 };
 
 }  // namespace almanor::almrep

@@ -79,7 +79,7 @@ CheckCommands::CheckCommands(form::Engine& engine, const ScriptTargets& targets,
        [this](const Args& a) { return same(a[0], ui_.current()); }},
       {"box", "expect box CAPTION TEXT", 2, 2, [this](const Args& a) { return box(a); }},
       {"nobox", "expect nobox", 0, 0, [this](const Args&) { return nobox(); }},
-      {"report", "expect report view|print NAME TABLE portrait|landscape ENDPAGE|all", 5, 5,
+      {"report", "expect report view|print NAME TABLE portrait|landscape ENDPAGE|all [one|two letter|a4]", 5, 7,
        [this](const Args& a) { return report(a); }},
       {"noreport", "expect noreport", 0, 0, [this](const Args&) { return noreport(); }},
       {"rows", "expect rows FILE N", 2, 2, [this](const Args& a) { return rows(a); }},
@@ -155,24 +155,29 @@ Outcome CheckCommands::nobox() const {
 
 namespace {
 
-// A report as the check line spells it: "view ALMCDP DIARYREP.DB portrait all".
-std::string reportText(const RunReport& run) {
+// A report as the check line spells it: "view ALMCDP DIARYREP.DB portrait all",
+// with its pages to a sheet and the sheet's paper when asked: "... two a4".
+std::string reportText(const RunReport& run, bool withSheets = false) {
   const form::ReportRequest& r = run.request;
   return std::string(run.kind == RunReport::Kind::View ? "view" : "print") + " " + r.name + " " +
          r.masterTable + " " +
          (r.orient == form::PrintOrientation::Portrait ? "portrait" : "landscape") + " " +
          (r.endPage ? std::to_string(*r.endPage) : "all") +
-         (r.nCopies == 1 ? "" : " copies " + std::to_string(r.nCopies));
+         (r.nCopies == 1 ? "" : " copies " + std::to_string(r.nCopies)) +
+         (withSheets ? std::string(r.twoPerSheet ? " two " : " one ") +
+                           (r.paper == form::SheetPaper::A4 ? "a4" : "letter")
+                     : "");
 }
 
 }  // namespace
 
 Outcome CheckCommands::report(const Args& a) const {
   const RunReport* oldest = ui_.nextUncheckedReport();
-  const std::string expected = a[0] + " " + a[1] + " " + a[2] + " " + a[3] + " " + a[4];
+  std::string expected = a[0];
+  for (std::size_t i = 1; i < a.size(); ++i) expected += " " + a[i];
   if (!oldest) return Mismatch{"the report " + inQuotes(expected), "no report left unchecked"};
   ui_.markReportChecked();
-  return same(expected, reportText(*oldest));
+  return same(expected, reportText(*oldest, a.size() > 5));
 }
 
 Outcome CheckCommands::noreport() const {

@@ -53,4 +53,15 @@ inline constexpr std::array<Option, 2> kPapers = {{{"Letter", kLetter}, {"Half",
 // "8.5 x 11 in." is printed portrait, the half sheet landscape.
 constexpr bool isPortrait(std::string_view paper) { return paper == kLetter; }
 
+// Pages to a sheet, two side by side on a landscape sheet of letter or A4
+// paper: the half sheet's pages go two to a sheet unless the user says
+// otherwise, and the sheet's paper is kept for the next run.
+inline constexpr std::string_view kOnePerSheet = "One per sheet";
+inline constexpr std::string_view kTwoPerSheet = "Two per sheet";
+inline constexpr std::array<Option, 2> kPagesPerSheet = {
+    {{"OnePerSheet", kOnePerSheet}, {"TwoPerSheet", kTwoPerSheet}}};
+inline constexpr std::string_view kLetterSheet = "Letter";
+inline constexpr std::string_view kA4Sheet = "A4";
+inline constexpr std::array<Option, 2> kSheetPapers = {{{"Letter", kLetterSheet}, {"A4", kA4Sheet}}};
+
 }  // namespace almanor::reports

@@ -26,11 +26,14 @@ inline constexpr std::string_view kCardFilter = "OptionsBox.CardGroup.FilterRadi
 inline constexpr std::string_view kPaper = "OptionsBox.OrientationGroup.OrientationRadio";
 inline constexpr std::string_view kPortrait = "OptionsBox.OrientationGroup.OrientationPortrait";
 inline constexpr std::string_view kLandscape = "OptionsBox.OrientationGroup.OrientationLandscape";
+inline constexpr std::string_view kPerSheet = "SheetGroup.PerSheetRadio";
+inline constexpr std::string_view kSheetPaper = "SheetGroup.SheetPaperRadio";
 
 // Every path above: the form looks them up when it opens.
 inline constexpr std::array kUsed{kKindRadio,  kTitle1,       kTitle2,      kCloseCaption, kTask,
                                   kCard,       kTaskDepth,    kTaskFilter,  kFilterText,   kDiaryLength,
                                   kChoreLength, kQty,         kWeek,        kWeekText,     kWeekList,
-                                  kCardDepth,  kCardFilter,   kPaper,       kPortrait,     kLandscape};
+                                  kCardDepth,  kCardFilter,   kPaper,       kPortrait,     kLandscape,
+                                  kPerSheet,   kSheetPaper};
 
 }  // namespace almanor::reports::objects

@@ -101,7 +101,7 @@ TEST_F(ReportsRegistry, EveryReportIsChosenAndPrinted) {
 
 INSTANTIATE_TEST_SUITE_P(Reports, ReportsScenario,
                          ::testing::Values("standalone", "choices", "linked", "linked_todo",
-                                           "written_at_once", "last_week"),
+                                           "written_at_once", "last_week", "sheets"),
                          [](const auto& test) { return std::string(test.param); });
 
 }  // namespace
