@@ -293,8 +293,8 @@ void Engine::settle() {
   settling_ = true;
   runPosted();
   // What a window system read between handlers (a calculation) may have
-  // missed a name too.
-  // A box runs the window system's own loop: the forms are taken by id.
+  // missed a name too. A box runs the window system's own loop, so the
+  // forms are taken by id.
   std::vector<std::uint64_t> ids;
   for (const auto& f : forms_) ids.push_back(f->id());
   for (std::uint64_t id : ids)
@@ -340,7 +340,8 @@ Result<Value> Engine::call(std::uint64_t formId, std::string_view method, const 
   const MethodBody body = m->body;
   try {
     Value result = body(args);
-    if (reportNameFaults(*form)) return fail("Method " + m->name + " of " + form->formName() + " met a missing name");
+    if (reportNameFaults(*form))
+      return fail("Method " + m->name + " of " + form->formName() + " met a missing name");
     return result;
   } catch (const std::exception& e) {
     return refuse("Method " + m->name + " of " + form->formName() + " failed: " + e.what());
