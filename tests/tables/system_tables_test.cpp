@@ -31,7 +31,12 @@ TEST(SystemTables, FreshDirectoryGetsEveryTable) {
 
   table::TCursor var;
   ASSERT_TRUE(var.open(space, "VAR.DB"));
-  EXPECT_EQ(var.field("LastTaskNo")->number(), 0);
+  // VAR.DB's record: one week, no report titles yet, no TaskNo handed out.
+  for (const auto& [name, value] : {std::pair{"Id", Value::shortInt(1)}, {"Title1", Value()}, {"Title3", Value()},
+                                    {"WeekEndingDate", Value()}, {"Qty", Value::shortInt(1)},
+                                    {"LastTaskNo", Value::number(0)}}) {
+    EXPECT_EQ(*var.field(name), value) << name;
+  }
   ASSERT_TRUE(var.close());
   ASSERT_TRUE(setUpDataDirectory(space));  // a second run changes nothing
   EXPECT_EQ((*space.open("VAR.DB"))->count(), 1);
