@@ -8,7 +8,9 @@ namespace almanor::tables {
 
 Status setFields(std::string_view file, table::Record& record, FieldValues values) {
   const table::TableDef* definition = findDefinition(file);
-  if (!definition) return fail("There is no table " + std::string(file) + " among the system's tables");
+  if (!definition) {
+    return fail("There is no table " + std::string(file) + " among the system's tables");
+  }
   if (record.size() != definition->fields.size()) {
     return fail("A record of " + std::string(file) + " has " +
                 std::to_string(definition->fields.size()) + " fields, not " +

@@ -54,10 +54,12 @@ std::string ScenarioFolder::run(const ScenarioRun& run) {
   return out.str();
 }
 
-void expectConsistentFolder(table::TableSpace& space, const std::vector<std::string_view>& removed) {
+void expectConsistentFolder(table::TableSpace& space,
+                            const std::vector<std::string_view>& removed) {
   std::vector<std::string> expected;
   for (const tables::SystemTable& t : tables::systemTables()) {
-    if (std::ranges::any_of(removed, [&](std::string_view file) { return sameName(file, t.file); })) {
+    if (std::ranges::any_of(removed,
+                            [&](std::string_view file) { return sameName(file, t.file); })) {
       expected.push_back(std::string(t.file) + ": the table is missing");
     }
   }

@@ -14,14 +14,15 @@ namespace {
 TEST(RecordOf, PutsEachValueInTheFieldItNames) {
   const Value day = Value::date(*Date::fromYmd(1994, 8, 16));
   // Out of field order and in any case; the fields not named stay blank.
-  auto record = recordOf("DIARY.DB", {{"taskno", Value::number(5)}, {"Date", day}, {"NAME", Value::alpha("Dentist")}});
+  auto record = recordOf(
+      "DIARY.DB", {{"taskno", Value::number(5)}, {"Date", day}, {"NAME", Value::alpha("Dentist")}});
   ASSERT_TRUE(record) << record.error().message;
-  EXPECT_EQ(*record, (table::Record{day, Value(), Value::alpha("Dentist"), Value::number(5), Value(),
-                                    Value(), Value()}));
+  EXPECT_EQ(*record, (table::Record{day, Value(), Value::alpha("Dentist"), Value::number(5),
+                                    Value(), Value(), Value()}));
 
   ASSERT_TRUE(setFields("DIARY.DB", *record, {{"Rank", Value::alpha("1")}, {"Name", Value()}}));
-  EXPECT_EQ(*record, (table::Record{day, Value::alpha("1"), Value(), Value::number(5), Value(), Value(),
-                                    Value()}));
+  EXPECT_EQ(*record, (table::Record{day, Value::alpha("1"), Value(), Value::number(5), Value(),
+                                    Value(), Value()}));
 }
 
 TEST(RecordOf, AnUnknownNameIsAnErrorThatNamesIt) {
