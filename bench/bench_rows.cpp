@@ -79,7 +79,7 @@ void forEachAppointment(std::int64_t count, const std::function<void(const Appoi
     (void)random.below(kPeople);
     std::string start;
     if (random.unit() >= 0.10) {
-      start = clockText(std::uint64_t{7 * 60} + 15 * random.below((13 * 60 + 14) / 15)) + " ";
+      start = clockText(std::uint64_t{7} * 60 + 15 * random.below((13 * 60 + 14) / 15)) + " ";
       (void)random.choice(kDurations);
     }
     std::string text = words(random, random.between(3, 8));
