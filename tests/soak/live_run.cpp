@@ -11,7 +11,7 @@ namespace {
 // Memory-backed when the machine has it: the tables write with fsync.
 std::filesystem::path scratchBase() {
   std::error_code error;
-  const std::filesystem::path shm = "/dev/shm";
+  std::filesystem::path shm = "/dev/shm";
   if (std::filesystem::is_directory(shm, error) && ::access(shm.c_str(), W_OK) == 0) return shm;
   return std::filesystem::temp_directory_path();
 }
