@@ -40,17 +40,17 @@ void PagePainter::paint(QPainter& painter, const Page& page) const {
 
 void PagePainter::text(QPainter& painter, const PageElement& e) const {
   painter.setPen(Qt::black);
-  painter.setFont(RichTextDevice::font(e.font));
+  painter.setFont(device_.fontOf(e.font));
   painter.drawText(rectOf(e.box),
                    static_cast<int>(alignmentOf(e.align) | Qt::AlignTop | Qt::TextSingleLine),
                    QString::fromStdString(e.text));
 }
 
 void PagePainter::wrapped(QPainter& painter, const PageElement& e, TextFormat format) const {
-  const auto doc = device_.document(e.text, format, e.box.width, e.font, e.align);
+  QTextDocument& doc = device_.document(e.text, format, e.box.width, e.font, e.align);
   painter.save();
   painter.translate(e.box.x, e.box.y - e.offset);
-  doc->drawContents(&painter, QRectF(0, e.offset, e.box.width, e.box.height));
+  doc.drawContents(&painter, QRectF(0, e.offset, e.box.width, e.box.height));
   painter.restore();
 }
 

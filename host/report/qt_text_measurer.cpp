@@ -4,6 +4,7 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "host/report/layout.h"
 
@@ -19,22 +20,35 @@ int twips(double length) {
 
 }  // namespace
 
+std::size_t QtTextMeasurer::KeyHash::operator()(const Key& key) const {
+  std::size_t hash = std::hash<std::string>()(key.text);
+  for (const std::size_t part : {key.font, static_cast<std::size_t>(key.width),
+                                 static_cast<std::size_t>(key.format)}) {
+    hash ^= part + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2);
+  }
+  return hash;
+}
+
+std::size_t QtTextMeasurer::fontIndex(const FontStyle& font) const {
+  const auto found = std::find(fonts_.begin(), fonts_.end(), font);
+  if (found != fonts_.end()) return static_cast<std::size_t>(found - fonts_.begin());
+  fonts_.push_back(font);
+  return fonts_.size() - 1;
+}
+
 std::vector<TextLine> QtTextMeasurer::lines(const std::string& text, TextFormat format, int width,
                                             const FontStyle& font) const {
-  Key key{text, format, width, font.family, font.size, font.bold, font.italic};
-  if (const auto found = remembered_.find(key); found != remembered_.end()) return found->second;
-  auto measured = measure(text, format, width, font);
-  if (remembered_.size() >= kRemembered) remembered_.clear();
-  remembered_.emplace(std::move(key), measured);
-  return measured;
+  Key key{text, fontIndex(font), width, format};
+  if (const auto* found = lines_.find(key)) return *found;
+  return lines_.keep(std::move(key), measure(text, format, width, font));
 }
 
 std::vector<TextLine> QtTextMeasurer::measure(const std::string& text, TextFormat format,
                                               int width, const FontStyle& font) const {
-  const auto doc = device_.document(text, format, width, font);
-  const int height = twips(doc->size().height());  // lays it out
+  const QTextDocument& doc = device_.document(text, format, width, font);
+  const int height = twips(doc.size().height());  // lays it out
   std::vector<TextLine> found;
-  for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+  for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
     const QTextLayout* lines = block.layout();
     const double top = lines->position().y();
     for (int i = 0; i < lines->lineCount(); ++i) {
@@ -51,7 +65,9 @@ std::vector<TextLine> QtTextMeasurer::measure(const std::string& text, TextForma
 }
 
 int QtTextMeasurer::width(const std::string& text, const FontStyle& font) const {
-  return twips(std::ceil(device_.width(text, font)));
+  Key key{text, fontIndex(font), 0, TextFormat::Plain};
+  if (const int* found = widths_.find(key)) return *found;
+  return widths_.keep(std::move(key), twips(std::ceil(device_.width(text, font))));
 }
 
 }  // namespace almanor::report

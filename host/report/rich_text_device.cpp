@@ -44,35 +44,52 @@ QFont RichTextDevice::font(const FontStyle& spec) {
   return f;
 }
 
-std::unique_ptr<QTextDocument> RichTextDevice::document(const std::string& text, TextFormat format,
-                                                        int width, const FontStyle& font,
-                                                        Align align) const {
-  auto doc = std::make_unique<QTextDocument>();
-  doc->documentLayout()->setPaintDevice(&device_);
-  doc->setDocumentMargin(0);
-  doc->setDefaultFont(RichTextDevice::font(font));
-  QTextOption option = doc->defaultTextOption();
-  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+const RichTextDevice::Made& RichTextDevice::madeFor(const FontStyle& spec) const {
+  for (const Made& made : made_) {
+    if (made.style == spec) return made;
+  }
+  QFont made = font(spec);
+  return made_.emplace_back(Made{spec, made, QFontMetricsF(made, &device_)});
+}
+
+const QFont& RichTextDevice::fontOf(const FontStyle& spec) const {
+  return madeFor(spec).font;
+}
+
+QTextDocument& RichTextDevice::document(const std::string& text, TextFormat format, int width,
+                                       const FontStyle& font, Align align) const {
+  if (!doc_) {
+    doc_ = std::make_unique<QTextDocument>();
+    doc_->setUndoRedoEnabled(false);
+    doc_->documentLayout()->setPaintDevice(&device_);
+    doc_->setDocumentMargin(0);
+    option_ = doc_->defaultTextOption();
+    option_.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  }
+  // Emptied first: every setting below lays the document out again.
+  doc_->clear();
+  doc_->setDefaultFont(fontOf(font));
+  QTextOption option = option_;
   if (format == TextFormat::Plain) option.setAlignment(alignmentOf(align));
-  doc->setDefaultTextOption(option);
+  doc_->setDefaultTextOption(option);
+  // The width first: the text is then laid out once, at its width.
+  doc_->setTextWidth(width);
   if (format == TextFormat::Plain) {
-    doc->setPlainText(QString::fromStdString(text));
+    doc_->setPlainText(QString::fromStdString(text));
   } else {
     // Memos stored before they were sanitized on every write come here too.
     const QString content = QString::fromStdString(sanitizeMemoHtml(text));
     if (Qt::mightBeRichText(content)) {
-      doc->setHtml(content);
+      doc_->setHtml(content);
     } else {
-      doc->setPlainText(content);
+      doc_->setPlainText(content);
     }
   }
-  doc->setTextWidth(width);
-  return doc;
+  return *doc_;
 }
 
 double RichTextDevice::width(const std::string& text, const FontStyle& font) const {
-  return QFontMetricsF(RichTextDevice::font(font), &device_)
-      .horizontalAdvance(QString::fromStdString(text));
+  return madeFor(font).metrics.horizontalAdvance(QString::fromStdString(text));
 }
 
 }  // namespace almanor::report

@@ -4,8 +4,11 @@
 // painted on: measuring and painting then break lines alike.
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QTextDocument>
+#include <QTextOption>
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -22,8 +25,11 @@ class RichTextDevice {
   // HTML when it looks like it, else as plain text; HTML is sanitized first
   // (memo_html.h): no memo loads a file or nests deeper than the sanitizer
   // lets it. Plain text is never read as HTML and lines up as `align` says.
-  std::unique_ptr<QTextDocument> document(const std::string& text, TextFormat format, int width,
-                                          const FontStyle& font, Align align = Align::Left) const;
+  // The document is the device's own, filled again for every text (making
+  // one costs more than laying a short memo out): it holds `text` until the
+  // next call.
+  QTextDocument& document(const std::string& text, TextFormat format, int width,
+                          const FontStyle& font, Align align = Align::Left) const;
   // How wide `text` is on one line, in twips.
   double width(const std::string& text, const FontStyle& font) const;
 
@@ -31,9 +37,22 @@ class RichTextDevice {
   // are never joined into ligatures, so a PDF's text reads as it was typed
   // ("fi", not one "ﬁ" character) and searching it finds every word.
   static QFont font(const FontStyle& spec);
+  // The same font, made once per style for this device and kept: a report
+  // has a handful of styles and tens of thousands of texts.
+  const QFont& fontOf(const FontStyle& spec) const;
 
  private:
+  struct Made {
+    FontStyle style;
+    QFont font;
+    QFontMetricsF metrics;
+  };
+  const Made& madeFor(const FontStyle& spec) const;
+
   mutable QImage device_;
+  mutable std::deque<Made> made_;  // a deque: what it holds stays where it is
+  mutable std::unique_ptr<QTextDocument> doc_;
+  mutable QTextOption option_;  // the document's own, wrapping as above
 };
 
 Qt::Alignment alignmentOf(Align align);

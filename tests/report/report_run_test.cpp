@@ -169,6 +169,14 @@ TEST_F(ReportRun, AReportPastTheTimeLimitStopsWithAMessage) {
     layout += "  memo x=0 y=0 width=" + std::to_string(4000 + i) + " height=0 field=Desc\n";
   }
   std::ofstream(dir_.path() / "ALMCDP.layout") << layout;
+  // Rows enough, each with a memo of a few lines, that laying them out takes
+  // far longer than the limit however fast the machine.
+  auto diary = space_.open("DIARYREP.DB");
+  ASSERT_TRUE(diary.ok());
+  for (int i = 0; i < 100; ++i) ASSERT_TRUE((*diary)->insert(diaryRow(day(2025, 3, 4), "Row")).ok());
+  std::string memo = "<p>";
+  for (int i = 0; i < 20; ++i) memo += "word" + std::to_string(i) + " ";
+  storeRawDescriptions(memo + "</p>");
   const auto start = std::chrono::steady_clock::now();
   auto report = ReportEngine(space_, clock_, std::chrono::milliseconds(50))
                     .run({"ALMCDP", std::nullopt, 1, std::nullopt, "DIARYREP.DB"});
