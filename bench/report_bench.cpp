@@ -1,7 +1,8 @@
 // The reports: the calendar of 52 weeks from 15 June 2020 and the card
 // file, each prepared as the reports form prepares it and laid out by the
-// report engine, in this process on the planner's tables; the floor reads
-// the same rows in key order.
+// report engine, in this process on the planner's tables, and each made
+// whole as `almanor report` makes it, the PDF written; the floor reads the
+// same rows in key order.
 
 #include <cstdint>
 #include <optional>
@@ -67,6 +68,31 @@ void layoutBench(benchmark::State& state, Workbench& bench, Status (*prepare)(ta
   state.counters["pages"] = pages;
 }
 
+// The whole report as `almanor report` makes it, over and over: the
+// preparation, the layout of every page and the PDF written.
+void wholeBench(benchmark::State& state, Workbench& bench, Status (*prepare)(table::TableSpace&),
+                const reports::Report& report) {
+  auto planner = bench.planner(state.range(0));
+  if (!usable(state, planner)) return;
+  table::TableSpace& tables = (*planner)->tables();
+  const FixedClock clock(benchToday());
+  const report::ReportEngine engine(tables, clock);
+  report::PrintSettings settings;
+  settings.name = std::string(report.layout);
+  settings.masterTable = report.masterTable;
+  const fs::path pdf = tables.directory().parent_path() / (settings.name + ".pdf");
+  int pages = 0;
+  for (auto _ : state) {
+    if (!usable(state, prepare(tables))) return;
+    auto document = engine.run(settings);
+    if (!usable(state, document) || !usable(state, document->writePdf(pdf))) return;
+    pages = document->pageCount();
+  }
+  state.counters["pages"] = pages;
+  std::error_code ignored;
+  fs::remove(pdf, ignored);
+}
+
 // The floor: the same rows read in key order.
 void floorBench(benchmark::State& state, const fs::path& file, std::string_view sql,
                 const std::vector<FloorParam>& params) {
@@ -111,12 +137,21 @@ void registerReportBenchmarks(Workbench& bench) {
   registerAtEverySize(bench, "BM_CalendarReport_Layout", [](benchmark::State& state, Workbench& b) {
     layoutBench(state, b, prepareCalendar, letterReport(reports::kCalendar, reports::kTaskDepths[0].label));
   });
+  registerAtEverySize(bench, "BM_CalendarReport", [](benchmark::State& state, Workbench& b) {
+    wholeBench(state, b, prepareCalendar, letterReport(reports::kCalendar, reports::kTaskDepths[0].label));
+  });
+  registerAtEverySize(bench, "BM_CalendarReport_Descriptions", [](benchmark::State& state, Workbench& b) {
+    wholeBench(state, b, prepareCalendar, letterReport(reports::kCalendar, reports::kTaskDepths[1].label));
+  });
   registerAtEverySize(bench, "BM_CalendarReport_Floor", calendarFloor);
   registerAtEverySize(bench, "BM_CardReport_Prepare", [](benchmark::State& state, Workbench& b) {
     prepareBench(state, b, prepareCards);
   });
   registerAtEverySize(bench, "BM_CardReport_Layout", [](benchmark::State& state, Workbench& b) {
     layoutBench(state, b, prepareCards, letterReport(reports::kCardFile, reports::kCardDepths[0].label));
+  });
+  registerAtEverySize(bench, "BM_CardReport", [](benchmark::State& state, Workbench& b) {
+    wholeBench(state, b, prepareCards, letterReport(reports::kCardFile, reports::kCardDepths[0].label));
   });
   registerAtEverySize(bench, "BM_CardReport_Floor", cardFloor);
 }
