@@ -5,11 +5,27 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include "host/core/date.h"
+#include "planner/tables/system_tables.h"
 #include "tests/support/records.h"
 
 namespace almanor::tables {
 namespace {
+
+// Each field of a DIARY.DB record, in the definition's order, holds the
+// value named for it, or nothing.
+void expectDiaryRecord(const table::Record& record, const std::map<std::string, Value>& named) {
+  const std::vector<table::FieldDef>& fields = definitionOf("DIARY.DB").fields;
+  ASSERT_EQ(record.size(), fields.size());
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const auto value = named.find(fields[i].name);
+    EXPECT_EQ(record[i], value == named.end() ? Value() : value->second) << fields[i].name;
+  }
+}
 
 TEST(RecordOf, PutsEachValueInTheFieldItNames) {
   const Value day = Value::date(*Date::fromYmd(1994, 8, 16));
@@ -17,12 +33,12 @@ TEST(RecordOf, PutsEachValueInTheFieldItNames) {
   auto record = recordOf(
       "DIARY.DB", {{"taskno", Value::number(5)}, {"Date", day}, {"NAME", Value::alpha("Dentist")}});
   ASSERT_TRUE(record) << record.error().message;
-  EXPECT_EQ(*record, (table::Record{day, Value(), Value::alpha("Dentist"), Value::number(5),
-                                    Value(), Value(), Value()}));
+  expectDiaryRecord(
+      *record, {{"Date", day}, {"Name", Value::alpha("Dentist")}, {"TaskNo", Value::number(5)}});
 
   ASSERT_TRUE(setFields("DIARY.DB", *record, {{"Rank", Value::alpha("1")}, {"Name", Value()}}));
-  EXPECT_EQ(*record, (table::Record{day, Value::alpha("1"), Value(), Value::number(5), Value(),
-                                    Value(), Value()}));
+  expectDiaryRecord(*record,
+                    {{"Date", day}, {"Rank", Value::alpha("1")}, {"TaskNo", Value::number(5)}});
 }
 
 TEST(RecordOf, AnUnknownNameIsAnErrorThatNamesIt) {
@@ -50,7 +66,9 @@ TEST(RecordOf, AnUnknownNameIsAnErrorThatNamesIt) {
   table::Record shorter(3);
   const Status refused = setFields("CARD.DB", shorter, {{"Alias", Value::alpha("Adams")}});
   ASSERT_FALSE(refused);
-  EXPECT_EQ(refused.error().message, "A record of CARD.DB has 12 fields, not 3");
+  EXPECT_EQ(refused.error().message, "A record of CARD.DB has " +
+                                         std::to_string(definitionOf("CARD.DB").fields.size()) +
+                                         " fields, not 3");
   EXPECT_EQ(shorter, table::Record(3));
 }
 
