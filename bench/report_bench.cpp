@@ -82,7 +82,7 @@ void wholeBench(benchmark::State& state, Workbench& bench, Status (*prepare)(tab
   settings.masterTable = report.masterTable;
   const fs::path pdf = tables.directory().parent_path() / (settings.name + ".pdf");
   int pages = 0;
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     if (!usable(state, prepare(tables))) return;
     auto document = engine.run(settings);
     if (!usable(state, document) || !usable(state, document->writePdf(pdf))) return;
