@@ -34,6 +34,7 @@ struct Table::Impl {
   std::weak_ptr<TableSpace*> spaceAlive;
   mutable std::optional<std::int64_t> count;
   std::uint64_t generation = 0;
+  Stamp stamp;
 
   mutable sql::Statement first, last, contains, countAll, positionOf, atPosition, read, seek, keyOf, keyAfter, idAfter,
       insertRecord, updateRecord, deleteRecord;
@@ -177,13 +178,19 @@ struct Table::Impl {
     if (record.size() != d.fields.size()) {
       return fail("A record of " + fileName + " has " + std::to_string(d.fields.size()) + " fields");
     }
+    Record stamped;
+    if (stamp) {
+      stamped = record;
+      stamp(stamped);
+    }
+    const Record& given = stamp ? stamped : record;
     Record out;
-    out.reserve(record.size());
-    for (std::size_t i = 0; i < record.size(); ++i) {
-      if (d.fields[i].required && record[i].isBlank()) {
+    out.reserve(given.size());
+    for (std::size_t i = 0; i < given.size(); ++i) {
+      if (d.fields[i].required && given[i].isBlank()) {
         return fail("A record of " + fileName + " needs a value in field " + d.fields[i].name);
       }
-      auto v = conform(d.fields[i], record[i]);
+      auto v = conform(d.fields[i], given[i]);
       if (!v) return v.error();
       out.push_back(std::move(*v));
     }
@@ -438,7 +445,8 @@ std::optional<std::pair<RecordId, Value>> SortedWalk::next() {
 }
 
 Result<SortedWalk> Table::walkSorted(std::size_t field) const {
-  auto ordered = impl_->orderedField(field, "sorted walk");
+  const bool alpha = field < impl_->def().fields.size() && impl_->def().fields[field].type == FieldType::Alpha;
+  auto ordered = alpha ? Result<FieldDef>(impl_->def().fields[field]) : impl_->orderedField(field, "sorted walk");
   if (!ordered) return ordered.error();
   const FieldDef& f = *ordered;
   auto st = sql::Statement::prepare(impl_->db(), "SELECT rowid, " + quotedName(f.name) + " FROM records ORDER BY " +
@@ -522,10 +530,8 @@ std::optional<RecordId> Table::find(std::size_t field, const Value& value, std::
   auto wanted = conform(def.fields[field], value);
   if (!wanted) return std::nullopt;
   if (field == 0 && !after && def.keyed()) return seek(*wanted);
-  const FieldType type = def.fields[field].type;
-  if (type != FieldType::Alpha && type != FieldType::Memo) {
-    return findEqual(*this, impl_->db(), field, *wanted, after);
-  }
+  // Alpha text is stored as it is, so SQL's equality is the values' own.
+  if (def.fields[field].type != FieldType::Memo) return findEqual(*this, impl_->db(), field, *wanted, after);
   return findWhere(*this, impl_->db(), field, after, [&](const Value& v) { return v == *wanted; });
 }
 
@@ -681,6 +687,8 @@ bool Table::waitsForDisk() const {
 }
 
 sql::Connection& Table::connection() { return impl_->db(); }
+
+void Table::setStamp(Stamp stamp) { impl_->stamp = std::move(stamp); }
 
 void Table::renewAfterRollback() {
   impl_->count.reset();

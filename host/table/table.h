@@ -78,7 +78,9 @@ class Table {
   // failing visit stops it with its error.
   Status forEach(const std::function<Status(RecordId, const Record&)>& visit) const;
   // The records in order of one date, number or short field (whose stored
-  // order is their value order); an alpha, memo or logical field fails.
+  // order is their value order), or of an alpha field in the order of its
+  // exact text, byte by byte (equal texts meet; case counts); a memo or
+  // logical field fails.
   Result<SortedWalk> walkSorted(std::size_t field) const;
   // SQLite's quick check of the file's structure; a damaged file fails with
   // a message naming it. Reads only.
@@ -148,6 +150,7 @@ class Table {
   // until the operating system does: a crash of the machine may then lose
   // the last commits, never damage the file.
   Status setWaitForDisk(bool wait);
+  void setStamp(Stamp stamp);
   struct Impl;
   explicit Table(std::unique_ptr<Impl> impl);
   static Result<std::shared_ptr<Table>> open(TableSpace& space, const std::filesystem::path& path,

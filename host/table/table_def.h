@@ -1,6 +1,7 @@
 #pragma once
 // The definition of a table: its fields in order and how many lead the key.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,5 +31,10 @@ struct TableDef {
 
 // One record's values, in field order.
 using Record = std::vector<Value>;
+
+// What a table does to every record it is given to write, before it checks
+// it: fills the fields that name a record for other programs and say when it
+// last changed (TableSpace::setStamp). Inserts and updates alike pass it.
+using Stamp = std::function<void(Record& record)>;
 
 }  // namespace almanor::table

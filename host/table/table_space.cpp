@@ -74,6 +74,7 @@ Result<std::shared_ptr<Table>> TableSpace::open(std::string_view fileName) {
   if (!opened) return opened.error();
   // Should the setting fail, the table waits for the disk as any other.
   if (isRebuilt(fileName)) (void)(*opened)->setWaitForDisk(false);
+  if (const Stamp* stamp = stampOf(fileName)) (*opened)->setStamp(*stamp);
   open_[*path] = *opened;
   return opened;
 }
@@ -143,6 +144,25 @@ bool TableSpace::isRebuilt(std::string_view fileName) const {
     if (sameName(name, fileName)) return true;
   }
   return false;
+}
+
+void TableSpace::setStamp(std::string_view fileName, Stamp stamp) {
+  auto path = pathOf(fileName);
+  if (auto shared = path ? openTable(*path) : nullptr) shared->setStamp(stamp);
+  for (auto& [name, kept] : stamps_) {
+    if (sameName(name, fileName)) {
+      kept = std::move(stamp);
+      return;
+    }
+  }
+  stamps_.emplace_back(fileName, std::move(stamp));
+}
+
+const Stamp* TableSpace::stampOf(std::string_view fileName) const {
+  for (const auto& [name, stamp] : stamps_) {
+    if (sameName(name, fileName)) return &stamp;
+  }
+  return nullptr;
 }
 
 Subscription TableSpace::subscribe(std::string_view fileName, std::function<void()> listener) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/core/result.h"
@@ -71,6 +72,9 @@ class TableSpace {
   // rebuild, never damage it or touch another table. Holds for the table
   // open now and whenever it opens; other tables wait for the disk.
   void markRebuilt(std::string_view fileName);
+  // Gives a table the stamp it passes every record it writes through (the
+  // table open now and whenever it opens); a later call replaces it.
+  void setStamp(std::string_view fileName, Stamp stamp);
 
   // Calls `listener` after every posted change of the table, from any cursor.
   Subscription subscribe(std::string_view fileName, std::function<void()> listener);
@@ -82,11 +86,13 @@ class TableSpace {
   // An open table of this space, if any.
   std::shared_ptr<Table> openTable(const std::filesystem::path& path) const;
   bool isRebuilt(std::string_view fileName) const;
+  const Stamp* stampOf(std::string_view fileName) const;
 
   std::filesystem::path directory_;
   OlderFormats older_;
   std::map<std::filesystem::path, std::weak_ptr<Table>> open_;
   std::vector<std::string> rebuilt_;  // names, matched without regard to case
+  std::vector<std::pair<std::string, Stamp>> stamps_;  // likewise
   std::map<std::filesystem::path, std::map<int, std::function<void()>>> listeners_;
   int nextListener_ = 0;
   // Tables notify only while their space lives.

@@ -11,6 +11,7 @@
 #include <system_error>
 #include <utility>
 
+#include "planner/tables/identity.h"
 #include "planner/tables/system_tables.h"
 #include "planner/tables/week_tables.h"
 #include "host/core/date.h"
@@ -91,6 +92,7 @@ class Checker {
       }
     }
     checkTaskNumbers();
+    for (std::string_view file : kIdentified) checkIdentities(file);
     checkWeekTables();
     checkWeekList();
     for (const auto& [file, count] : unlisted_) {
@@ -253,6 +255,29 @@ class Checker {
           "LastTaskNo " + Value::number(*lastTaskNo_).toText() + " is below the highest TaskNo, " +
               Value::number(highest->first).toText() + " in " + std::string(highest->second));
     }
+  }
+
+  // One walk over a table's UIDs in order of their text (through their
+  // index): blank ones come first, and a UID met twice names two records.
+  void checkIdentities(std::string_view file) {
+    Table* t = table(file);
+    if (!t) return;
+    auto sorted = t->walkSorted(fieldOf(file, kUidField));
+    if (!sorted) {
+      add(file, "", sorted.error().message);
+      return;
+    }
+    std::optional<Value> previous;
+    while (auto current = sorted->next()) {
+      const auto& [id, uid] = *current;
+      if (uid.isBlank()) {
+        addForRecord(file, [&] { return recordAt(t->positionOf(id)); }, "the record has no UID");
+      } else if (previous == uid) {
+        addForRecord(file, [&] { return "UID " + uid.toText(); }, "another record holds the same UID");
+      }
+      previous = uid;
+    }
+    if (!sorted->status()) add(file, "", sorted->status().error().message);
   }
 
   // The appointments of a day in DIARY.DB order: a seek on the date key,

@@ -31,6 +31,8 @@ std::string describe(const Finding& finding);
 // - a blank key field that identifies a record: CARD.DB Alias, DIARY.DB
 //   Date or TaskNo, CHORE.DB TaskNo (a blank Rank, and a to-do item's blank
 //   dates, are allowed: a new item gets no date);
+// - a record of DIARY.DB, CHORE.DB or CARD.DB without a UID, and a UID that
+//   two records of one table hold;
 // - a week table whose rows are not the ones the last rebuild wrote, as the
 //   stamp it left in the table's note tells (without a stamp: any row), a
 //   row that names no appointment, or stamps of different weeks. The week
@@ -38,7 +40,8 @@ std::string describe(const Finding& finding);
 //   before the planner rebuilds, and a companion changes DIARY.DB between
 //   rebuilds;
 // - an EOW.DB other than empty or 157 consecutive Sundays in ascending order.
-// Each table is read in one pass, TaskNos in one sorted pass: the memory
+// Each table is read in one pass, TaskNos and UIDs in one sorted pass each
+// (through their indexes): the memory
 // does not grow with the tables. A table with many problems lists the first
 // few and counts the rest.
 std::vector<Finding> checkDataFolder(table::TableSpace& tables);

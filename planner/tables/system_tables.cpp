@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 
+#include "planner/tables/identity.h"
 #include "planner/tables/record_of.h"
 #include "planner/tables/task_counter.h"
 #include "host/table/table.h"
@@ -53,15 +54,22 @@ TableDef reportCopy(TableDef def) {
   return def;
 }
 
+// A table of the user's records: it ends in the fields that name each
+// record for other programs and say when it last changed.
+TableDef identified(TableDef def) {
+  for (FieldDef& field : identityFields()) def.fields.push_back(std::move(field));
+  return def;
+}
+
 TableDef weekDay() { return {{number("TaskNo"), alpha("Name", 55)}, 0}; }
 
 std::vector<SystemTable> build() {
   TableDef diaryRep = reportCopy(diary());
   diaryRep.fields.push_back(date("WeekStart"));
   return {
-      {"DIARY.DB", diary(), {tables::TaskCounter::kNumber}},
-      {"CHORE.DB", chore(), {tables::TaskCounter::kNumber}},
-      {"CARD.DB", card()},
+      {"DIARY.DB", identified(diary()), {tables::TaskCounter::kNumber, kUidField}},
+      {"CHORE.DB", identified(chore()), {tables::TaskCounter::kNumber, kUidField}},
+      {"CARD.DB", identified(card()), {kUidField}},
       {"VAR.DB",
        {{shortInt("Id"), alpha("Title1", 40), alpha("Title3", 40), date("WeekEndingDate"),
          shortInt("Qty"), number("LastTaskNo")},
@@ -149,7 +157,7 @@ const table::TableDef& definitionOf(std::string_view file) {
   return *definition;
 }
 
-Status setUpDataDirectory(table::TableSpace& space) {
+Status setUpDataDirectory(table::TableSpace& space, const Now& now) {
   std::string problems;
   auto report = [&](const std::string& problem) { problems += (problems.empty() ? "" : "; ") + problem; };
   for (const SystemTable& t : systemTables()) {
@@ -172,7 +180,8 @@ Status setUpDataDirectory(table::TableSpace& space) {
   }
   if (Status mended = mendCounter(space); !mended) report(mended.error().message);
   if (!problems.empty()) return fail(problems);
-  return {};
+  installIdentityStamps(space, now);
+  return fillIdentities(space);
 }
 
 Status addMissingLayouts(const table::TableSpace& space, const std::filesystem::path& layouts) {

@@ -9,6 +9,8 @@
 #include "host/core/result.h"
 #include "host/table/table_def.h"
 #include "host/table/table_space.h"
+#include "planner/tables/identity.h"
+#include "planner/tables/identity.h"
 
 namespace almanor::tables {
 
@@ -16,7 +18,8 @@ struct SystemTable {
   std::string_view file;  // "DIARY.DB"
   table::TableDef definition;
   // Fields with an index of their own besides the key (the TaskNo of DIARY.DB
-  // and CHORE.DB, whose highest value the TaskNo counter reads).
+  // and CHORE.DB, whose highest value the TaskNo counter reads; the UID of
+  // the user's tables, found by import and walked in order by the check).
   std::vector<std::string_view> indexed = {};
   // Only ever rebuilt from the user's tables (the week tables, EOW.DB, the
   // report tables): it holds nothing of the user's.
@@ -39,7 +42,10 @@ const table::TableDef& definitionOf(std::string_view file);
 // index when it lacks one (no record is rewritten), an empty VAR.DB gets its
 // record, and a LastTaskNo that is blank or below the highest TaskNo in
 // DIARY.DB and CHORE.DB is raised to it.
-Status setUpDataDirectory(table::TableSpace& tables);
+// Last it gives DIARY.DB, CHORE.DB and CARD.DB their identity stamps
+// (identity.h), the time of each write from `now`, and fills every blank
+// UID and Modified, one write batch per table.
+Status setUpDataDirectory(table::TableSpace& tables, const Now& now = systemNow);
 
 // Copies into the data directory each report layout (NAME.layout) of the
 // folder `layouts` that it lacks; a layout already there stays as it is.

@@ -24,7 +24,7 @@ class TableCursor : public ::testing::Test {
     double n = 0;
     for (const auto& [d, name] : rows) {
       Record r{Value::date(day(d)), Value(), Value::alpha(name), Value::number(d * 10 + ++n),
-               Value(), Value(), Value()};
+               Value(), Value(), Value(), Value(), Value()};
       ASSERT_TRUE(t->insert(r).ok());
     }
     ASSERT_TRUE(c.open(space, "DIARY.DB"));

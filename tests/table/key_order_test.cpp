@@ -42,7 +42,7 @@ class KeyedTable : public ::testing::Test {
 TEST_F(KeyedTable, AppointmentsByDateRankNameTaskNo) {
   auto t = open("DIARY.DB");
   auto add = [&](unsigned d, const char* rank, const char* name, double task) {
-    Record r{day(d), Value::alpha(rank), Value::alpha(name), Value::number(task), Value(), Value(), Value()};
+    Record r{day(d), Value::alpha(rank), Value::alpha(name), Value::number(task), Value(), Value(), Value(), Value(), Value()};
     ASSERT_TRUE(t->insert(r).ok()) << name;
   };
   add(17, "A", "late", 1);
@@ -128,7 +128,7 @@ TEST_F(KeyedTable, ChangedKeyMovesTheRecord) {
 
 TEST_F(KeyedTable, ValuesThatDoNotFitAreRefused) {
   auto t = open("DIARY.DB");
-  Record r{day(1), Value::alpha("12345"), Value(), Value(), Value(), Value(), Value()};
+  Record r{day(1), Value::alpha("12345"), Value(), Value(), Value(), Value(), Value(), Value(), Value()};
   auto tooLong = t->insert(r);
   ASSERT_FALSE(tooLong.ok());
   EXPECT_NE(tooLong.error().message.find("too long"), std::string::npos);

@@ -24,7 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Every table of the folder, in name order, as format1.expected lists them.
+// Every table of the folder, in name order, as format1.expected lists them:
+// the fields of the format, without the UID and Modified added since.
 std::string dump(TableSpace& space) {
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(space.directory())) {
@@ -36,7 +37,9 @@ std::string dump(TableSpace& space) {
     auto table = space.open(name);
     if (!table) return out + table.error().message;
     Status read = (*table)->forEach([&](RecordId, const Record& record) {
+      const TableDef& def = (*table)->definition();
       for (std::size_t i = 0; i < record.size(); ++i) {
+        if (def.fields[i].name == tables::kUidField || def.fields[i].name == tables::kModifiedField) continue;
         const auto day = record[i].asDate();
         out += (i > 0 ? "|" : "") + (day ? formatDate(*day, DateFormat::Iso) : record[i].toText());
       }
@@ -81,8 +84,32 @@ TEST(Migration, AFirstFormatFolderOpensWithEveryRecordInItsPlace) {
   {
     TableSpace space(dir.path());
     EXPECT_EQ(dump(space), testing::format1Records());
-    ASSERT_TRUE(tables::setUpDataDirectory(space));
+    const auto setUpTime = std::chrono::sys_days{std::chrono::year{2026} / 1 / 5} + std::chrono::hours{9};
+    ASSERT_TRUE(tables::setUpDataDirectory(space, [&] { return setUpTime; }));
     EXPECT_EQ(dump(space), testing::format1Records());
+    // Each record gained a UID of its own and the time of the set-up.
+    std::set<std::string> uids;
+    std::size_t identified = 0;
+    for (std::string_view file : tables::kIdentified) {
+      auto table = *space.open(file);
+      const std::size_t uid = *table->definition().fieldIndex(tables::kUidField);
+      const std::size_t modified = *table->definition().fieldIndex(tables::kModifiedField);
+      ASSERT_TRUE(table->forEach([&](RecordId, const Record& record) {
+        const std::string text = record[uid].toText();
+        EXPECT_EQ(text.size(), 36u) << file;
+        EXPECT_EQ(text[14], '4') << text;
+        uids.insert(text);
+        ++identified;
+        EXPECT_EQ(record[modified].toText(), "20260105T090000Z") << file;
+        return Status();
+      }));
+    }
+    EXPECT_EQ(uids.size(), identified);
+    EXPECT_EQ(identified, 13u);
+    // (The fixture's WED.DB holds rows that no rebuild wrote.)
+    for (const tables::Finding& finding : tables::checkDataFolder(space)) {
+      EXPECT_EQ(finding.file, "WED.DB") << describe(finding);
+    }
     for (const tables::SystemTable& t : tables::systemTables()) {
       auto table = space.open(t.file);
       ASSERT_TRUE(table) << t.file;
@@ -99,6 +126,8 @@ TEST(Migration, AFirstFormatFolderOpensWithEveryRecordInItsPlace) {
                      Value::alpha("a"),
                      Value::alpha("ADAMS LUNCH"),
                      Value::number(11),
+                     Value(),
+                     Value(),
                      Value(),
                      Value(),
                      Value()};
@@ -180,8 +209,9 @@ TEST(Migration, ACheckLeavesAFirstFormatFolderAsItIs) {
 TEST(Migration, ATableMissingTrailingFieldsGainsThemBlank) {
   testing::TempFolder dir;
   TableSpace space(dir.path());
+  // DIARY.DB before Notes, UID and Modified.
   TableDef older = tables::definitionOf("DIARY.DB");
-  older.fields.pop_back();
+  older.fields.resize(older.fields.size() - 3);
   ASSERT_TRUE(space.create("DIARY.DB", older));
   const Record kept{Value::date(*Date::fromYmd(1994, 8, 16)),
                     Value::alpha("1"),
@@ -200,13 +230,15 @@ TEST(Migration, ATableMissingTrailingFieldsGainsThemBlank) {
   ASSERT_TRUE(tables::setUpDataDirectory(space));
   auto diary = *space.open("DIARY.DB");
   EXPECT_TRUE(diary->definition() == tables::definitionOf("DIARY.DB"));
-  Record expected = kept;
-  expected.resize(kept.size() + 1);  // the new field, blank
   const RecordId id = *diary->first();
-  EXPECT_EQ(*diary->read(id), expected);
-  expected.back() = Value::memo("<p>Ask about the bill</p>");
+  Record expected = *diary->read(id);
+  const std::size_t notes = kept.size();
+  EXPECT_EQ(Record(expected.begin(), expected.begin() + static_cast<std::ptrdiff_t>(kept.size())), kept);
+  EXPECT_TRUE(expected[notes].isBlank());  // the new field, blank
+  EXPECT_FALSE(expected[notes + 1].isBlank());  // the UID the set-up gave it
+  expected[notes] = Value::memo("<p>Ask about the bill</p>");
   ASSERT_TRUE(diary->update(id, expected));
-  EXPECT_EQ(*diary->read(id), expected);
+  EXPECT_EQ(diary->read(id)->at(notes), expected[notes]);
   EXPECT_TRUE(diary->quickCheck());
 }
 

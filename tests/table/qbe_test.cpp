@@ -64,7 +64,8 @@ class QueryByExample : public ::testing::Test {
   }
 
   Status run(const char* table, const std::vector<QueryCondition>& conditions, const char* answerFile) {
-    return executeQBE(space, {table, fieldNames(tables::definitionOf(table)), conditions}, answerFile);
+    // The fields of the answer table, as the report tables take them.
+    return executeQBE(space, {table, fieldNames(tables::definitionOf(answerFile)), conditions}, answerFile);
   }
 
   testing::TempFolder dir;

@@ -140,7 +140,9 @@ TEST_F(RecordChecks, AnOlderFileOpensAndTakesTheMarks) {
     auto old = space.open("CARD.DB");
     ASSERT_TRUE(old) << old.error().message;
     EXPECT_FALSE((*old)->definition().fields[0].required);
-    EXPECT_TRUE((*old)->insert(card(Value())));  // as an older program stored it
+    Record blank = card(Value());  // as an older program stored it
+    blank.resize((*old)->definition().fields.size());
+    EXPECT_TRUE((*old)->insert(blank));
   }
   ASSERT_TRUE(tables::setUpDataDirectory(space));
   auto cards = open("CARD.DB");

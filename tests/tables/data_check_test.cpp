@@ -76,7 +76,9 @@ void setField(table::TableSpace& space, std::string_view file, std::int64_t posi
   ASSERT_TRUE((*table)->update(*id, record)) << file;
 }
 
+// Adds a record as the planner adds one: with a UID of its own.
 void insert(table::TableSpace& space, std::string_view file, const table::Record& record) {
+  installIdentityStamps(space, systemNow);
   auto table = space.open(file);
   ASSERT_TRUE(table) << file;
   ASSERT_TRUE((*table)->insert(record)) << file;
@@ -213,6 +215,14 @@ const Damage kDamages[] = {
     {"BlankTaskNoOutsideTheWeek", [](table::TableSpace&) {},
      Eq("DIARY.DB, record 5: the key field TaskNo is blank"),
      [](const fs::path& dir) { blankField(dir / "DIARY.DB", "TaskNo", 5); }},
+    {"RecordWithoutUid", [](table::TableSpace&) {}, Eq("CHORE.DB, record 2: the record has no UID"),
+     [](const fs::path& dir) { blankField(dir / "CHORE.DB", "UID", 2); }},
+    {"UidOfTwoRecords",  // written behind the planner's back
+     [](table::TableSpace& s) {
+       setField(s, "DIARY.DB", 2, "UID", Value::alpha("twice"));
+       setField(s, "DIARY.DB", 4, "UID", Value::alpha("twice"));
+     },
+     Eq("DIARY.DB, UID twice: another record holds the same UID")},
     {"WeekTableRenamed",
      [](table::TableSpace& s) { setField(s, "TUE.DB", 1, "Name", Value::alpha("Called")); },
      Eq("TUE.DB: its rows are not the ones the last rebuild wrote (record 1 shows TaskNo 3 "

@@ -145,7 +145,10 @@ TEST(TaskNumbers, AnExistingTableGetsItsTaskNoIndexWithItsRecordsAsTheyWere) {
     // DIARY.DB as an earlier version wrote it: no index of its own.
     ASSERT_TRUE(space.create("DIARY.DB", definitionOf("DIARY.DB")));
     auto diary = *space.open("DIARY.DB");
-    ASSERT_TRUE(diary->insert(appointment("Lunch", 4)));
+    table::Record lunch = appointment("Lunch", 4);
+    ASSERT_TRUE(setFields("DIARY.DB", lunch,
+                          {{"UID", Value::alpha("lunch-1")}, {"Modified", Value::alpha("19940816T120000Z")}}));
+    ASSERT_TRUE(diary->insert(lunch));
     ASSERT_TRUE(diary->forEach([&](table::RecordId, const table::Record& r) {
       before.push_back(r);
       return Status();
@@ -155,9 +158,10 @@ TEST(TaskNumbers, AnExistingTableGetsItsTaskNoIndexWithItsRecordsAsTheyWere) {
   table::TableSpace space(dir.path());
   ASSERT_TRUE(setUpDataDirectory(space));
   for (const char* file : {"DIARY.DB", "CHORE.DB"}) {
-    EXPECT_EQ(testing::indexesOf(dir.path() / file), (std::vector<std::string>{"records_by_TaskNo"})) << file;
+    EXPECT_EQ(testing::indexesOf(dir.path() / file), (std::vector<std::string>{"records_by_TaskNo", "records_by_UID"}))
+        << file;
   }
-  EXPECT_TRUE(testing::indexesOf(dir.path() / "CARD.DB").empty());
+  EXPECT_EQ(testing::indexesOf(dir.path() / "CARD.DB"), std::vector<std::string>{"records_by_UID"});
   std::vector<table::Record> after;
   ASSERT_TRUE((*space.open("DIARY.DB"))->forEach([&](table::RecordId, const table::Record& r) {
     after.push_back(r);
