@@ -84,8 +84,7 @@ Result<std::vector<icaltimetype>> occurrencesIn(icalcomponent* event, icaltimety
   });
   std::ranges::sort(starts,
                     [](icaltimetype a, icaltimetype b) { return icaltime_compare(a, b) < 0; });
-  const auto repeats = std::ranges::unique(starts, sameOccurrence);
-  starts.erase(repeats.begin(), repeats.end());
+  starts.erase(std::unique(starts.begin(), starts.end(), sameOccurrence), starts.end());
   return starts;
 }
 

@@ -22,6 +22,7 @@ using Converter = std::unique_ptr<std::remove_pointer_t<iconv_t>, IconvClose>;
 // or bytes that are not text in it.
 std::optional<std::string> toUtf8(std::string_view bytes, const std::string& charset) {
   iconv_t opened = iconv_open("UTF-8", charset.c_str());
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): iconv_open fails with (iconv_t)-1
   if (opened == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
   const Converter converter(opened);
   std::string in(bytes);
