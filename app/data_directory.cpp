@@ -15,11 +15,11 @@ Result<std::filesystem::path> defaultDataDirectory() {
   return std::filesystem::path(home) / ".local" / "share" / "almanor";
 }
 
-std::filesystem::path defaultLayoutDirectory() {
+std::optional<std::filesystem::path> defaultLayoutDirectory() {
   if (const char* dir = std::getenv("ALMANOR_LAYOUT_DIR"); dir && *dir) return dir;
   std::error_code error;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return std::filesystem::path("share") / "almanor" / "layouts";
+  if (error) return std::nullopt;
   return self.parent_path().parent_path() / "share" / "almanor" / "layouts";
 }
 

@@ -2,6 +2,7 @@
 // The folder that holds the user's tables.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "host/core/result.h"
@@ -13,8 +14,10 @@ namespace almanor::app {
 Result<std::filesystem::path> defaultDataDirectory();
 
 // The report layouts shipped with the program: ALMANOR_LAYOUT_DIR when set,
-// else share/almanor/layouts beside the program's own folder.
-std::filesystem::path defaultLayoutDirectory();
+// else share/almanor/layouts beside the program's own folder; none when the
+// program's own file cannot be found (never a folder relative to the
+// working directory).
+std::optional<std::filesystem::path> defaultLayoutDirectory();
 
 // True when `directory` is missing or empty: the program sets it up anew.
 bool isNewDataDirectory(const std::filesystem::path& directory);

@@ -139,8 +139,10 @@ int almanorMain(int argc, char** argv) {
                   " cannot be set up: " + set.error().message);
   }
   // Without its layouts the program still runs; a report then says which is missing.
-  if (Status layouts = tables::addMissingLayouts(tables, app::defaultLayoutDirectory()); !layouts)
-    std::cerr << "almanor: " << layouts.error().message << "\n";
+  if (const auto shipped = app::defaultLayoutDirectory()) {
+    if (Status layouts = tables::addMissingLayouts(tables, *shipped); !layouts)
+      std::cerr << "almanor: " << layouts.error().message << "\n";
+  }
   if (options->demo) return app::writeDemo(tables, clock.today(), std::cout, std::cerr);
   form::FormModules modules(form::FormModules::defaultDirectory());
 
