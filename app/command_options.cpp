@@ -58,9 +58,8 @@ Result<int> countOf(std::string_view what, std::string_view text) {
   return n;
 }
 
-// Reads the words of a command line: a handler per option with a value, and
-// each word that is no option to `positional`. Options given twice are refused.
-using ValueOption = std::function<Status(const std::string& option, const std::string& value)>;
+}  // namespace
+
 Status readWords(const std::vector<std::string>& args, const std::map<std::string, ValueOption>& valued,
                  const std::map<std::string, std::function<void()>>& flags,
                  const std::function<Status(const std::string&)>& positional) {
@@ -89,6 +88,8 @@ Status withUsage(const Status& status, std::string_view usage) {
   // The line "Try almanor --help" follows the usage at once.
   return fail(status.error().message + "\n" + std::string(usage.substr(0, usage.size() - 1)));
 }
+
+namespace {
 
 // A length of weeks or pages: a count, or `all` to the end.
 Status readLength(ReportOptions& options, std::string_view counted, const std::string& option,

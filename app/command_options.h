@@ -7,6 +7,8 @@
 // The report's choices are held as the reports form's own option labels.
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +38,16 @@ struct AgendaOptions {
   int weeks = 1;
   Format format = Format::Text;
 };
+
+// Reads the words of a command line: a handler per option with a value, a
+// handler per flag, and each word that is no option to `positional`. Options
+// given twice, unknown options and an option without its value are refused.
+using ValueOption = std::function<Status(const std::string& option, const std::string& value)>;
+Status readWords(const std::vector<std::string>& args, const std::map<std::string, ValueOption>& valued,
+                 const std::map<std::string, std::function<void()>>& flags,
+                 const std::function<Status(const std::string&)>& positional);
+// A refused command line's message with the command's usage after it.
+Status withUsage(const Status& status, std::string_view usage);
 
 // A command's arguments after its name, --data and --help among them:
 // `dataDirectory` and `help` are set from those.

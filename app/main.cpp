@@ -8,6 +8,7 @@
 #include "app/agenda_command.h"
 #include "app/data_directory.h"
 #include "app/demo_folder.h"
+#include "app/exchange_command.h"
 #include "app/program_options.h"
 #include "app/report_command.h"
 #include "planner/tables/damaged_tables.h"
@@ -85,9 +86,11 @@ int almanorMain(int argc, char** argv) {
     return kUsage;
   }
   if (options->help) {
-    std::cout << (options->report   ? app::reportHelp()
-                  : options->agenda ? app::agendaHelp()
-                                    : app::usageText());
+    std::cout << (options->report       ? app::reportHelp()
+                  : options->agenda     ? app::agendaHelp()
+                  : options->exportTo   ? app::exportHelp()
+                  : options->importFrom ? app::importHelp()
+                                        : app::usageText());
     return 0;
   }
   if (options->version) {
@@ -111,8 +114,17 @@ int almanorMain(int argc, char** argv) {
       return kUsage;
     }
   }
-  const bool planner =
-      !options->script && !options->check && !options->report && !options->agenda && !options->demo;
+  std::optional<app::DayRange> exportDays;
+  if (options->exportTo) {
+    auto days = app::exportDays(*options->exportTo, clock.today());
+    if (!days) {
+      std::cerr << "almanor: " << days.error().message << "\n" << app::exportUsage();
+      return kUsage;
+    }
+    exportDays = *days;
+  }
+  const bool planner = !options->script && !options->check && !options->report && !options->agenda &&
+                       !options->demo && !options->exportTo && !options->importFrom;
   const StartFailure failed(argc, argv, planner);
   const bool firstRun = planner && chosen && app::isNewDataDirectory(*chosen);
   auto directory = chosen ? app::makeDataDirectory(*chosen) : chosen;
@@ -144,6 +156,9 @@ int almanorMain(int argc, char** argv) {
       std::cerr << "almanor: " << layouts.error().message << "\n";
   }
   if (options->demo) return app::writeDemo(tables, clock.today(), std::cout, std::cerr);
+  if (options->exportTo)
+    return app::exportRecords(*options->exportTo, *exportDays, tables, tables::systemNow(), std::cerr);
+  if (options->importFrom) return app::importFiles(*options->importFrom, tables, clock.today(), std::cout, std::cerr);
   form::FormModules modules(form::FormModules::defaultDirectory());
 
   if (options->report)

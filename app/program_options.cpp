@@ -46,6 +46,19 @@ Result<ProgramOptions> parseProgramOptions(const std::vector<std::string>& args)
     }
     return options;
   }
+  if (!args.empty() && (args[0] == "export" || args[0] == "import")) {
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    if (args[0] == "export") {
+      auto exported = parseExportOptions(rest, options.dataDirectory, options.help);
+      if (!exported) return exported.error();
+      options.exportTo = std::move(*exported);
+    } else {
+      auto imported = parseImportOptions(rest, options.dataDirectory, options.help);
+      if (!imported) return imported.error();
+      options.importFrom = std::move(*imported);
+    }
+    return options;
+  }
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg == "--help" || arg == "-h") {
@@ -93,6 +106,8 @@ std::string usageText() {
          "       almanor --demo DIR\n"
          "       almanor report KIND [OPTIONS] -o FILE.pdf [--data DIR]\n"
          "       almanor agenda [OPTIONS] [--data DIR]\n"
+         "       almanor export --calendar|--todo|--cards FILE [OPTIONS] [--data DIR]\n"
+         "       almanor import FILE... [--data DIR]\n"
          "       almanor --help | --version\n"
          "\n"
          "Starts the planner with FORMFILE (alm.FDL when not given) on the desktop,\n"
@@ -127,7 +142,8 @@ std::string usageText() {
          "Keys: the planner's Help menu, Key map, lists every key and what it does;\n"
          "docs/desktop.md and the manual page almanor(1) describe them.\n"
          "\n" +
-         std::string(reportHelp()) + "\n" + std::string(agendaHelp());
+         std::string(reportHelp()) + "\n" + std::string(agendaHelp()) + "\n" + exportHelp() + "\n" +
+         importHelp();
 }
 
 }  // namespace almanor::app

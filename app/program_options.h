@@ -5,6 +5,7 @@
 //   almanor --demo DIR
 //   almanor report KIND ... -o FILE.pdf [--data DIR]   (app/command_options.h)
 //   almanor agenda ... [--data DIR]
+//   almanor export ... | import FILE... [--data DIR]   (app/exchange_options.h)
 //   almanor --help | --version
 
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "app/command_options.h"
+#include "app/exchange_options.h"
 #include "host/core/result.h"
 
 namespace almanor::app {
@@ -26,6 +28,8 @@ struct ProgramOptions {
   std::optional<std::filesystem::path> demo;  // fill this new folder with a sample (also dataDirectory)
   std::optional<ReportOptions> report;  // write a report to a PDF file
   std::optional<AgendaOptions> agenda;  // list the weeks' appointments and open to-do items
+  std::optional<ExportOptions> exportTo;    // write records to an iCalendar or vCard file
+  std::optional<ImportOptions> importFrom;  // store the records of such files
   bool help = false;
   bool version = false;
 };
