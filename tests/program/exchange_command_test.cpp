@@ -1,0 +1,187 @@
+// almanor export and almanor import, run in the program: a folder's records
+// go out to iCalendar and vCard files and come back into a fresh folder the
+// same, by UID; importing again changes nothing, an edited copy updates, a
+// card whose alias another holds is skipped and named, a broken file stores
+// nothing, and wrong command lines are usage errors.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "host/table/table.h"
+#include "host/table/table_space.h"
+#include "planner/tables/identity.h"
+#include "tests/program/program.h"
+#include "tests/support/temp_folder.h"
+
+namespace almanor {
+namespace {
+
+namespace fs = std::filesystem;
+using almanor::testing::Program;
+using almanor::testing::TempFolder;
+using ::testing::HasSubstr;
+
+// A table's records by UID, each as its fields by name; the TaskNo (drawn
+// anew where a record is added) and the time of the last change left out
+// unless `everything`.
+using Records = std::map<std::string, std::map<std::string, std::string>>;
+
+Records recordsOf(const fs::path& folder, std::string_view file, bool everything = false) {
+  table::TableSpace space(folder);
+  auto t = space.open(file);
+  EXPECT_TRUE(t) << file;
+  if (!t) return {};
+  const table::TableDef& def = (*t)->definition();
+  Records records;
+  EXPECT_TRUE((*t)->forEach([&](table::RecordId, const table::Record& record) {
+    std::map<std::string, std::string> fields;
+    for (std::size_t i = 0; i < record.size(); ++i) {
+      const std::string& name = def.fields[i].name;
+      if (!everything && (name == "TaskNo" || name == tables::kModifiedField)) continue;
+      fields[name] = record[i].toText();
+    }
+    records[fields.at(std::string(tables::kUidField))] = std::move(fields);
+    return Status();
+  }));
+  return records;
+}
+
+void writeText(const fs::path& file, const std::string& text) {
+  std::ofstream out(file, std::ios::binary);
+  out << text;
+}
+
+class ExchangeCommand : public ::testing::Test {
+ protected:
+  // The sample folder of --demo, around 16 August 1994.
+  void SetUp() override { ASSERT_EQ(run({"--demo", source().string()}).first, 0); }
+
+  std::pair<int, std::string> run(const std::vector<std::string>& args) const {
+    Program program(args, runtime_.path());
+    const int status = program.wait(std::chrono::seconds(60));
+    return {status, program.output()};
+  }
+  std::pair<int, std::string> runOn(const fs::path& folder, std::vector<std::string> args) const {
+    args.insert(args.end(), {"--data", folder.string()});
+    return run(args);
+  }
+  // The sample's three files, exported.
+  void exportAll() const {
+    for (const auto& [option, file] : kFiles) {
+      const auto [status, output] = runOn(source(), {"export", option, (base_.path() / file).string()});
+      ASSERT_EQ(status, 0) << output;
+    }
+  }
+  std::vector<std::string> importArgs() const {
+    std::vector<std::string> args{"import"};
+    for (const auto& [option, file] : kFiles) args.push_back((base_.path() / file).string());
+    return args;
+  }
+
+  fs::path source() const { return base_.path() / "source"; }
+  fs::path target() const { return base_.path() / "target"; }
+  fs::path file(const char* name) const { return base_.path() / name; }
+
+  static constexpr std::pair<const char*, const char*> kFiles[] = {
+      {"--calendar", "calendar.ics"}, {"--todo", "todo.ics"}, {"--cards", "cards.vcf"}};
+  static constexpr const char* kTables[] = {"DIARY.DB", "CHORE.DB", "CARD.DB"};
+
+ private:
+  TempFolder base_, runtime_;
+};
+
+TEST_F(ExchangeCommand, RecordsComeBackTheSameInAFreshFolderAndASecondImportChangesNothing) {
+  exportAll();
+  const auto [imported, summary] = runOn(target(), importArgs());
+  ASSERT_EQ(imported, 0) << summary;
+  for (const char* table : kTables) {
+    const Records records = recordsOf(source(), table);
+    EXPECT_FALSE(records.empty()) << table;
+    EXPECT_EQ(recordsOf(target(), table), records) << table;
+  }
+  const auto [checked, findings] = runOn(target(), {"--check"});
+  EXPECT_EQ(checked, 0) << findings;
+
+  std::map<std::string, Records> before;
+  for (const char* table : kTables) before[table] = recordsOf(target(), table, true);
+  const auto [again, secondSummary] = runOn(target(), importArgs());
+  ASSERT_EQ(again, 0) << secondSummary;
+  EXPECT_THAT(secondSummary, HasSubstr("0 added, 0 updated, 0 skipped"));
+  for (const char* table : kTables) EXPECT_EQ(recordsOf(target(), table, true), before[table]) << table;
+}
+
+TEST_F(ExchangeCommand, AnEditedCopyUpdatesItsRecordAndKeepsItsTaskNo) {
+  exportAll();
+  ASSERT_EQ(runOn(target(), importArgs()).first, 0);
+  const fs::path calendar = file("calendar.ics");
+  std::string text = almanor::testing::contentOf(calendar);
+  const std::size_t summary = text.find("SUMMARY:");
+  ASSERT_NE(summary, std::string::npos);
+  text.replace(summary, text.find("\r\n", summary) - summary, "SUMMARY:Moved to the afternoon");
+  writeText(calendar, text);
+  const Records before = recordsOf(target(), "DIARY.DB", true);
+  const auto [status, output] = runOn(target(), {"import", calendar.string()});
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_THAT(output, HasSubstr("0 added, 1 updated, 0 skipped"));
+  const Records after = recordsOf(target(), "DIARY.DB", true);
+  ASSERT_EQ(after.size(), before.size());
+  int changed = 0;
+  for (const auto& [uid, fields] : after) {
+    if (fields == before.at(uid)) continue;
+    ++changed;
+    EXPECT_EQ(fields.at("Name"), "Moved to the afternoon");
+    EXPECT_EQ(fields.at("TaskNo"), before.at(uid).at("TaskNo"));
+  }
+  EXPECT_EQ(changed, 1);
+}
+
+TEST_F(ExchangeCommand, ACardWhoseAliasAnotherHoldsIsSkippedAndNamed) {
+  const std::string alias = recordsOf(source(), "CARD.DB").begin()->second.at("Alias");
+  writeText(file("other.vcf"), "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:from-another-program\r\nFN:Someone\r\n"
+                               "X-ALMANOR-ALIAS:" + alias + "\r\nEND:VCARD\r\n"
+                               "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:new-card\r\nFN:Newcomer\r\nEND:VCARD\r\n");
+  const auto [status, output] = runOn(source(), {"import", file("other.vcf").string()});
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_THAT(output, HasSubstr("the card \"" + alias + "\" is skipped: Key violation"));
+  EXPECT_THAT(output, HasSubstr("1 added, 0 updated, 1 skipped"));
+  EXPECT_TRUE(recordsOf(source(), "CARD.DB").contains("new-card"));
+  EXPECT_FALSE(recordsOf(source(), "CARD.DB").contains("from-another-program"));
+}
+
+TEST_F(ExchangeCommand, AFileWithABrokenLineStoresNothingOfAnyFile) {
+  exportAll();
+  writeText(file("broken.vcf"), "BEGIN:VCARD\r\nVERSION:4.0\r\nFN Nobody\r\nEND:VCARD\r\n");
+  std::vector<std::string> args = importArgs();
+  args.push_back(file("broken.vcf").string());
+  const auto [status, output] = runOn(target(), args);
+  EXPECT_EQ(status, 1);
+  EXPECT_THAT(output, HasSubstr("broken.vcf: Line 3: a line without a colon"));
+  for (const char* table : kTables) EXPECT_TRUE(recordsOf(target(), table).empty()) << table;
+}
+
+TEST_F(ExchangeCommand, WrongCommandLinesAreUsageErrors) {
+  const std::vector<std::string> cases[] = {
+      {"export"},
+      {"export", "--calendar", "a.ics", "--cards", "b.vcf"},
+      {"export", "--todo", "a.ics", "--from", "08/01/94"},
+      {"export", "--calendar", "a.ics", "--from", "soon"},
+      {"export", "--calendar", "a.ics", "--from", "08/20/94", "--to", "08/10/94"},
+      {"import"},
+      {"import", "a.ics", "--colour"},
+  };
+  for (const auto& args : cases) {
+    const auto [status, output] = runOn(target(), args);
+    EXPECT_EQ(status, 2) << args.back() << ": " << output;
+    EXPECT_THAT(output, HasSubstr("Usage: almanor " + args.front())) << output;
+  }
+  EXPECT_FALSE(fs::exists(target()));
+}
+
+}  // namespace
+}  // namespace almanor
