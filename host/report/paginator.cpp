@@ -152,8 +152,11 @@ void Paginator::place(const Block& whole) {
   if (stopped_) return;
   const Block block = fromFirstBand(whole);
   if (block.empty()) return;
-  const int total = height(block);
-  if (!fresh_ && (block.front().band->newPage || (y_ + total > bodyBottom_ && total <= freshRoom()))) {
+  // A block taller than both this page's room and a fresh page's is placed
+  // unit by unit however tall it is: its height is taken no further.
+  const int fresh = freshRoom();
+  const int total = height(block, std::max(bodyBottom_ - y_, fresh));
+  if (!fresh_ && (block.front().band->newPage || (y_ + total > bodyBottom_ && total <= fresh))) {
     breakPage();
   }
   if (y_ + total <= bodyBottom_) {
@@ -206,9 +209,10 @@ std::vector<Paginator::Block> Paginator::units(const Block& block) const {
   return found;
 }
 
-int Paginator::height(const Block& block) const {
+int Paginator::height(const Block& block, std::int64_t enough) const {
   std::int64_t total = 0;
   for (const Pending& p : block) {
+    if (total > enough) break;
     if (p.what == Pending::What::Band) total += build(*p.band, p.record).height;
   }
   return clampHeight(total);

@@ -21,6 +21,7 @@
 // band with them; what lies below them moves down. Pages after the end page
 // are not made, and a report that runs past its deadline stops with an error.
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <vector>
@@ -65,6 +66,7 @@ class Paginator {
     const table::Record* record = nullptr;
   };
   using Block = std::vector<Pending>;
+  static constexpr std::int64_t kUnbounded = INT64_MAX;
   // A group whose key has begun and not yet ended, with the record it began on.
   struct OpenGroup {
     const Group* group;
@@ -87,7 +89,9 @@ class Paginator {
   Block fromFirstBand(const Block& block);
   std::vector<Block> units(const Block& block) const;
   void mark(const Pending& p);
-  int height(const Block& block) const;
+  // The height of the block's bands; once it passes `enough`, only that it
+  // is taller.
+  int height(const Block& block, std::int64_t enough = kUnbounded) const;
   bool startsHere(const Block& unit) const;
   int freshRoom() const;
   void putAll(const Block& block);

@@ -66,14 +66,20 @@ QTextDocument& RichTextDevice::document(const std::string& text, TextFormat form
     option_ = doc_->defaultTextOption();
     option_.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   }
-  // Emptied first: every setting below lays the document out again.
-  doc_->clear();
-  doc_->setDefaultFont(fontOf(font));
-  QTextOption option = option_;
-  if (format == TextFormat::Plain) option.setAlignment(alignmentOf(align));
-  doc_->setDefaultTextOption(option);
-  // The width first: the text is then laid out once, at its width.
-  doc_->setTextWidth(width);
+  // The settings first, so that the text is laid out once, with them. Each
+  // setting lays the document out again: it is emptied before they change,
+  // and they are left as they are for texts of the same font and width.
+  const Settings wanted{font, format == TextFormat::Plain ? alignmentOf(align) : option_.alignment(),
+                        width};
+  if (settings_ != wanted) {
+    doc_->clear();
+    doc_->setDefaultFont(fontOf(font));
+    QTextOption option = option_;
+    option.setAlignment(wanted.alignment);
+    doc_->setDefaultTextOption(option);
+    doc_->setTextWidth(width);
+    settings_ = wanted;
+  }
   if (format == TextFormat::Plain) {
     doc_->setPlainText(QString::fromStdString(text));
   } else {

@@ -10,6 +10,7 @@
 #include <QTextOption>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "host/report/font_style.h"
@@ -49,10 +50,19 @@ class RichTextDevice {
   };
   const Made& madeFor(const FontStyle& spec) const;
 
+  // What the document was last set up with.
+  struct Settings {
+    FontStyle font;
+    Qt::Alignment alignment;
+    int width = 0;
+    bool operator==(const Settings&) const = default;
+  };
+
   mutable QImage device_;
   mutable std::deque<Made> made_;  // a deque: what it holds stays where it is
   mutable std::unique_ptr<QTextDocument> doc_;
   mutable QTextOption option_;  // the document's own, wrapping as above
+  mutable std::optional<Settings> settings_;
 };
 
 Qt::Alignment alignmentOf(Align align);
