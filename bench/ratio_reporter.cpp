@@ -79,7 +79,7 @@ void RatioReporter::Finalize() {
 void RatioReporter::printTable(std::ostream& out) const {
   out << "\nWall time in ms beside the floor (plain SQLite doing the same data work)\n";
   char line[160];
-  std::snprintf(line, sizeof line, "%-28s %12s %12s %12s %8s\n", "benchmark", "appointments",
+  std::snprintf(line, sizeof line, "%-32s %12s %12s %12s %8s\n", "benchmark", "appointments",
                 "ours", "floor", "ratio");
   out << line;
   for (const std::string& name : order_) {
@@ -87,7 +87,7 @@ void RatioReporter::printTable(std::ostream& out) const {
     for (const auto& [size, ours] : figures_.at(name)) {
       const Figure* floor = figure(floorOf(name), size);
       std::snprintf(
-          line, sizeof line, "%-28s %12lld %12.3f %12s %8s\n", name.c_str(),
+          line, sizeof line, "%-32s %12lld %12.3f %12s %8s\n", name.c_str(),
           static_cast<long long>(size), ours.milliseconds,
           floor ? formatted("%.3f", floor->milliseconds).c_str() : "-",
           floor ? formatted("%.1f", ours.milliseconds / floor->milliseconds).c_str() : "-");
@@ -118,11 +118,21 @@ void RatioReporter::printGoals(std::ostream& out) const {
         << " within 1.5x the same at 1,000: " << verdict(ratio(name, kLarge, name, kSmall), 1.5)
         << "\n";
   }
-  const Figure* layout = figure("BM_CalendarReport_Layout", kLarge);
-  out << "  BM_CalendarReport_Layout (ALMCTP) within 2 s: "
-      << verdict(layout ? std::optional<double>(layout->milliseconds / 1000) : std::nullopt, 2,
-                 " s")
-      << "\n";
+  // The calendar's layout, and the whole report as `almanor report` makes it.
+  struct TimedGoal {
+    const char* benchmark;
+    const char* layout;
+    double seconds;
+  };
+  for (const TimedGoal& goal : {TimedGoal{"BM_CalendarReport_Layout", "ALMCTP", 2},
+                                TimedGoal{"BM_CalendarReport", "ALMCTP", 2},
+                                TimedGoal{"BM_CalendarReport_Descriptions", "ALMCDP", 3}}) {
+    const Figure* timed = figure(goal.benchmark, kLarge);
+    out << "  " << goal.benchmark << " (" << goal.layout << ") within " << goal.seconds << " s: "
+        << verdict(timed ? std::optional<double>(timed->milliseconds / 1000) : std::nullopt,
+                   goal.seconds, " s")
+        << "\n";
+  }
   for (const auto& [size, data] : bench_.usedData()) {
     if (size != kLarge) continue;
     out << "  DIARY.DB within 1.5x the floor's file: "
