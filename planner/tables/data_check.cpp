@@ -269,7 +269,8 @@ class Checker {
     }
     std::optional<Value> previous;
     while (auto current = sorted->next()) {
-      const auto& [id, uid] = *current;
+      const table::RecordId id = current->first;
+      const Value& uid = current->second;
       if (uid.isBlank()) {
         addForRecord(file, [&] { return recordAt(t->positionOf(id)); }, "the record has no UID");
       } else if (previous == uid) {

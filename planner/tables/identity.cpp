@@ -75,7 +75,7 @@ std::string modifiedText(std::chrono::sys_seconds time) {
   return text.data();
 }
 
-void installIdentityStamps(table::TableSpace& space, Now now) {
+void installIdentityStamps(table::TableSpace& space, const Now& now) {
   for (std::string_view file : kIdentified) {
     auto def = space.definition(file);
     if (!def) continue;  // the set-up reports it

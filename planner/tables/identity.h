@@ -43,7 +43,7 @@ std::string newUuid();
 std::string modifiedText(std::chrono::sys_seconds time);
 
 // Gives each of the identified tables of `tables` its stamp.
-void installIdentityStamps(table::TableSpace& tables, Now now);
+void installIdentityStamps(table::TableSpace& tables, const Now& now);
 
 // Every record of the identified tables with a blank UID or Modified
 // written again, so that the stamp fills them: one write batch per table.
