@@ -33,6 +33,18 @@ class IdentityStamp {
   Now now_;
 };
 
+// The records whose UID is blank. They come first in the UID's index, so a
+// table where every record has one costs one search; the walk's read of the
+// table ends here, before any write.
+Result<std::vector<table::RecordId>> blankUids(const table::Table& t, std::size_t uid) {
+  auto walk = t.walkSorted(uid);
+  if (!walk) return walk.error();
+  std::vector<table::RecordId> blank;
+  for (auto next = walk->next(); next && next->second.isBlank(); next = walk->next()) blank.push_back(next->first);
+  if (!walk->status()) return walk->status().error();
+  return blank;
+}
+
 }  // namespace
 
 std::vector<table::FieldDef> identityFields() {
@@ -91,18 +103,13 @@ Status fillIdentities(table::TableSpace& space) {
     if (!opened) return opened.error();
     table::Table& t = **opened;
     const auto uid = t.definition().fieldIndex(kUidField);
-    const auto modified = t.definition().fieldIndex(kModifiedField);
-    if (!uid || !modified) return fail("The table " + t.fileName() + " has no field " + std::string(kUidField));
-    std::vector<table::RecordId> blank;
-    Status read = t.forEach([&](table::RecordId id, const table::Record& record) -> Status {
-      if (record[*uid].isBlank() || record[*modified].isBlank()) blank.push_back(id);
-      return {};
-    });
-    if (!read) return read;
-    if (blank.empty()) continue;
+    if (!uid) return fail("The table " + t.fileName() + " has no field " + std::string(kUidField));
+    auto blank = blankUids(t, *uid);
+    if (!blank) return blank.error();
+    if (blank->empty()) continue;
     auto batch = table::WriteBatch::begin(*opened);
     if (!batch) return batch.error();
-    for (table::RecordId id : blank) {
+    for (table::RecordId id : *blank) {
       auto record = t.read(id);
       if (!record) return record.error();
       // A record the table refuses as it stands (a blank key an older

@@ -45,8 +45,9 @@ std::string modifiedText(std::chrono::sys_seconds time);
 // Gives each of the identified tables of `tables` its stamp.
 void installIdentityStamps(table::TableSpace& tables, const Now& now);
 
-// Every record of the identified tables with a blank UID or Modified
-// written again, so that the stamp fills them: one write batch per table.
+// Every record of the identified tables with a blank UID written again, so
+// that the stamp fills it and Modified: one write batch per table, the
+// records found through the UID's index.
 // A record the table refuses as it stands (a blank key an older program
 // stored) is left as it is: the data check names it.
 Status fillIdentities(table::TableSpace& tables);

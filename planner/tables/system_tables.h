@@ -44,7 +44,7 @@ const table::TableDef& definitionOf(std::string_view file);
 // DIARY.DB and CHORE.DB is raised to it.
 // Last it gives DIARY.DB, CHORE.DB and CARD.DB their identity stamps
 // (identity.h), the time of each write from `now`, and fills every blank
-// UID and Modified, one write batch per table.
+// UID, one write batch per table.
 Status setUpDataDirectory(table::TableSpace& tables, const Now& now = systemNow);
 
 // Copies into the data directory each report layout (NAME.layout) of the
