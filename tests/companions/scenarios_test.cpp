@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +59,39 @@ TEST_P(CompanionScenario, Runs) {
               .today = testing::isoDate("1994-08-16"),  // a Tuesday
               .removed = s.removed,
               .failedStarts = s.failedStarts});
+}
+
+// The UID of each appointment by its TaskNo.
+std::map<std::string, std::string> uidsByTaskNo(table::TableSpace& space) {
+  auto diary = *space.open("DIARY.DB");
+  const table::TableDef& def = diary->definition();
+  std::map<std::string, std::string> uids;
+  EXPECT_TRUE(diary->forEach([&](table::RecordId, const table::Record& r) {
+    uids[r[*def.fieldIndex("TaskNo")].toText()] = r[*def.fieldIndex("UID")].toText();
+    return Status();
+  }));
+  return uids;
+}
+
+TEST(CompanionIdentity, AnAppointmentInsertedThroughTheFormGetsAUidOfItsOwnAndEditsKeepTheirs) {
+  testing::ScenarioFolder folder;
+  seedDataSet(folder.space());
+  const auto before = uidsByTaskNo(folder.space());
+  folder.run({.script = std::filesystem::path(COMPANION_SCRIPT_DIR) / "diary_records.alm",
+              .forms = COMPANION_FORM_DIR,
+              .today = testing::isoDate("1994-08-16")});
+  int added = 0;
+  std::set<std::string> seen;
+  for (const auto& [taskNo, uid] : uidsByTaskNo(folder.space())) {
+    EXPECT_FALSE(uid.empty()) << taskNo;
+    EXPECT_TRUE(seen.insert(uid).second) << uid;
+    if (before.contains(taskNo)) {
+      EXPECT_EQ(uid, before.at(taskNo)) << taskNo;
+    } else {
+      ++added;
+    }
+  }
+  EXPECT_GT(added, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Companions, CompanionScenario, ::testing::ValuesIn(kScenarios),
