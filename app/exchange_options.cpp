@@ -20,6 +20,19 @@ Result<Date> dayOf(std::string_view option, const std::string& text, Date today)
   return *day;
 }
 
+// An option whose value goes into `target`.
+template <typename T>
+ValueOption into(std::optional<T>& target) {
+  return [&target](const std::string&, const std::string& value) {
+    target = T(value);
+    return Status{};
+  };
+}
+
+std::map<std::string, std::function<void()>> helpFlags(bool& help) {
+  return {{"--help", [&help] { help = true; }}, {"-h", [&help] { help = true; }}};
+}
+
 }  // namespace
 
 std::string_view exportUsage() { return kExportUsage; }
@@ -69,21 +82,10 @@ Result<ExportOptions> parseExportOptions(const std::vector<std::string>& args,
       {"--calendar", target(ExportOptions::What::Calendar)},
       {"--todo", target(ExportOptions::What::ToDo)},
       {"--cards", target(ExportOptions::What::Cards)},
-      {"--from", [&](const std::string&, const std::string& value) {
-         options.from = value;
-         return Status{};
-       }},
-      {"--to", [&](const std::string&, const std::string& value) {
-         options.to = value;
-         return Status{};
-       }},
-      {"--data", [&](const std::string&, const std::string& value) {
-         dataDirectory = value;
-         return Status{};
-       }}};
-  const std::map<std::string, std::function<void()>> flags = {{"--help", [&] { help = true; }},
-                                                              {"-h", [&] { help = true; }}};
-  Status read = readWords(args, valued, flags, [](const std::string& word) -> Status {
+      {"--from", into(options.from)},
+      {"--to", into(options.to)},
+      {"--data", into(dataDirectory)}};
+  Status read = readWords(args, valued, helpFlags(help), [](const std::string& word) -> Status {
     return fail("unexpected argument " + word);
   });
   if (read && !help) {
@@ -100,14 +102,8 @@ Result<ImportOptions> parseImportOptions(const std::vector<std::string>& args,
                                          std::optional<std::filesystem::path>& dataDirectory,
                                          bool& help) {
   ImportOptions options;
-  const std::map<std::string, ValueOption> valued = {
-      {"--data", [&](const std::string&, const std::string& value) {
-         dataDirectory = value;
-         return Status{};
-       }}};
-  const std::map<std::string, std::function<void()>> flags = {{"--help", [&] { help = true; }},
-                                                              {"-h", [&] { help = true; }}};
-  Status read = readWords(args, valued, flags, [&](const std::string& word) -> Status {
+  Status read = readWords(args, {{"--data", into(dataDirectory)}}, helpFlags(help),
+                          [&](const std::string& word) -> Status {
     options.files.emplace_back(word);
     return {};
   });
