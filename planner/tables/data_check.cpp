@@ -47,6 +47,16 @@ bool sameLayout(const table::TableDef& stored, const table::TableDef& expected) 
                     });
 }
 
+// A table written before its records had identities: the expected fields
+// but the trailing UID and Modified.
+bool lacksIdentities(const table::TableDef& stored, const table::TableDef& expected) {
+  const std::size_t identities = identityFields().size();
+  if (!expected.fieldIndex(kUidField) || expected.fields.size() != stored.fields.size() + identities) return false;
+  table::TableDef without = expected;
+  without.fields.resize(stored.fields.size());
+  return sameLayout(stored, without);
+}
+
 std::string recordAt(std::int64_t position) {
   return "record " + std::to_string(position);
 }
@@ -130,7 +140,10 @@ class Checker {
       return nullptr;
     }
     if (!sameLayout((*table)->definition(), definitionOf(file))) {
-      add(file, "", "the table does not have the fields and key Almanor expects");
+      add(file, "",
+          lacksIdentities((*table)->definition(), definitionOf(file))
+              ? "the table has no UID and Modified fields yet; the next start of Almanor adds them"
+              : "the table does not have the fields and key Almanor expects");
       return nullptr;
     }
     if (Status checked = (*table)->quickCheck(); !checked) {

@@ -23,7 +23,8 @@ std::string describe(const Finding& finding);
 
 // Reads every table of the folder; never writes. It finds:
 // - a missing folder or table, a table that does not open, has other fields
-//   or fails SQLite's quick check;
+//   (one written before records had a UID and Modified is named as such:
+//   the next start adds them) or fails SQLite's quick check;
 // - a TaskNo held by two records of DIARY.DB and CHORE.DB together, or one
 //   that is not a whole number above 0; LastTaskNo below the highest TaskNo;
 // - VAR.DB without exactly one record, or a WeekEndingDate that is not a

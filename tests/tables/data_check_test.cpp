@@ -223,6 +223,14 @@ const Damage kDamages[] = {
        setField(s, "DIARY.DB", 4, "UID", Value::alpha("twice"));
      },
      Eq("DIARY.DB, UID twice: another record holds the same UID")},
+    {"TableFromBeforeIdentities",
+     [](table::TableSpace& s) {
+       table::TableDef older = definitionOf("CARD.DB");
+       older.fields.resize(older.fields.size() - 2);
+       ASSERT_TRUE(s.remove("CARD.DB"));
+       ASSERT_TRUE(s.create("CARD.DB", older));
+     },
+     Eq("CARD.DB: the table has no UID and Modified fields yet; the next start of Almanor adds them")},
     {"WeekTableRenamed",
      [](table::TableSpace& s) { setField(s, "TUE.DB", 1, "Name", Value::alpha("Called")); },
      Eq("TUE.DB: its rows are not the ones the last rebuild wrote (record 1 shows TaskNo 3 "
