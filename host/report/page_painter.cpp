@@ -14,9 +14,16 @@ QRect rectOf(const Rect& r) {
 }  // namespace
 
 void PagePainter::paint(QPainter& painter, const Page& page) const {
+  // A font given to the painter is looked up again for its device: it is
+  // given only when a text's font differs from the one before on the page.
+  const FontStyle* font = nullptr;
   for (const auto& e : page.elements) {
     switch (e.kind) {
       case ElementKind::Text:
+        if (!font || *font != e.font) {
+          painter.setFont(device_.fontOf(e.font));
+          font = &e.font;
+        }
         text(painter, e);
         break;
       case ElementKind::WrappedText:
@@ -40,7 +47,6 @@ void PagePainter::paint(QPainter& painter, const Page& page) const {
 
 void PagePainter::text(QPainter& painter, const PageElement& e) const {
   painter.setPen(Qt::black);
-  painter.setFont(device_.fontOf(e.font));
   painter.drawText(rectOf(e.box),
                    static_cast<int>(alignmentOf(e.align) | Qt::AlignTop | Qt::TextSingleLine),
                    QString::fromStdString(e.text));

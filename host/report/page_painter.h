@@ -13,6 +13,7 @@ class PagePainter {
   void paint(QPainter& painter, const Page& page) const;
 
  private:
+  // Plain text on one line, in the painter's font (the element's).
   void text(QPainter& painter, const PageElement& e) const;
   // The part of a wrapped text its box shows, from its offset on.
   void wrapped(QPainter& painter, const PageElement& e, TextFormat format) const;
