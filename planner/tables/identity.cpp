@@ -79,7 +79,8 @@ std::string modifiedText(std::chrono::sys_seconds time) {
   const auto days = std::chrono::floor<std::chrono::days>(time);
   const std::chrono::year_month_day day{days};
   const std::chrono::hh_mm_ss clock{time - days};
-  std::array<char, 20> text{};
+  // Room for every value the types could hold, so the compiler sees no truncation.
+  std::array<char, 80> text{};
   std::snprintf(text.data(), text.size(), "%04d%02u%02uT%02d%02d%02dZ", static_cast<int>(day.year()),
                 static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()),
                 static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
