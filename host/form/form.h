@@ -242,6 +242,7 @@ class Form {
 
 // The one C entry point of a form module: creates its form for an engine.
 // Never lets an exception out; nothing on failure.
+// NOLINTBEGIN(bugprone-macro-parentheses): it reads `Form* name(` as a product
 #define ALMANOR_FORM_ENTRY(FormClass)                                              \
   extern "C" __attribute__((visibility("default"))) almanor::form::Form*           \
   almanor_create_form(almanor::form::Engine* engine) noexcept {                    \
@@ -251,3 +252,4 @@ class Form {
       return nullptr;                                                              \
     }                                                                              \
   }
+// NOLINTEND(bugprone-macro-parentheses)

@@ -69,7 +69,8 @@ std::string FormObject::path() const {
   std::string result;
   for (const FormObject* o = this; o && o->container_; o = o->container_) {
     if (o->name_.empty()) continue;
-    result = result.empty() ? o->name_ : o->name_ + "." + result;
+    if (!result.empty()) result.insert(0, 1, '.');
+    result.insert(0, o->name_);
   }
   return result;
 }
@@ -171,7 +172,7 @@ Value FormObject::value() const {
   return stored_;
 }
 
-Status FormObject::setValue(Value value) { return FieldInput::store(*this, value); }
+Status FormObject::setValue(const Value& value) { return FieldInput::store(*this, value); }
 
 std::string FormObject::displayText() const {
   if (kind_ == ObjectKind::EditRegion && container_) return container_->displayText();

@@ -138,7 +138,7 @@ class FormObject {
   // becomes a new record). Raises newValue. Fails (with a message) for a
   // value that does not fit the field and for a calculated field. On a
   // text, label or button it sets the text.
-  Status setValue(Value value);
+  Status setValue(const Value& value);
   // What the object shows, in its display format (the typed text while the
   // user edits it).
   std::string displayText() const;

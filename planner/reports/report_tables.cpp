@@ -1,6 +1,7 @@
 #include "planner/reports/report_tables.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -195,14 +196,14 @@ Status fillCalendar(const table::Table& diary, const std::shared_ptr<table::Tabl
   if (!batch) return batch.error();
   if (Status s = rep->clear(); !s) return s;
   const bool openEnd = weeksSpan <= 0;
-  const Date endDate = openEnd ? kLastDate + 1 : startDate + 7 * weeksSpan;
+  const Date endDate = openEnd ? kLastDate + 1 : startDate + std::int64_t{7} * weeksSpan;
   CalendarWalk walk(std::move(*rows), startDate, openEnd);
   if (Status s = walkDiary(diary, startDate, endDate, walk); !s) return s;
   if (Status s = walk.finish(); !s) return s;
   return batch->commit();
 }
 
-std::optional<Notice> runQuery(table::TableSpace& tables, table::Query query,
+std::optional<Notice> runQuery(table::TableSpace& tables, const table::Query& query,
                                std::string_view answer) {
   if (Status ran = table::executeQBE(tables, query, answer); !ran) {
     return Notice{"Error", ran.error().message};

@@ -1,5 +1,6 @@
 // The layouts of the reports the reports form runs, each on every table it
 // may be handed, in a data directory set up as the program sets it up.
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -295,7 +296,7 @@ TEST_F(ShippedLayouts, CalendarsKeepEachDayOnOnePageAndHeadEveryContinuedWeek) {
     for (int slot = 0; slot < std::max(appointments, 2); ++slot) {
       table::Record r(def.fields.size());
       set(r, "Date", Value::date(when));
-      set(r, "WeekStart", Value::date(monday + d / 7 * 7));
+      set(r, "WeekStart", Value::date(monday + std::int64_t{d / 7} * 7));
       if (slot < appointments) {
         const std::string name = "Appointment " + std::to_string(++number);
         dayOf[name] = valueText(Value::date(when), ValueFormat::Short);

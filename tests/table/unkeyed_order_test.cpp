@@ -57,7 +57,8 @@ TEST_F(UnkeyedTable, ManyInsertsIntoOneGapKeepTheirOrder) {
   append(-2);
   ASSERT_TRUE(cursor.home());
   std::vector<double> expected{-1};
-  for (double n = 0; n < 600; ++n) {  // each after the one before: the gap keeps halving
+  for (int i = 0; i < 600; ++i) {  // each after the one before: the gap keeps halving
+    const double n = i;
     ASSERT_TRUE(cursor.insertAfterRecord());
     ASSERT_TRUE(cursor.setField("N", Value::number(n)));
     expected.push_back(n);
