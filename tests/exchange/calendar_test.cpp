@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "host/core/memo_html.h"
@@ -24,20 +25,37 @@ Date day(int y, unsigned m, unsigned d) {
 // The machine's zone for one test: times in UTC or a named zone are read in it.
 class Zone {
  public:
-  explicit Zone(const char* tz) : old_(std::getenv("TZ") ? std::getenv("TZ") : "") {
+  explicit Zone(const char* tz) {
+    if (const char* old = std::getenv("TZ")) old_ = old;
     setenv("TZ", tz, 1);
     tzset();
   }
   ~Zone() {
-    setenv("TZ", old_.c_str(), 1);
+    if (old_) {
+      setenv("TZ", old_->c_str(), 1);
+    } else {
+      unsetenv("TZ");
+    }
     tzset();
   }
   Zone(const Zone&) = delete;
   Zone& operator=(const Zone&) = delete;
 
  private:
-  std::string old_;
+  std::optional<std::string> old_;  // nothing: TZ was not set
 };
+
+// A zone set for one test leaves the machine's zone as it found it, unset
+// included: an empty TZ would be UTC for the tests that follow.
+TEST(CalendarZone, PutsBackAnUnsetZone) {
+  const char* before = std::getenv("TZ");
+  const std::optional<std::string> kept = before ? std::optional<std::string>(before) : std::nullopt;
+  unsetenv("TZ");
+  { const Zone zone("UTC0"); }
+  EXPECT_EQ(std::getenv("TZ"), nullptr);
+  if (kept) setenv("TZ", kept->c_str(), 1);
+  tzset();
+}
 
 table::Record record(const char* file, const std::map<std::string, Value>& fields) {
   const table::TableDef& def = tables::definitionOf(file);
