@@ -220,6 +220,7 @@ std::string foldLine(std::string_view line) {
   while (line.size() > room) {
     std::size_t cut = room;
     while (cut > 0 && isContinuationByte(line[cut])) --cut;
+    if (cut == 0) cut = room;  // no character starts in reach: bytes that are not UTF-8
     out += line.substr(0, cut);
     out += "\r\n ";
     line.remove_prefix(cut);

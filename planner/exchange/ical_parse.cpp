@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "host/core/utf8.h"
 #include "host/core/value.h"
 #include "planner/exchange/content_line.h"
 
@@ -53,6 +54,8 @@ Result<std::vector<ParsedCalendar>> parseCalendars(std::string_view text) {
   ParsedCalendar current;
   std::vector<Open> open;
   for (const UnfoldedLine& unfolded : *lines) {
+    // iCalendar is UTF-8 throughout (RFC 5545 names no other charset).
+    if (!isValidUtf8(unfolded.text)) return lineError(unfolded.line, "text that is not UTF-8");
     auto line = parseContentLine(unfolded);
     if (!line) return line.error();
     const std::string component = unescapeText(line->value);

@@ -312,6 +312,8 @@ TEST(Calendar, BrokenFilesAreErrorsNamingTheLine) {
       {"VERSION:2.0\r\n", "Line 1: a line outside any BEGIN:VCALENDAR and END:VCALENDAR"},
       {calendar(event + "DTSTART;VALUE=DATE:00000101\r\nEND:VEVENT\r\n"),
        "Line 4: an event on a day the planner cannot store"},
+      {calendar(event + "DTSTART;VALUE=DATE:20240101\r\nSUMMARY:Caf\xE9\r\nEND:VEVENT\r\n"),
+       "Line 7: text that is not UTF-8"},
   };
   for (const Case& c : cases) {
     auto read = readCalendar(c.text, kAllTime);

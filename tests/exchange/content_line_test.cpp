@@ -45,6 +45,18 @@ TEST(ContentLine, FoldsAt75OctetsWithoutSplittingACharacter) {
   EXPECT_EQ(unescapeText(parsed->value), note);
 }
 
+// Bytes that are not UTF-8 (a run of continuation bytes) still fold, at 75
+// octets, and unfold to what they were.
+TEST(ContentLine, FoldsARunOfStrayContinuationBytes) {
+  const std::string value(200, '\x80');
+  const std::string folded = foldLine(value);
+  for (const std::string& physical : physicalLines(folded)) EXPECT_LE(physical.size(), 75U);
+  auto unfolded = unfoldLines(folded);
+  ASSERT_TRUE(unfolded) << unfolded.error().message;
+  ASSERT_EQ(unfolded->size(), 1U);
+  EXPECT_EQ(unfolded->front().text, value);
+}
+
 TEST(ContentLine, ReadsGroupsParametersAndQuotedValues) {
   auto parsed =
       parseContentLine({7, "item1.tel;Type=\"work,voice\";PREF=1;x-note=\"a:b;c\":tel:+1-555"});
