@@ -4,6 +4,7 @@
 #include <cctype>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -110,14 +111,42 @@ std::string lowerExtension(const std::filesystem::path& path) {
   return ext;
 }
 
+// Files larger than this are not read: no planner's export comes near it,
+// and the whole file and its lines are held at once.
+constexpr std::size_t kLargestFile = std::size_t{64} << 20;
+
+// The bytes of a regular file of at most kLargestFile (a directory, a pipe
+// or a device is refused before it is opened: a pipe would wait, a device
+// could never end).
+Result<std::string> fileText(const std::filesystem::path& path) {
+  std::error_code code;
+  const std::filesystem::file_status status = std::filesystem::status(path, code);
+  if (code || !std::filesystem::exists(status))
+    return fail("The file " + path.string() + " cannot be read");
+  if (!std::filesystem::is_regular_file(status))
+    return fail(path.string() + " is not a file");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return fail("The file " + path.string() + " cannot be read");
+  std::string text;
+  std::vector<char> chunk(std::size_t{1} << 16);
+  while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0) {
+    text.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kLargestFile) {
+      return fail("The file " + path.string() + " is larger than " +
+                  std::to_string(kLargestFile >> 20) + " MB");
+    }
+  }
+  if (in.bad()) return fail("The file " + path.string() + " cannot be read");
+  return text;
+}
+
 // One file read into `incoming`, by its extension or, for another name, by
 // the component it begins with.
 Status readFile(const std::filesystem::path& path, exchange::DateRange range, Incoming& appointments,
                 Incoming& toDos, Incoming& cards) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return fail("The file " + path.string() + " cannot be read");
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return fail("The file " + path.string() + " cannot be read");
+  auto bytes = fileText(path);
+  if (!bytes) return bytes.error();
+  const std::string& text = *bytes;
   const std::string ext = lowerExtension(path);
   const bool calendar = ext == ".ics" || (ext != ".vcf" && startsWithWord(text, "BEGIN:VCALENDAR"));
   const bool vcards = ext == ".vcf" || (ext != ".ics" && startsWithWord(text, "BEGIN:VCARD"));

@@ -2,10 +2,12 @@
 // go out to iCalendar and vCard files and come back into a fresh folder the
 // same, by UID; importing again changes nothing, an edited copy updates, a
 // card whose alias another holds is skipped and named, a broken file stores
-// nothing, and wrong command lines are usage errors.
+// nothing, neither does what is not a file or is too large, and wrong
+// command lines are usage errors.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -162,6 +164,31 @@ TEST_F(ExchangeCommand, AFileWithABrokenLineStoresNothingOfAnyFile) {
   const auto [status, output] = runOn(target(), args);
   EXPECT_EQ(status, 1);
   EXPECT_THAT(output, HasSubstr("broken.vcf: Line 3: a line without a colon"));
+  for (const char* table : kTables) EXPECT_TRUE(recordsOf(target(), table).empty()) << table;
+}
+
+// A pipe would wait for a writer and a device never ends: only regular
+// files, and none past the size the import holds, are read.
+TEST_F(ExchangeCommand, WhatIsNotAFileOrTooLargeIsRefusedAtOnce) {
+  fs::create_directory(file("folder.ics"));
+  ASSERT_EQ(mkfifo(file("pipe.vcf").c_str(), 0600), 0);
+  {
+    std::ofstream huge(file("huge.vcf"), std::ios::binary);
+    const std::string block(std::size_t{1} << 20, 'a');
+    for (int i = 0; i < 65; ++i) huge << block;
+  }
+  const std::pair<std::string, std::string> cases[] = {
+      {file("folder.ics").string(), "folder.ics is not a file"},
+      {file("pipe.vcf").string(), "pipe.vcf is not a file"},
+      {"/dev/zero", "/dev/zero is not a file"},
+      {file("huge.vcf").string(), "huge.vcf is larger than 64 MB"},
+  };
+  for (const auto& [path, message] : cases) {
+    const auto [status, output] = runOn(target(), {"import", path});
+    EXPECT_EQ(status, 1) << path << ": " << output;
+    EXPECT_THAT(output, HasSubstr(message));
+    EXPECT_THAT(output, HasSubstr("Nothing was imported."));
+  }
   for (const char* table : kTables) EXPECT_TRUE(recordsOf(target(), table).empty()) << table;
 }
 
