@@ -1,6 +1,8 @@
 #include "planner/exchange/calendar_reader.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 #include <map>
 #include <string>
 
@@ -66,15 +68,15 @@ struct Placed {
   std::size_t line;  // its BEGIN line
 };
 
-// The VEVENTs and VTODOs directly in the calendar, in order.
-std::vector<Placed> eventsAndToDos(const ParsedCalendar& parsed) {
+// The components of the kinds directly in the calendar, in order.
+std::vector<Placed> componentsOf(const ParsedCalendar& parsed,
+                                 std::initializer_list<icalcomponent_kind> kinds) {
   std::vector<Placed> found;
   icalcomponent* calendar = parsed.calendar.get();
   std::size_t index = 0;
   for (icalcomponent* c = icalcomponent_get_first_component(calendar, ICAL_ANY_COMPONENT); c;
        c = icalcomponent_get_next_component(calendar, ICAL_ANY_COMPONENT), ++index) {
-    const icalcomponent_kind kind = icalcomponent_isa(c);
-    if (kind != ICAL_VEVENT_COMPONENT && kind != ICAL_VTODO_COMPONENT) continue;
+    if (std::ranges::find(kinds, icalcomponent_isa(c)) == kinds.end()) continue;
     found.push_back(
         {c, index < parsed.componentLines.size() ? parsed.componentLines[index] : parsed.line});
   }
@@ -86,7 +88,12 @@ class Reader {
   explicit Reader(DateRange range) : range_(range) {}
 
   Status read(const ParsedCalendar& parsed) {
-    const std::vector<Placed> placed = eventsAndToDos(parsed);
+    for (const Placed& zone : componentsOf(parsed, {ICAL_VTIMEZONE_COMPONENT})) {
+      if (Status checked = checkZoneRules(zone.component); !checked)
+        return lineError(zone.line, checked.error().message);
+    }
+    const std::vector<Placed> placed =
+        componentsOf(parsed, {ICAL_VEVENT_COMPONENT, ICAL_VTODO_COMPONENT});
     std::map<std::string, std::vector<icaltimetype>> replaced;
     for (const Placed& p : placed) {
       if (isReplacement(p.component))

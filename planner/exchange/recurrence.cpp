@@ -50,6 +50,30 @@ bool sameOccurrence(icaltimetype a, icaltimetype b) {
   return icaltime_compare(a, b) == 0;
 }
 
+Status checkZoneRules(icalcomponent* zone) {
+  constexpr int kYearsWalked = 100;
+  for (icalcomponent* part = icalcomponent_get_first_component(zone, ICAL_ANY_COMPONENT); part;
+       part = icalcomponent_get_next_component(zone, ICAL_ANY_COMPONENT)) {
+    const icaltimetype start = icalcomponent_get_dtstart(part);
+    if (icaltime_is_null_time(start)) continue;
+    for (icalproperty* p = icalcomponent_get_first_property(part, ICAL_RRULE_PROPERTY); p;
+         p = icalcomponent_get_next_property(part, ICAL_RRULE_PROPERTY)) {
+      const IcalRecurIterator iterator(icalrecur_iterator_new(icalproperty_get_rrule(p), start));
+      if (!iterator) return fail("a time zone rule libical does not read");
+      std::size_t changes = 0;
+      for (icaltimetype next = icalrecur_iterator_next(iterator.get());
+           !icaltime_is_null_time(next) && next.year - start.year < kYearsWalked;
+           next = icalrecur_iterator_next(iterator.get())) {
+        if (++changes > kZoneChangeLimit) {
+          return fail("a time zone whose rule changes more than " +
+                      std::to_string(kZoneChangeLimit) + " times in a hundred years");
+        }
+      }
+    }
+  }
+  return {};
+}
+
 bool recurs(icalcomponent* event) {
   return icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY) != nullptr ||
          icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY) != nullptr;

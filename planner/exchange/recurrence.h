@@ -24,6 +24,13 @@ inline constexpr std::size_t kRecurrenceStepLimit = 100000;
 
 bool recurs(icalcomponent* event);
 
+// How many changes a time zone's rule may make in its first hundred years.
+// libical keeps every change of a zone, from its first, up to the year of
+// each time it converts: a rule that recurs by the minute would fill the
+// memory, so a zone past the limit is refused before any time is read.
+inline constexpr std::size_t kZoneChangeLimit = 1000;
+Status checkZoneRules(icalcomponent* zone);
+
 // The starts of the event's occurrences whose day lies in the range, in
 // order, without repeats; `replaced` are the RECURRENCE-IDs to leave out.
 Result<std::vector<icaltimetype>> occurrencesIn(icalcomponent* event, icaltimetype start,

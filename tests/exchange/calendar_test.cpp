@@ -314,6 +314,11 @@ TEST(Calendar, BrokenFilesAreErrorsNamingTheLine) {
        "Line 4: an event on a day the planner cannot store"},
       {calendar(event + "DTSTART;VALUE=DATE:20240101\r\nSUMMARY:Caf\xE9\r\nEND:VEVENT\r\n"),
        "Line 7: text that is not UTF-8"},
+      {calendar("BEGIN:VTIMEZONE\r\nTZID:Z\r\nBEGIN:STANDARD\r\nDTSTART:19671029T020000\r\n"
+                "RRULE:FREQ=MINUTELY\r\nTZOFFSETFROM:-0400\r\nTZOFFSETTO:-0500\r\n"
+                "END:STANDARD\r\nEND:VTIMEZONE\r\n" +
+                event + "DTSTART;TZID=Z:20261201T090000\r\nEND:VEVENT\r\n"),
+       "Line 4: a time zone whose rule changes more than 1000 times in a hundred years"},
   };
   for (const Case& c : cases) {
     auto read = readCalendar(c.text, kAllTime);
