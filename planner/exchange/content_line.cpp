@@ -152,15 +152,16 @@ bool ContentLine::hasParameterValue(std::string_view wanted, std::string_view ex
 }
 
 Result<std::vector<UnfoldedLine>> unfoldLines(std::string_view text) {
+  // The byte order mark some programs write before UTF-8 text.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   std::vector<UnfoldedLine> lines;
   std::size_t number = 0;
   std::size_t at = 0;
   while (at < text.size()) {
-    std::size_t end = text.find('\n', at);
+    std::size_t end = text.find_first_of("\r\n", at);
     if (end == std::string_view::npos) end = text.size();
-    std::string_view physical = text.substr(at, end - at);
-    if (!physical.empty() && physical.back() == '\r') physical.remove_suffix(1);
-    at = end + 1;
+    const std::string_view physical = text.substr(at, end - at);
+    at = text.substr(end).starts_with("\r\n") ? end + 2 : end + 1;
     ++number;
     if (physical.empty()) continue;
     if (physical.front() == ' ' || physical.front() == '\t') {

@@ -43,8 +43,9 @@ Error lineError(std::size_t line, const std::string& what);
 // The text without the spaces and tabs around it.
 std::string trimmed(std::string_view text);
 
-// The text's lines (ended by CRLF or LF alone) with continuation lines
-// joined to the line before; empty lines are left out. A continuation line
+// The text's lines (ended by CRLF, LF alone or CR alone; a byte order mark
+// before the first left out) with continuation lines joined to the line
+// before; empty lines are left out. A continuation line
 // with nothing before it is an error naming its line.
 Result<std::vector<UnfoldedLine>> unfoldLines(std::string_view text);
 

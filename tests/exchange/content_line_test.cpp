@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "host/core/utf8.h"
 
@@ -90,6 +92,23 @@ TEST(ContentLine, EscapesTextAndStructuredValues) {
   EXPECT_EQ(back, components);
   EXPECT_EQ(splitStructured("a\\;b;c\\,d"),
             (std::vector<std::vector<std::string>>{{"a;b"}, {"c,d"}}));
+}
+
+// Line ends of every kind programs write, and a byte order mark first.
+TEST(ContentLine, UnfoldsWhateverEndsTheLines) {
+  const std::pair<std::string, std::vector<std::pair<std::size_t, std::string>>> cases[] = {
+      {"A:1\r\nB:2\r\n", {{1, "A:1"}, {2, "B:2"}}},
+      {"A:1\nB:2", {{1, "A:1"}, {2, "B:2"}}},
+      {"A:1\rB:2\r c\r", {{1, "A:1"}, {2, "B:2c"}}},
+      {"\xEF\xBB\xBF" "A:1\r\n\r\nB:2\n", {{1, "A:1"}, {3, "B:2"}}},
+  };
+  for (const auto& [text, expected] : cases) {
+    auto unfolded = unfoldLines(text);
+    ASSERT_TRUE(unfolded) << unfolded.error().message;
+    std::vector<std::pair<std::size_t, std::string>> got;
+    for (const UnfoldedLine& line : *unfolded) got.emplace_back(line.line, line.text);
+    EXPECT_EQ(got, expected) << testing::PrintToString(text);
+  }
 }
 
 TEST(ContentLine, BrokenLinesAreErrorsNamingTheirLine) {
