@@ -195,8 +195,10 @@ std::string storedUid(const Entry& entry) {
 // holds updates that record when a field differs (its TaskNo stays), any
 // other entry is added (with the next TaskNo for a numbered table). A record
 // the table refuses (a key another record holds) is skipped, named on `err`.
+// The batch is left open in `batches`: the caller commits every table's
+// together, once all are stored.
 Status store(table::TableSpace& space, std::string_view file, const Incoming& incoming, Counts& counts,
-             std::ostream& err) {
+             std::ostream& err, std::vector<table::WriteBatch>& batches) {
   if (incoming.entries.empty()) return {};
   auto opened = space.open(file);
   if (!opened) return opened.error();
@@ -244,7 +246,8 @@ Status store(table::TableSpace& space, std::string_view file, const Incoming& in
       skip(added.error());
     }
   }
-  return batch->commit();
+  batches.push_back(std::move(*batch));
+  return {};
 }
 
 // The notes for texts cut to fit their fields.
@@ -288,9 +291,18 @@ int importFiles(const ImportOptions& options, table::TableSpace& tables, Date to
   const std::pair<std::string_view, const Incoming*> parts[] = {
       {kDiary, &appointments}, {kChore, &toDos}, {kCards, &cards}};
   for (const auto& [file, incoming] : parts) reportShortened(*incoming, file, err);
+  std::vector<table::WriteBatch> batches;
+  batches.reserve(std::size(parts));
   for (const auto& [file, incoming] : parts) {
-    if (Status stored = store(tables, file, *incoming, counts, err); !stored) {
-      err << "almanor: " << stored.error().message << "\n";
+    if (Status stored = store(tables, file, *incoming, counts, err, batches); !stored) {
+      err << "almanor: " << stored.error().message << "\nNothing was imported.\n";
+      return 1;  // the open batches undo what was stored
+    }
+  }
+  // The last begun first: a batch begun inside another's transaction ends before it.
+  for (auto batch = batches.rbegin(); batch != batches.rend(); ++batch) {
+    if (Status committed = batch->commit(); !committed) {
+      err << "almanor: " << committed.error().message << "\n";
       return 1;
     }
   }

@@ -2,11 +2,12 @@
 // go out to iCalendar and vCard files and come back into a fresh folder the
 // same, by UID; importing again changes nothing, an edited copy updates, a
 // card whose alias another holds is skipped and named, a broken file stores
-// nothing, neither does what is not a file or is too large, and wrong
-// command lines are usage errors.
+// nothing, neither does what is not a file or is too large nor an import
+// that one table refuses, and wrong command lines are usage errors.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -190,6 +191,27 @@ TEST_F(ExchangeCommand, WhatIsNotAFileOrTooLargeIsRefusedAtOnce) {
     EXPECT_THAT(output, HasSubstr("Nothing was imported."));
   }
   for (const char* table : kTables) EXPECT_TRUE(recordsOf(target(), table).empty()) << table;
+}
+
+// A table that cannot be written (another process holds it) after others
+// took their records: the import stores nothing in any of them.
+TEST_F(ExchangeCommand, ATableThatCannotBeWrittenLeavesEveryTableAsItWas) {
+  const Records diary = recordsOf(source(), "DIARY.DB");
+  writeText(file("new.ics"),
+            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//EN\r\nBEGIN:VEVENT\r\n"
+            "UID:new-event\r\nDTSTAMP:19940801T000000Z\r\nDTSTART;VALUE=DATE:19940816\r\n"
+            "SUMMARY:New\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+  writeText(file("new.vcf"), "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:new-card\r\nFN:Newcomer\r\nEND:VCARD\r\n");
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open((source() / "CARD.DB").c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  const auto [status, output] =
+      runOn(source(), {"import", file("new.ics").string(), file("new.vcf").string()});
+  sqlite3_close(holder);
+  EXPECT_EQ(status, 1) << output;
+  EXPECT_THAT(output, HasSubstr("Nothing was imported."));
+  EXPECT_EQ(recordsOf(source(), "DIARY.DB"), diary);
+  EXPECT_FALSE(recordsOf(source(), "CARD.DB").contains("new-card"));
 }
 
 TEST_F(ExchangeCommand, WrongCommandLinesAreUsageErrors) {
