@@ -36,7 +36,8 @@ struct Agenda {
 // The named fields of a table, found once, then taken from each record.
 class FieldReader {
  public:
-  static Result<FieldReader> of(const table::Table& t, std::initializer_list<std::string_view> names) {
+  static Result<FieldReader> of(const table::Table& t,
+                                std::initializer_list<std::string_view> names) {
     FieldReader reader;
     for (std::string_view name : names) {
       auto i = t.definition().fieldIndex(name);
@@ -56,8 +57,12 @@ class FieldReader {
   std::vector<std::size_t> fields_;
 };
 
-std::string textOf(const Value& v) { return std::string(v.text().value_or("")); }
-std::int64_t numberOf(const Value& v) { return static_cast<std::int64_t>(v.number().value_or(0)); }
+std::string textOf(const Value& v) {
+  return std::string(v.text().value_or(""));
+}
+std::int64_t numberOf(const Value& v) {
+  return static_cast<std::int64_t>(v.number().value_or(0));
+}
 
 Result<std::vector<Item>> appointments(table::TableSpace& tables, Date from, Date to) {
   auto diary = tables.open("DIARY.DB");
@@ -107,7 +112,8 @@ void writeText(const Agenda& agenda, std::ostream& out) {
   out << "Open to-do items\n";
   if (agenda.todo.empty()) out << "  none\n";
   for (const Item& t : agenda.todo) {
-    out << "  " << std::left << std::setw(4) << t.rank << "  " << t.name << "  (" << t.taskNo << ")";
+    out << "  " << std::left << std::setw(4) << t.rank << "  " << t.name << "  (" << t.taskNo
+        << ")";
     if (t.date) out << "  started " << strVal(*t.date);
     out << "\n";
   }
@@ -118,11 +124,20 @@ std::string tsvField(std::string_view text) {
   std::string out;
   for (char c : text) {
     switch (c) {
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\\': out += "\\\\"; break;
-      default: out += c;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -140,7 +155,9 @@ void writeTsv(const Agenda& agenda, std::ostream& out) {
   }
 }
 
-QString qText(const std::string& text) { return QString::fromStdString(text); }
+QString qText(const std::string& text) {
+  return QString::fromStdString(text);
+}
 
 void writeJson(const Agenda& agenda, std::ostream& out) {
   QJsonArray appointments;
@@ -180,7 +197,8 @@ int listAgenda(const AgendaOptions& options, const std::filesystem::path& folder
   }
   table::TableSpace tables(std::filesystem::absolute(folder, error),
                            table::TableSpace::OlderFormats::Refuse);
-  Agenda agenda{*sunday - 6, std::min(*sunday + std::int64_t{7} * (options.weeks - 1), kLastDate), {}, {}};
+  Agenda agenda{
+      *sunday - 6, std::min(*sunday + std::int64_t{7} * (options.weeks - 1), kLastDate), {}, {}};
   auto listed = appointments(tables, agenda.from, agenda.to);
   auto open = listed ? openToDo(tables) : Result<std::vector<Item>>(listed.error());
   if (!open) {
@@ -190,9 +208,15 @@ int listAgenda(const AgendaOptions& options, const std::filesystem::path& folder
   agenda.appointments = std::move(*listed);
   agenda.todo = std::move(*open);
   switch (options.format) {
-    case AgendaOptions::Format::Text: writeText(agenda, out); break;
-    case AgendaOptions::Format::Tsv: writeTsv(agenda, out); break;
-    case AgendaOptions::Format::Json: writeJson(agenda, out); break;
+    case AgendaOptions::Format::Text:
+      writeText(agenda, out);
+      break;
+    case AgendaOptions::Format::Tsv:
+      writeTsv(agenda, out);
+      break;
+    case AgendaOptions::Format::Json:
+      writeJson(agenda, out);
+      break;
   }
   return 0;
 }

@@ -28,8 +28,9 @@ constexpr std::array<Option, 3> kKindWords = {
 
 std::string lower(std::string_view text) {
   std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
+  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) {
+    return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  });
   return out;
 }
 
@@ -60,13 +61,15 @@ Result<int> countOf(std::string_view what, std::string_view text) {
 
 }  // namespace
 
-Status readWords(const std::vector<std::string>& args, const std::map<std::string, ValueOption>& valued,
+Status readWords(const std::vector<std::string>& args,
+                 const std::map<std::string, ValueOption>& valued,
                  const std::map<std::string, std::function<void()>>& flags,
                  const std::function<Status(const std::string&)>& positional) {
   std::vector<std::string> seen;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (std::find(seen.begin(), seen.end(), arg) != seen.end()) return fail(arg + " is given twice");
+    if (std::find(seen.begin(), seen.end(), arg) != seen.end())
+      return fail(arg + " is given twice");
     if (auto flag = flags.find(arg); flag != flags.end()) {
       seen.push_back(arg);
       flag->second();
@@ -106,7 +109,8 @@ Status readLength(ReportOptions& options, std::string_view counted, const std::s
 }
 
 // What a kind takes: the options given for another kind are refused.
-Status checkFitsKind(const ReportOptions& options, const std::map<std::string, std::string>& given) {
+Status checkFitsKind(const ReportOptions& options,
+                     const std::map<std::string, std::string>& given) {
   const bool calendar = options.kind == reports::kCalendar;
   const bool todo = options.kind == reports::kToDo;
   const std::pair<const char*, bool> fits[] = {
@@ -120,8 +124,12 @@ Status checkFitsKind(const ReportOptions& options, const std::map<std::string, s
 
 }  // namespace
 
-std::string_view reportUsage() { return kReportUsage; }
-std::string_view agendaUsage() { return kAgendaUsage; }
+std::string_view reportUsage() {
+  return kReportUsage;
+}
+std::string_view agendaUsage() {
+  return kAgendaUsage;
+}
 
 std::string reportHelp() {
   return std::string(kReportUsage) +
@@ -172,14 +180,21 @@ Result<ReportOptions> parseReportOptions(const std::vector<std::string>& args,
     return Status{};
   };
   const std::map<std::string, ValueOption> valued = {
-      {"--week", keep}, {"--weeks", keep}, {"--pages", keep}, {"--filter", keep},
-      {"--depth", keep}, {"--paper", keep}, {"--sheet", keep}, {"-o", keep},
+      {"--week", keep},
+      {"--weeks", keep},
+      {"--pages", keep},
+      {"--filter", keep},
+      {"--depth", keep},
+      {"--paper", keep},
+      {"--sheet", keep},
+      {"-o", keep},
       {"--data", [&](const std::string&, const std::string& value) {
          dataDirectory = value;
          return Status{};
        }}};
   const std::map<std::string, std::function<void()>> flags = {
-      {"--help", [&] { help = true; }}, {"-h", [&] { help = true; }},
+      {"--help", [&] { help = true; }},
+      {"-h", [&] { help = true; }},
       {"--two-up", [&] { options.twoUp = true; }},
       {"--cut-marks", [&] { options.cutMarks = true; }}};
   Status read = readWords(args, valued, flags, [&](const std::string& word) -> Status {
@@ -199,10 +214,12 @@ Result<ReportOptions> parseReportOptions(const std::vector<std::string>& args,
     const bool cards = options.kind == reports::kCardFile;
     if (given.contains("--week")) options.week = given["--week"];
     if (given.contains("--weeks")) {
-      if (Status s = readLength(options, reports::kWeeks, "--weeks", given["--weeks"]); !s) return s;
+      if (Status s = readLength(options, reports::kWeeks, "--weeks", given["--weeks"]); !s)
+        return s;
     }
     if (given.contains("--pages")) {
-      if (Status s = readLength(options, reports::kPages, "--pages", given["--pages"]); !s) return s;
+      if (Status s = readLength(options, reports::kPages, "--pages", given["--pages"]); !s)
+        return s;
     }
     // The depths and papers are those the kind's reports offer.
     const std::vector<Option> depths = reports::choicesOf(options.kind, &reports::Report::depth);
@@ -237,17 +254,20 @@ Result<AgendaOptions> parseAgendaOptions(const std::vector<std::string>& args,
   constexpr std::array<Option, 3> kFormats = {{{"text", "text"}, {"tsv", "tsv"}, {"json", "json"}}};
   AgendaOptions options;
   const std::map<std::string, ValueOption> valued = {
-      {"--week", [&](const std::string&, const std::string& value) {
+      {"--week",
+       [&](const std::string&, const std::string& value) {
          options.week = value;
          return Status{};
        }},
-      {"--weeks", [&](const std::string& option, const std::string& value) -> Status {
+      {"--weeks",
+       [&](const std::string& option, const std::string& value) -> Status {
          auto n = countOf(option, value);
          if (!n) return n.error();
          options.weeks = *n;
          return {};
        }},
-      {"--format", [&](const std::string& option, const std::string& value) -> Status {
+      {"--format",
+       [&](const std::string& option, const std::string& value) -> Status {
          auto format = labelOf(option, kFormats, value);
          if (!format) return format.error();
          options.format = *format == "json"  ? AgendaOptions::Format::Json

@@ -43,7 +43,8 @@ struct AgendaOptions {
 // handler per flag, and each word that is no option to `positional`. Options
 // given twice, unknown options and an option without its value are refused.
 using ValueOption = std::function<Status(const std::string& option, const std::string& value)>;
-Status readWords(const std::vector<std::string>& args, const std::map<std::string, ValueOption>& valued,
+Status readWords(const std::vector<std::string>& args,
+                 const std::map<std::string, ValueOption>& valued,
                  const std::map<std::string, std::function<void()>>& flags,
                  const std::function<Status(const std::string&)>& positional);
 // A refused command line's message with the command's usage after it.

@@ -37,7 +37,8 @@ std::string firstRunNotice(const std::filesystem::path& directory) {
 Result<std::filesystem::path> makeDataDirectory(const std::filesystem::path& directory) {
   std::error_code error;
   const std::filesystem::path absolute = std::filesystem::absolute(directory, error);
-  if (error) return fail("Cannot use the data folder " + directory.string() + ": " + error.message());
+  if (error)
+    return fail("Cannot use the data folder " + directory.string() + ": " + error.message());
   std::filesystem::create_directories(absolute, error);
   if (error || !std::filesystem::is_directory(absolute)) {
     return fail("Cannot create the data folder " + absolute.string() +

@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "planner/tables/record_of.h"
-#include "planner/tables/system_tables.h"
 #include "host/table/table.h"
 #include "host/table/write_batch.h"
+#include "planner/tables/record_of.h"
+#include "planner/tables/system_tables.h"
 
 namespace almanor::app {
 namespace {
@@ -91,8 +91,8 @@ struct Card {
 constexpr std::array kCards = {
     Card{"ann", "Miller", "Ann", "", "(555) 123-4567", "", "12 Elm Street", "Springfield", "IL",
          "62701"},
-    Card{"bob", "Baker", "Bob", "Baker & Sons", "(555) 987-6543", "12", "4 Mill Road", "Springfield",
-         "IL", "62702"},
+    Card{"bob", "Baker", "Bob", "Baker & Sons", "(555) 987-6543", "12", "4 Mill Road",
+         "Springfield", "IL", "62702"},
     Card{"carol", "Diaz", "Carol", "", "(555) 246-8100", "", "88 Oak Avenue", "Riverton", "WY",
          "82501"},
     Card{"dentist", "Okafor", "Grace", "Smile Dental", "(555) 300-1200", "", "1 Clinic Way",
@@ -113,8 +113,12 @@ constexpr std::array kCards = {
          "62702"},
 };
 
-Value alphaOf(std::string_view text) { return Value::alpha(std::string(text)); }
-Value memoOf(std::string_view html) { return Value::memo(std::string(html)); }
+Value alphaOf(std::string_view text) {
+  return Value::alpha(std::string(text));
+}
+Value memoOf(std::string_view html) {
+  return Value::memo(std::string(html));
+}
 
 Status appointments(Date today, double& taskNo, std::vector<table::Record>& records) {
   const Date monday = weekEnding(today) - 6;

@@ -4,12 +4,12 @@
 #include <cctype>
 #include <fstream>
 #include <iterator>
-#include <system_error>
 #include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "host/core/date_text.h"
@@ -34,7 +34,9 @@ constexpr std::string_view kCards = "CARD.DB";
 constexpr std::int64_t kWeeksBefore = 52;
 constexpr std::int64_t kWeeksAfter = 104;
 
-std::size_t fieldOf(const table::TableDef& def, std::string_view name) { return *def.fieldIndex(name); }
+std::size_t fieldOf(const table::TableDef& def, std::string_view name) {
+  return *def.fieldIndex(name);
+}
 
 // The records of a table as entries, each with its UID; `keep` chooses them
 // and ends the walk (a walk in key order from a first day stops past the last).
@@ -55,8 +57,8 @@ Result<std::vector<Entry>> entriesOf(table::Table& t, std::optional<table::Recor
   return entries;
 }
 
-Result<std::string> exportText(const ExportOptions& options, DayRange days, table::TableSpace& space,
-                               std::chrono::sys_seconds now) {
+Result<std::string> exportText(const ExportOptions& options, DayRange days,
+                               table::TableSpace& space, std::chrono::sys_seconds now) {
   const std::string_view file = options.what == ExportOptions::What::Calendar ? kDiary
                                 : options.what == ExportOptions::What::ToDo   ? kChore
                                                                               : kCards;
@@ -65,10 +67,11 @@ Result<std::string> exportText(const ExportOptions& options, DayRange days, tabl
   table::Table& t = **opened;
   if (options.what == ExportOptions::What::Calendar) {
     const std::size_t date = fieldOf(t.definition(), "Date");
-    auto entries = entriesOf(t, t.seekAtOrAfter(Value::date(days.first)), [&](const table::Record& r) {
-      const std::optional<Date> day = r[date].asDate();
-      return day && *day > days.last ? Take::Stop : Take::Record;
-    });
+    auto entries =
+        entriesOf(t, t.seekAtOrAfter(Value::date(days.first)), [&](const table::Record& r) {
+          const std::optional<Date> day = r[date].asDate();
+          return day && *day > days.last ? Take::Stop : Take::Record;
+        });
     if (!entries) return entries.error();
     return exchange::writeCalendar(*entries, {}, now);
   }
@@ -101,8 +104,9 @@ struct Incoming {
 bool startsWithWord(std::string_view text, std::string_view word) {
   const std::size_t start = text.find_first_not_of(" \t\r\n\xEF\xBB\xBF");
   if (start == std::string_view::npos || text.size() - start < word.size()) return false;
-  return std::equal(word.begin(), word.end(), text.begin() + static_cast<std::ptrdiff_t>(start),
-                    [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
+  return std::equal(
+      word.begin(), word.end(), text.begin() + static_cast<std::ptrdiff_t>(start),
+      [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
 }
 
 std::string lowerExtension(const std::filesystem::path& path) {
@@ -123,8 +127,7 @@ Result<std::string> fileText(const std::filesystem::path& path) {
   const std::filesystem::file_status status = std::filesystem::status(path, code);
   if (code || !std::filesystem::exists(status))
     return fail("The file " + path.string() + " cannot be read");
-  if (!std::filesystem::is_regular_file(status))
-    return fail(path.string() + " is not a file");
+  if (!std::filesystem::is_regular_file(status)) return fail(path.string() + " is not a file");
   std::ifstream in(path, std::ios::binary);
   if (!in) return fail("The file " + path.string() + " cannot be read");
   std::string text;
@@ -142,8 +145,8 @@ Result<std::string> fileText(const std::filesystem::path& path) {
 
 // One file read into `incoming`, by its extension or, for another name, by
 // the component it begins with.
-Status readFile(const std::filesystem::path& path, exchange::DateRange range, Incoming& appointments,
-                Incoming& toDos, Incoming& cards) {
+Status readFile(const std::filesystem::path& path, exchange::DateRange range,
+                Incoming& appointments, Incoming& toDos, Incoming& cards) {
   auto bytes = fileText(path);
   if (!bytes) return bytes.error();
   const std::string& text = *bytes;
@@ -176,8 +179,11 @@ struct Counts {
 
 // How a skipped record is named: a card by its alias, an appointment by its
 // name and day, a to-do item by its name.
-std::string describeEntry(std::string_view file, const table::Record& r, const table::TableDef& def) {
-  auto text = [&](std::string_view name) { return std::string(r[fieldOf(def, name)].text().value_or("")); };
+std::string describeEntry(std::string_view file, const table::Record& r,
+                          const table::TableDef& def) {
+  auto text = [&](std::string_view name) {
+    return std::string(r[fieldOf(def, name)].text().value_or(""));
+  };
   if (file == kCards) return "the card \"" + text("Alias") + "\"";
   if (file == kChore) return "the to-do item \"" + text("Name") + "\"";
   const std::optional<Date> day = r[fieldOf(def, "Date")].asDate();
@@ -197,8 +203,8 @@ std::string storedUid(const Entry& entry) {
 // the table refuses (a key another record holds) is skipped, named on `err`.
 // The batch is left open in `batches`: the caller commits every table's
 // together, once all are stored.
-Status store(table::TableSpace& space, std::string_view file, const Incoming& incoming, Counts& counts,
-             std::ostream& err, std::vector<table::WriteBatch>& batches) {
+Status store(table::TableSpace& space, std::string_view file, const Incoming& incoming,
+             Counts& counts, std::ostream& err, std::vector<table::WriteBatch>& batches) {
   if (incoming.entries.empty()) return {};
   auto opened = space.open(file);
   if (!opened) return opened.error();
@@ -220,7 +226,8 @@ Status store(table::TableSpace& space, std::string_view file, const Incoming& in
       err << "almanor: " << incoming.files[i].string() << ": " << describeEntry(file, record, def)
           << " is skipped: " << why.message << "\n";
     };
-    const std::optional<table::RecordId> held = record[uid].isBlank() ? std::nullopt : t.find(uid, record[uid]);
+    const std::optional<table::RecordId> held =
+        record[uid].isBlank() ? std::nullopt : t.find(uid, record[uid]);
     if (held) {
       auto stored = t.read(*held);
       if (!stored) return stored.error();
@@ -275,8 +282,8 @@ int exportRecords(const ExportOptions& options, DayRange days, table::TableSpace
   return 0;
 }
 
-int importFiles(const ImportOptions& options, table::TableSpace& tables, Date today, std::ostream& out,
-                std::ostream& err) {
+int importFiles(const ImportOptions& options, table::TableSpace& tables, Date today,
+                std::ostream& out, std::ostream& err) {
   const Date sunday = storableWeekEnding(today).value_or(weekEnding(today - 7));
   const exchange::DateRange range{std::max(kFirstDate, sunday - (kWeeksBefore * 7 + 6)),
                                   std::min(kLastDate, sunday + kWeeksAfter * 7)};
@@ -306,7 +313,8 @@ int importFiles(const ImportOptions& options, table::TableSpace& tables, Date to
       return 1;
     }
   }
-  out << counts.added << " added, " << counts.updated << " updated, " << counts.skipped << " skipped";
+  out << counts.added << " added, " << counts.updated << " updated, " << counts.skipped
+      << " skipped";
   if (counts.unchanged > 0) out << " (" << counts.unchanged << " unchanged)";
   out << "\n";
   return 0;

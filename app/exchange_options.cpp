@@ -35,8 +35,12 @@ std::map<std::string, std::function<void()>> helpFlags(bool& help) {
 
 }  // namespace
 
-std::string_view exportUsage() { return kExportUsage; }
-std::string_view importUsage() { return kImportUsage; }
+std::string_view exportUsage() {
+  return kExportUsage;
+}
+std::string_view importUsage() {
+  return kImportUsage;
+}
 
 std::string exportHelp() {
   return std::string(kExportUsage) +
@@ -89,8 +93,10 @@ Result<ExportOptions> parseExportOptions(const std::vector<std::string>& args,
     return fail("unexpected argument " + word);
   });
   if (read && !help) {
-    if (targets == 0) read = fail("what to export is missing (--calendar, --todo or --cards)");
-    else if (targets > 1) read = fail("export writes one file: give one of --calendar, --todo and --cards");
+    if (targets == 0)
+      read = fail("what to export is missing (--calendar, --todo or --cards)");
+    else if (targets > 1)
+      read = fail("export writes one file: give one of --calendar, --todo and --cards");
     else if ((options.from || options.to) && options.what != ExportOptions::What::Calendar)
       read = fail("--from and --to are for --calendar only");
   }
@@ -104,9 +110,9 @@ Result<ImportOptions> parseImportOptions(const std::vector<std::string>& args,
   ImportOptions options;
   Status read = readWords(args, {{"--data", into(dataDirectory)}}, helpFlags(help),
                           [&](const std::string& word) -> Status {
-    options.files.emplace_back(word);
-    return {};
-  });
+                            options.files.emplace_back(word);
+                            return {};
+                          });
   if (read && !help && options.files.empty()) read = fail("the files to import are missing");
   if (!read) return withUsage(read, kImportUsage).error();
   return options;
@@ -124,7 +130,8 @@ Result<DayRange> exportDays(const ExportOptions& options, Date today) {
     if (!day) return day.error();
     range.last = *day;
   }
-  if (range.last < range.first) return fail("--to " + *options.to + " lies before --from " + *options.from);
+  if (range.last < range.first)
+    return fail("--to " + *options.to + " lies before --from " + *options.from);
   return range;
 }
 

@@ -11,9 +11,6 @@
 #include "app/exchange_command.h"
 #include "app/program_options.h"
 #include "app/report_command.h"
-#include "planner/tables/damaged_tables.h"
-#include "planner/tables/data_check.h"
-#include "planner/tables/system_tables.h"
 #include "host/core/clock.h"
 #include "host/core/folder_lock.h"
 #include "host/desktop/desktop.h"
@@ -22,6 +19,9 @@
 #include "host/form/form_modules.h"
 #include "host/script/script_runner.h"
 #include "host/table/table_space.h"
+#include "planner/tables/damaged_tables.h"
+#include "planner/tables/data_check.h"
+#include "planner/tables/system_tables.h"
 
 namespace {
 
@@ -51,7 +51,8 @@ int checkFolder(const std::filesystem::path& folder) {
 // in an "Error" box as well.
 class StartFailure {
  public:
-  StartFailure(int& argc, char** argv, bool planner) : argc_(argc), argv_(argv), planner_(planner) {}
+  StartFailure(int& argc, char** argv, bool planner)
+      : argc_(argc), argv_(argv), planner_(planner) {}
   int operator()(const std::string& message) const {
     std::cerr << "almanor: " << message << "\n";
     if (planner_) almanor::desktop::showStartFailure(argc_, argv_, message);
@@ -68,8 +69,9 @@ class StartFailure {
 // running one and ends; anything else stops.
 int turnAway(const almanor::FolderClaim& claim, bool planner, const StartFailure& failed) {
   const std::string folder = claim.folder.string();
-  const std::string inUse = "The data folder " + folder + " is in use by another Almanor process" +
-                            (claim.holder ? " (process " + std::to_string(*claim.holder) + ")" : "");
+  const std::string inUse =
+      "The data folder " + folder + " is in use by another Almanor process" +
+      (claim.holder ? " (process " + std::to_string(*claim.holder) + ")" : "");
   if (!planner) return failed(inUse + "; close it, or give another folder with --data");
   if (auto handed = almanor::desktop::bringRunningPlannerToFront(claim.folder); !handed)
     return failed(inUse + ", which did not come to the front: " + handed.error().message);
@@ -123,8 +125,9 @@ int almanorMain(int argc, char** argv) {
     }
     exportDays = *days;
   }
-  const bool planner = !options->script && !options->check && !options->report && !options->agenda &&
-                       !options->demo && !options->exportTo && !options->importFrom;
+  const bool planner = !options->script && !options->check && !options->report &&
+                       !options->agenda && !options->demo && !options->exportTo &&
+                       !options->importFrom;
   const StartFailure failed(argc, argv, planner);
   const bool firstRun = planner && chosen && app::isNewDataDirectory(*chosen);
   auto directory = chosen ? app::makeDataDirectory(*chosen) : chosen;
@@ -157,12 +160,13 @@ int almanorMain(int argc, char** argv) {
   }
   if (options->demo) return app::writeDemo(tables, clock.today(), std::cout, std::cerr);
   if (options->exportTo)
-    return app::exportRecords(*options->exportTo, *exportDays, tables, tables::systemNow(), std::cerr);
-  if (options->importFrom) return app::importFiles(*options->importFrom, tables, clock.today(), std::cout, std::cerr);
+    return app::exportRecords(*options->exportTo, *exportDays, tables, tables::systemNow(),
+                              std::cerr);
+  if (options->importFrom)
+    return app::importFiles(*options->importFrom, tables, clock.today(), std::cout, std::cerr);
   form::FormModules modules(form::FormModules::defaultDirectory());
 
-  if (options->report)
-    return app::writeReport(*options->report, tables, clock, modules, std::cerr);
+  if (options->report) return app::writeReport(*options->report, tables, clock, modules, std::cerr);
   if (options->script) {
     return app::runScriptPrintingTo(*options->script, app::printToFile(), tables, clock, modules,
                                     std::cout);

@@ -25,10 +25,11 @@ struct ProgramOptions {
   std::optional<std::filesystem::path> dataDirectory;
   std::optional<std::filesystem::path> script;
   bool check = false;  // check the data folder, changing nothing
-  std::optional<std::filesystem::path> demo;  // fill this new folder with a sample (also dataDirectory)
-  std::optional<ReportOptions> report;  // write a report to a PDF file
-  std::optional<AgendaOptions> agenda;  // list the weeks' appointments and open to-do items
-  std::optional<ExportOptions> exportTo;    // write records to an iCalendar or vCard file
+  std::optional<std::filesystem::path>
+      demo;                               // fill this new folder with a sample (also dataDirectory)
+  std::optional<ReportOptions> report;    // write a report to a PDF file
+  std::optional<AgendaOptions> agenda;    // list the weeks' appointments and open to-do items
+  std::optional<ExportOptions> exportTo;  // write records to an iCalendar or vCard file
   std::optional<ImportOptions> importFrom;  // store the records of such files
   bool help = false;
   bool version = false;

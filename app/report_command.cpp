@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "app/offscreen_gui.h"
-#include "planner/reports/report_kinds.h"
-#include "planner/reports/reports_objects.h"
 #include "host/core/date_text.h"
 #include "host/desktop/form_report.h"
 #include "host/script/script_run.h"
 #include "host/script/script_runner.h"
+#include "planner/reports/report_kinds.h"
+#include "planner/reports/reports_objects.h"
 
 namespace almanor::app {
 namespace {
@@ -66,7 +66,8 @@ std::vector<std::string> gesturesFor(const ReportOptions& options) {
 // chose: without --two-up a page to a sheet.
 form::ReportRequest onSheets(form::ReportRequest request, const ReportOptions& options) {
   request.twoPerSheet = options.twoUp;
-  request.paper = options.sheet == reports::kA4Sheet ? form::SheetPaper::A4 : form::SheetPaper::Letter;
+  request.paper =
+      options.sheet == reports::kA4Sheet ? form::SheetPaper::A4 : form::SheetPaper::Letter;
   request.cutMarks = options.cutMarks;
   return request;
 }
@@ -118,8 +119,8 @@ std::optional<std::filesystem::path> printToFile() {
 
 int runScriptPrintingTo(const std::filesystem::path& script,
                         const std::optional<std::filesystem::path>& printTo,
-                        table::TableSpace& tables, const Clock& clock,
-                        form::FormModules& modules, std::ostream& out) {
+                        table::TableSpace& tables, const Clock& clock, form::FormModules& modules,
+                        std::ostream& out) {
   if (!printTo) return script::runScript(script, tables, clock, modules, out);
   const OffscreenGui gui;
   return script::runScript(script, tables, clock, modules, out,

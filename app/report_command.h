@@ -40,7 +40,7 @@ std::optional<std::filesystem::path> printToFile();
 // when given (ALMANOR_PRINT_TO).
 int runScriptPrintingTo(const std::filesystem::path& script,
                         const std::optional<std::filesystem::path>& printTo,
-                        table::TableSpace& tables, const Clock& clock,
-                        form::FormModules& modules, std::ostream& out);
+                        table::TableSpace& tables, const Clock& clock, form::FormModules& modules,
+                        std::ostream& out);
 
 }  // namespace almanor::app

@@ -10,10 +10,10 @@
 
 #include "bench/bench_rows.h"
 #include "bench/floor_db.h"
-#include "planner/tables/record_of.h"
-#include "planner/tables/system_tables.h"
 #include "host/table/table.h"
 #include "host/table/table_space.h"
+#include "planner/tables/record_of.h"
+#include "planner/tables/system_tables.h"
 
 namespace almanor::bench {
 namespace {

@@ -13,9 +13,9 @@
 #include "bench/benchmarks.h"
 #include "bench/floor_db.h"
 #include "bench/workbench.h"
+#include "host/report/report_engine.h"
 #include "planner/reports/report_registry.h"
 #include "planner/reports/report_tables.h"
-#include "host/report/report_engine.h"
 
 namespace almanor::bench {
 namespace {
@@ -135,23 +135,29 @@ void registerReportBenchmarks(Workbench& bench) {
       bench, "BM_CalendarReport_Prepare",
       [](benchmark::State& state, Workbench& b) { prepareBench(state, b, prepareCalendar); });
   registerAtEverySize(bench, "BM_CalendarReport_Layout", [](benchmark::State& state, Workbench& b) {
-    layoutBench(state, b, prepareCalendar, letterReport(reports::kCalendar, reports::kTaskDepths[0].label));
+    layoutBench(state, b, prepareCalendar,
+                letterReport(reports::kCalendar, reports::kTaskDepths[0].label));
   });
   registerAtEverySize(bench, "BM_CalendarReport", [](benchmark::State& state, Workbench& b) {
-    wholeBench(state, b, prepareCalendar, letterReport(reports::kCalendar, reports::kTaskDepths[0].label));
+    wholeBench(state, b, prepareCalendar,
+               letterReport(reports::kCalendar, reports::kTaskDepths[0].label));
   });
-  registerAtEverySize(bench, "BM_CalendarReport_Descriptions", [](benchmark::State& state, Workbench& b) {
-    wholeBench(state, b, prepareCalendar, letterReport(reports::kCalendar, reports::kTaskDepths[1].label));
-  });
+  registerAtEverySize(bench, "BM_CalendarReport_Descriptions",
+                      [](benchmark::State& state, Workbench& b) {
+                        wholeBench(state, b, prepareCalendar,
+                                   letterReport(reports::kCalendar, reports::kTaskDepths[1].label));
+                      });
   registerAtEverySize(bench, "BM_CalendarReport_Floor", calendarFloor);
   registerAtEverySize(bench, "BM_CardReport_Prepare", [](benchmark::State& state, Workbench& b) {
     prepareBench(state, b, prepareCards);
   });
   registerAtEverySize(bench, "BM_CardReport_Layout", [](benchmark::State& state, Workbench& b) {
-    layoutBench(state, b, prepareCards, letterReport(reports::kCardFile, reports::kCardDepths[0].label));
+    layoutBench(state, b, prepareCards,
+                letterReport(reports::kCardFile, reports::kCardDepths[0].label));
   });
   registerAtEverySize(bench, "BM_CardReport", [](benchmark::State& state, Workbench& b) {
-    wholeBench(state, b, prepareCards, letterReport(reports::kCardFile, reports::kCardDepths[0].label));
+    wholeBench(state, b, prepareCards,
+               letterReport(reports::kCardFile, reports::kCardDepths[0].label));
   });
   registerAtEverySize(bench, "BM_CardReport_Floor", cardFloor);
 }

@@ -33,7 +33,8 @@ std::map<std::int64_t, const BenchData*> Workbench::usedData() const {
 benchmark::internal::Benchmark* registerAtEverySize(Workbench& bench, const std::string& name,
                                                     BenchBody body) {
   return benchmark::RegisterBenchmark(
-             name.c_str(), [&bench, body = std::move(body)](benchmark::State& state) { body(state, bench); })
+             name.c_str(),
+             [&bench, body = std::move(body)](benchmark::State& state) { body(state, bench); })
       ->Arg(1000)
       ->Arg(100000)
       ->Arg(1000000)

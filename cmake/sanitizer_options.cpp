@@ -16,4 +16,6 @@ ALMANOR_RUNTIME_OPTION __lsan_default_options() {
   return "suppressions=" ALMANOR_LSAN_SUPPRESSIONS ":print_suppressions=0";
 }
 
-ALMANOR_RUNTIME_OPTION __ubsan_default_options() { return "halt_on_error=1:print_stacktrace=1"; }
+ALMANOR_RUNTIME_OPTION __ubsan_default_options() {
+  return "halt_on_error=1:print_stacktrace=1";
+}

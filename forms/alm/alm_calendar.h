@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "planner/tables/week.h"
-#include "planner/tables/week_tables.h"
 #include "host/form/form.h"
 #include "host/table/table_space.h"
+#include "planner/tables/week.h"
+#include "planner/tables/week_tables.h"
 
 namespace almanor::alm {
 
@@ -37,9 +37,9 @@ class AlmCalendar : public form::Form {
  private:
   // One of the eight lists: a day list (with its weekday) or the to-do list.
   struct ListSide {
-    std::string_view frame;   // "WED", "CHORE"
-    std::string_view record;  // "WED.WedRecord"
-    const tables::WeekDay* day;       // nothing for the to-do list
+    std::string_view frame;      // "WED", "CHORE"
+    std::string_view record;     // "WED.WedRecord"
+    const tables::WeekDay* day;  // nothing for the to-do list
   };
   // A companion form that a list hands its work to.
   struct Companion {

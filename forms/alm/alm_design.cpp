@@ -25,42 +25,94 @@ constexpr std::string_view kNameHint = "Second click displays the entire record 
 const std::vector<ObjectSpec>& fixedObjects() {
   static const std::vector<ObjectSpec> rows = {
       {.kind = ObjectKind::Text, .rect = {135, 45, 1335, 285}, .text = "Week ending"},
-      {.kind = ObjectKind::Field, .name = "WeekEndingDate", .rect = {1485, 45, 2760, 265},
-       .table = "VAR.DB", .field = "WeekEndingDate", .format = DisplayFormat::DateLong,
+      {.kind = ObjectKind::Field,
+       .name = "WeekEndingDate",
+       .rect = {1485, 45, 2760, 265},
+       .table = "VAR.DB",
+       .field = "WeekEndingDate",
+       .format = DisplayFormat::DateLong,
        .flags = form::DropDown},
-      {.kind = ObjectKind::List, .name = "WeekEnding_List", .parent = "WeekEndingDate",
+      {.kind = ObjectKind::List,
+       .name = "WeekEnding_List",
+       .parent = "WeekEndingDate",
        .rect = {2490, 15, 255, 235}},
-      {.kind = ObjectKind::Button, .name = "WeekPick_Button", .rect = {4335, 15, 405, 315},
-       .icon = "calendar", .hint = "Select date from a calendar", .roles = kit::Shielded},
-      {.kind = ObjectKind::Button, .name = "Today_Button", .rect = {5125, 150, 945, 705},
-       .icon = "today", .hint = "Move calendar to today's date", .roles = kit::Shielded},
-      {.kind = ObjectKind::Text, .name = "Today_Text", .parent = "Today_Button",
-       .rect = {60, 232, 825, 390}, .text = "Today"},
-      {.kind = ObjectKind::Button, .name = "CardFile_Button", .rect = {6225, 150, 930, 705},
-       .icon = "cardfile", .hint = "CardFile form", .roles = kit::Shielded},
-      {.kind = ObjectKind::Text, .parent = "CardFile_Button", .rect = {105, 420, 705, 195},
+      {.kind = ObjectKind::Button,
+       .name = "WeekPick_Button",
+       .rect = {4335, 15, 405, 315},
+       .icon = "calendar",
+       .hint = "Select date from a calendar",
+       .roles = kit::Shielded},
+      {.kind = ObjectKind::Button,
+       .name = "Today_Button",
+       .rect = {5125, 150, 945, 705},
+       .icon = "today",
+       .hint = "Move calendar to today's date",
+       .roles = kit::Shielded},
+      {.kind = ObjectKind::Text,
+       .name = "Today_Text",
+       .parent = "Today_Button",
+       .rect = {60, 232, 825, 390},
+       .text = "Today"},
+      {.kind = ObjectKind::Button,
+       .name = "CardFile_Button",
+       .rect = {6225, 150, 930, 705},
+       .icon = "cardfile",
+       .hint = "CardFile form",
+       .roles = kit::Shielded},
+      {.kind = ObjectKind::Text,
+       .parent = "CardFile_Button",
+       .rect = {105, 420, 705, 195},
        .text = "CardFile"},
-      {.kind = ObjectKind::Button, .name = "Reports_Button", .rect = {7310, 151, 945, 705},
-       .icon = "reports", .hint = "Reports form", .roles = kit::Shielded},
-      {.kind = ObjectKind::Text, .parent = "Reports_Button", .rect = {135, 427, 675, 195},
+      {.kind = ObjectKind::Button,
+       .name = "Reports_Button",
+       .rect = {7310, 151, 945, 705},
+       .icon = "reports",
+       .hint = "Reports form",
+       .roles = kit::Shielded},
+      {.kind = ObjectKind::Text,
+       .parent = "Reports_Button",
+       .rect = {135, 427, 675, 195},
        .text = "Reports"},
-      {.kind = ObjectKind::Button, .name = "Exit_Button", .rect = {8400, 150, 945, 705},
-       .icon = "exit", .hint = "Close Almanor", .roles = kit::Shielded},
-      {.kind = ObjectKind::Text, .parent = "Exit_Button", .rect = {232, 420, 480, 195},
+      {.kind = ObjectKind::Button,
+       .name = "Exit_Button",
+       .rect = {8400, 150, 945, 705},
+       .icon = "exit",
+       .hint = "Close Almanor",
+       .roles = kit::Shielded},
+      {.kind = ObjectKind::Text,
+       .parent = "Exit_Button",
+       .rect = {232, 420, 480, 195},
        .text = "Close"},
 
       {.kind = ObjectKind::Text, .rect = {5130, 916, 4140, 255}, .text = "To Do"},
-      {.kind = ObjectKind::TableFrame, .name = "CHORE", .rect = {5085, 1141, 4380, 4754},
+      {.kind = ObjectKind::TableFrame,
+       .name = "CHORE",
+       .rect = {5085, 1141, 4380, 4754},
        .table = "CHORE.DB"},
-      {.kind = ObjectKind::Record, .name = "ChoreRecord", .parent = "CHORE",
+      {.kind = ObjectKind::Record,
+       .name = "ChoreRecord",
+       .parent = "CHORE",
        .rect = {0, 75, 4380, 240}},
-      {.kind = ObjectKind::Field, .name = "Name", .parent = "CHORE.ChoreRecord",
-       .rect = {105, 0, 3390, 225}, .field = "Name", .flags = form::ReadOnly, .hint = kNameHint},
-      {.kind = ObjectKind::Field, .name = "Rank", .parent = "CHORE.ChoreRecord",
-       .rect = {3600, 0, 525, 195}, .field = "Rank", .flags = form::ReadOnly,
+      {.kind = ObjectKind::Field,
+       .name = "Name",
+       .parent = "CHORE.ChoreRecord",
+       .rect = {105, 0, 3390, 225},
+       .field = "Name",
+       .flags = form::ReadOnly,
+       .hint = kNameHint},
+      {.kind = ObjectKind::Field,
+       .name = "Rank",
+       .parent = "CHORE.ChoreRecord",
+       .rect = {3600, 0, 525, 195},
+       .field = "Rank",
+       .flags = form::ReadOnly,
        .hint = "Second click displays the entire record"},
-      {.kind = ObjectKind::Field, .name = "TaskNo", .parent = "CHORE.ChoreRecord",
-       .rect = {4230, 0, 615, 195}, .field = "TaskNo", .format = DisplayFormat::Integer,
+      {.kind = ObjectKind::Field,
+       .name = "TaskNo",
+       .parent = "CHORE.ChoreRecord",
+       .rect = {4230, 0, 615, 195},
+       .field = "TaskNo",
+       .format = DisplayFormat::Integer,
        .flags = form::ReadOnly},
   };
   return rows;
@@ -89,20 +141,35 @@ std::vector<ObjectSpec> dayObjects() {
   for (const tables::WeekDay& day : tables::weekDays()) {
     const DayColumn& c = kDayColumns[static_cast<std::size_t>(day.offset)];
     const int dy = kGroupSpacing * day.offset;
-    rows.push_back({.kind = ObjectKind::Text, .rect = {114, 421 + dy, 765, 210}, .text = day.label});
-    rows.push_back({.kind = ObjectKind::Field, .name = day.dayField,
-                    .rect = {234, 578 + dy, 555, 435}, .format = DisplayFormat::DayNumber,
+    rows.push_back(
+        {.kind = ObjectKind::Text, .rect = {114, 421 + dy, 765, 210}, .text = day.label});
+    rows.push_back({.kind = ObjectKind::Field,
+                    .name = day.dayField,
+                    .rect = {234, 578 + dy, 555, 435},
+                    .format = DisplayFormat::DayNumber,
                     .flags = form::ReadOnly});
-    rows.push_back({.kind = ObjectKind::TableFrame, .name = day.frame,
-                    .rect = {c.frameX, c.frameY, c.frameW, kFrameHeight}, .table = day.table});
-    rows.push_back({.kind = ObjectKind::Record, .name = day.record, .parent = day.frame,
+    rows.push_back({.kind = ObjectKind::TableFrame,
+                    .name = day.frame,
+                    .rect = {c.frameX, c.frameY, c.frameW, kFrameHeight},
+                    .table = day.table});
+    rows.push_back({.kind = ObjectKind::Record,
+                    .name = day.record,
+                    .parent = day.frame,
                     .rect = {0, 75, c.frameW, 210}});
-    rows.push_back({.kind = ObjectKind::Field, .name = "Name", .parent = day.recordPath,
-                    .rect = {105, 0, c.nameW, 195}, .field = "Name", .flags = form::ReadOnly,
+    rows.push_back({.kind = ObjectKind::Field,
+                    .name = "Name",
+                    .parent = day.recordPath,
+                    .rect = {105, 0, c.nameW, 195},
+                    .field = "Name",
+                    .flags = form::ReadOnly,
                     .hint = kNameHint});
-    rows.push_back({.kind = ObjectKind::Field, .name = "TaskNo", .parent = day.recordPath,
-                    .rect = {c.taskNoX, 0, 615, 195}, .field = "TaskNo",
-                    .format = DisplayFormat::Integer, .flags = form::ReadOnly});
+    rows.push_back({.kind = ObjectKind::Field,
+                    .name = "TaskNo",
+                    .parent = day.recordPath,
+                    .rect = {c.taskNoX, 0, 615, 195},
+                    .field = "TaskNo",
+                    .format = DisplayFormat::Integer,
+                    .flags = form::ReadOnly});
   }
   return rows;
 }
@@ -128,13 +195,17 @@ void AlmCalendar::buildDesign() {
     obj(day.dayField).setCalc([this, &day]() -> Value {
       return Value::date(displayedWeek().day(day));
     });
-    obj(day.dayField).setHighlightedWhen([this, &day] { return displayedWeek().day(day) == today(); });
+    obj(day.dayField).setHighlightedWhen([this, &day] {
+      return displayedWeek().day(day) == today();
+    });
   }
 }
 
 void AlmCalendar::registerMethods() {
   const auto none = std::nullopt;
-  method({"WeekEnding", {{"TheDate", FieldType::Date}}, FieldType::Date,
+  method({"WeekEnding",
+          {{"TheDate", FieldType::Date}},
+          FieldType::Date,
           [this](const std::vector<Value>& a) {
             const auto day = dateArg(a, 0);
             return day ? Value::date(WeekEnding(*day)) : Value();
@@ -154,7 +225,9 @@ void AlmCalendar::registerMethods() {
   method({"IsAlreadyOpen", {}, FieldType::Logical, [this](const std::vector<Value>&) {
             return Value::logical(IsAlreadyOpen());
           }});
-  method({"MoveToDay", {{"theDate", FieldType::Date}, {"keyValue", none}}, none,
+  method({"MoveToDay",
+          {{"theDate", FieldType::Date}, {"keyValue", none}},
+          none,
           [this](const std::vector<Value>& a) {
             MoveToDay(dateArg(a, 0), a[1]);
             return Value();
@@ -163,21 +236,25 @@ void AlmCalendar::registerMethods() {
             MoveToChore(a[0]);
             return Value();
           }});
-  method({"DiarySyncToRec", {{"keyValue", none}, {"theDate", FieldType::Date}},
-          FieldType::Logical, [this](const std::vector<Value>& a) {
+  method({"DiarySyncToRec",
+          {{"keyValue", none}, {"theDate", FieldType::Date}},
+          FieldType::Logical,
+          [this](const std::vector<Value>& a) {
             return Value::logical(DiarySyncToRec(a[0], dateArg(a, 1)));
           }});
-  method({"ChoreSyncToRec", {{"keyValue", none}}, FieldType::Logical,
+  method({"ChoreSyncToRec",
+          {{"keyValue", none}},
+          FieldType::Logical,
           [this](const std::vector<Value>& a) { return Value::logical(ChoreSyncToRec(a[0])); }});
   method({"PasteDate", {{"theDate", FieldType::Date}}, none, [this](const std::vector<Value>& a) {
             PasteDate(dateArg(a, 0));
             return Value();
           }});
-  method({"DiarySyncToEOW", {{"theDate", FieldType::Date}}, none,
-          [this](const std::vector<Value>& a) {
-            DiarySyncToEOW(dateArg(a, 0));
-            return Value();
-          }});
+  method(
+      {"DiarySyncToEOW", {{"theDate", FieldType::Date}}, none, [this](const std::vector<Value>& a) {
+         DiarySyncToEOW(dateArg(a, 0));
+         return Value();
+       }});
 }
 
 void AlmCalendar::registerHandlers() {
@@ -190,25 +267,19 @@ void AlmCalendar::registerHandlers() {
   onForm(EventType::KeyPhysical, [this](Event& e) { keyPhysical(e); });
 
   on("WeekEndingDate", EventType::SetFocus, [this](Event& e) { WeekEndingDate_setFocus(e); });
-  on("WeekEndingDate", EventType::RemoveFocus,
-     [this](Event& e) { WeekEndingDate_removeFocus(e); });
-  on("WeekEndingDate", EventType::ChangeValue,
-     [this](Event& e) { WeekEndingDate_changeValue(e); });
-  on("WeekEndingDate", EventType::KeyPhysical,
-     [this](Event& e) { WeekEndingDate_keyPhysical(e); });
+  on("WeekEndingDate", EventType::RemoveFocus, [this](Event& e) { WeekEndingDate_removeFocus(e); });
+  on("WeekEndingDate", EventType::ChangeValue, [this](Event& e) { WeekEndingDate_changeValue(e); });
+  on("WeekEndingDate", EventType::KeyPhysical, [this](Event& e) { WeekEndingDate_keyPhysical(e); });
   on("WeekEndingDate", EventType::NewValue, [this](Event& e) { WeekEndingDate_newValue(e); });
   on("WeekEndingDate", EventType::Error, [this](Event& e) { WeekEndingDate_error(e); });
   on("WeekEndingDate", EventType::Action, [this](Event& e) { WeekEndingDate_action(e); });
   on("WeekEnding_List", EventType::Open, [this](Event& e) { WeekEnding_List_open(e); });
   on("Today_Text", EventType::Open, [this](Event& e) { Today_Text_open(e); });
 
-  on("WeekPick_Button", EventType::PushButton,
-     [this](Event& e) { WeekPick_Button_pushButton(e); });
+  on("WeekPick_Button", EventType::PushButton, [this](Event& e) { WeekPick_Button_pushButton(e); });
   on("Today_Button", EventType::PushButton, [this](Event& e) { Today_Button_pushButton(e); });
-  on("CardFile_Button", EventType::PushButton,
-     [this](Event& e) { CardFile_Button_pushButton(e); });
-  on("Reports_Button", EventType::PushButton,
-     [this](Event& e) { Reports_Button_pushButton(e); });
+  on("CardFile_Button", EventType::PushButton, [this](Event& e) { CardFile_Button_pushButton(e); });
+  on("Reports_Button", EventType::PushButton, [this](Event& e) { Reports_Button_pushButton(e); });
   on("Exit_Button", EventType::PushButton, [this](Event& e) { Exit_Button_pushButton(e); });
   kit::ButtonShield::protect(*this);
   kit::registerHints(*this);

@@ -2,10 +2,10 @@
 // insert and delete are carried out by the appointment or to-do form, and
 // the record following between each list and its form.
 
+#include <algorithm>
+
 #include "forms/alm/alm_calendar.h"
 #include "planner/kit/form_methods.h"
-
-#include <algorithm>
 
 namespace almanor::alm {
 namespace {
@@ -14,7 +14,9 @@ using form::Action;
 using form::ErrorCode;
 using form::Event;
 
-double keyOf(const Value& value) { return value.number().value_or(0); }
+double keyOf(const Value& value) {
+  return value.number().value_or(0);
+}
 
 // The fields of a list's row that the lists read.
 constexpr std::string_view kRowTaskNo = ".TaskNo";
@@ -31,7 +33,8 @@ std::vector<std::string> AlmCalendar::objectsUsed() const {
   for (const tables::WeekDay& day : tables::weekDays()) sides.push_back(dayList(day));
   std::vector<std::string> used;
   for (const ListSide& side : sides)
-    for (std::string_view field : {kRowTaskNo, kRowName}) used.push_back(rowField(side.record, field));
+    for (std::string_view field : {kRowTaskNo, kRowName})
+      used.push_back(rowField(side.record, field));
   return used;
 }
 

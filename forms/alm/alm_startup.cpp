@@ -4,10 +4,10 @@
 #include <string>
 
 #include "forms/alm/alm_calendar.h"
-#include "planner/kit/companion_links.h"
 #include "host/table/could_not_open.h"
-#include "planner/kit/single_instance.h"
+#include "planner/kit/companion_links.h"
 #include "planner/kit/form_methods.h"
+#include "planner/kit/single_instance.h"
 
 namespace almanor::alm {
 namespace {
@@ -50,7 +50,8 @@ void AlmCalendar::open(Event& event) {
   MoveToDay(today(), Value::number(0));
   // The hidden appointment form stands on the record of the row the focus
   // came to, as the Window menu would show it.
-  if (const ListSide side = dayList(tables::weekDayOf(today())); rowHoldsRecord(side)) showRowRecord(side);
+  if (const ListSide side = dayList(tables::weekDayOf(today())); rowHoldsRecord(side))
+    showRowRecord(side);
 }
 
 bool AlmCalendar::reportFailedOpen(FormHandle& handle, std::string_view file) {
@@ -90,8 +91,8 @@ bool AlmCalendar::openCompanions() {
 // a Cancel to its save question keeps every window open; then they close.
 void AlmCalendar::close(Event& event) {
   if (!event.isFormEvent()) return;
-  const std::initializer_list<FormHandle*> companions = {&ChoreForm, &DiaryForm, &CardForm, &RepForm,
-                                                         &SearchForm};
+  const std::initializer_list<FormHandle*> companions = {&ChoreForm, &DiaryForm, &CardForm,
+                                                         &RepForm, &SearchForm};
   for (FormHandle* companion : companions) {
     if (form::Form* other = companion->get(); other && !other->data().releaseForClose()) {
       event.setErrorCode(form::ErrorCode::CanNotDepart);

@@ -5,9 +5,13 @@
 
 namespace almanor::alm {
 
-Date AlmCalendar::WeekEnding(Date theDate) const { return weekEnding(theDate); }
+Date AlmCalendar::WeekEnding(Date theDate) const {
+  return weekEnding(theDate);
+}
 
-tables::Week AlmCalendar::displayedWeek() const { return shownWeek_ ? *shownWeek_ : storedWeek(); }
+tables::Week AlmCalendar::displayedWeek() const {
+  return shownWeek_ ? *shownWeek_ : storedWeek();
+}
 
 tables::Week AlmCalendar::storedWeek() const {
   const std::optional<Date> stored = obj("WeekEndingDate").value().asDate();
@@ -43,11 +47,17 @@ bool AlmCalendar::weekSwitch(Date day) {
 
 // A companion's update after nothing was posted to DIARY.DB (its Return on
 // an unchanged record) finds the week tables current and rewrites nothing.
-void AlmCalendar::DiaryUpdate() { rebuild(tables::DiaryWalk::Seek, Rewrite::WhenStale); }
+void AlmCalendar::DiaryUpdate() {
+  rebuild(tables::DiaryWalk::Seek, Rewrite::WhenStale);
+}
 
-void AlmCalendar::DiaryUpdate_2() { rebuild(tables::DiaryWalk::Scan, Rewrite::Always); }
+void AlmCalendar::DiaryUpdate_2() {
+  rebuild(tables::DiaryWalk::Scan, Rewrite::Always);
+}
 
-void AlmCalendar::showStoredWeek() { rebuild(tables::DiaryWalk::Seek, Rewrite::WhenStale); }
+void AlmCalendar::showStoredWeek() {
+  rebuild(tables::DiaryWalk::Seek, Rewrite::WhenStale);
+}
 
 // Edit mode, the week tables, each day list on its first row, out of edit
 // mode: all of it also when the tables hold the week already.
@@ -58,7 +68,8 @@ void AlmCalendar::rebuild(tables::DiaryWalk walk, Rewrite rewrite) {
   const tables::Week week = storedWeek();
   const bool current =
       rewrite == Rewrite::WhenStale && currentWeek_ && currentWeek_->sunday == week.sunday;
-  const tables::Rebuilt rebuilt = current ? tables::Rebuilt{true, Status()} : rewriteWeekTables(week, walk);
+  const tables::Rebuilt rebuilt =
+      current ? tables::Rebuilt{true, Status()} : rewriteWeekTables(week, walk);
   if (!rebuilt.status) msgInfo("Error", rebuilt.status.error().message);
   // A week table that did not open left every list as it was.
   if (rebuilt.rewritten) {
@@ -81,7 +92,8 @@ tables::Rebuilt AlmCalendar::rewriteWeekTables(tables::Week week, tables::DiaryW
 }
 
 void AlmCalendar::EOWUpdate() {
-  if (Status s = tables::regenerateWeekList(tables(), today()); !s) msgInfo("Error", s.error().message);
+  if (Status s = tables::regenerateWeekList(tables(), today()); !s)
+    msgInfo("Error", s.error().message);
 }
 
 }  // namespace almanor::alm

@@ -23,9 +23,13 @@ std::optional<Date> AlmCalendar::storableWeekEnding(std::optional<Date> day) {
   return std::nullopt;
 }
 
-void AlmCalendar::WeekEndingDate_setFocus(Event&) { edit(); }
+void AlmCalendar::WeekEndingDate_setFocus(Event&) {
+  edit();
+}
 
-void AlmCalendar::WeekEndingDate_removeFocus(Event&) { endEdit(); }
+void AlmCalendar::WeekEndingDate_removeFocus(Event&) {
+  endEdit();
+}
 
 // The user typed a date and left the field, or chose a Sunday of the list.
 void AlmCalendar::WeekEndingDate_changeValue(Event& event) {
@@ -69,7 +73,9 @@ void AlmCalendar::WeekEndingDate_keyPhysical(Event& event) {
   edit();
 }
 
-void AlmCalendar::WeekEndingDate_newValue(Event&) { postWeek(); }
+void AlmCalendar::WeekEndingDate_newValue(Event&) {
+  postWeek();
+}
 
 void AlmCalendar::WeekEndingDate_error(Event& event) {
   message(kNotADate);
@@ -130,6 +136,8 @@ void AlmCalendar::Reports_Button_pushButton(Event&) {
   RepForm.moveto();
 }
 
-void AlmCalendar::Exit_Button_pushButton(Event&) { close(); }
+void AlmCalendar::Exit_Button_pushButton(Event&) {
+  close();
+}
 
 }  // namespace almanor::alm

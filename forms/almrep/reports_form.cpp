@@ -3,11 +3,12 @@
 // way out of the window.
 
 #include "forms/almrep/reports_form.h"
+
+#include "host/core/date_text.h"
+#include "planner/kit/form_methods.h"
+#include "planner/kit/single_instance.h"
 #include "planner/reports/report_registry.h"
 #include "planner/reports/reports_objects.h"
-#include "host/core/date_text.h"
-#include "planner/kit/single_instance.h"
-#include "planner/kit/form_methods.h"
 
 namespace almanor::almrep {
 namespace {
@@ -23,11 +24,17 @@ constexpr int kMaxQty = 255;
 
 }  // namespace
 
-std::vector<std::string> ReportsForm::objectsUsed() const { return {kUsed.begin(), kUsed.end()}; }
+std::vector<std::string> ReportsForm::objectsUsed() const {
+  return {kUsed.begin(), kUsed.end()};
+}
 
-bool ReportsForm::IsAlreadyOpen() const { return kit::isAlreadyOpen(*this); }
+bool ReportsForm::IsAlreadyOpen() const {
+  return kit::isAlreadyOpen(*this);
+}
 
-Date ReportsForm::WeekEnding(Date theDate) const { return weekEnding(theDate); }
+Date ReportsForm::WeekEnding(Date theDate) const {
+  return weekEnding(theDate);
+}
 
 // A second reports form closes at once. Otherwise every choice returns to
 // its default; only the two titles carry over in VAR.DB.
@@ -58,11 +65,15 @@ void ReportsForm::setDefaults() {
   (void)obj(kWeek).setValue(Value::date(WeekEnding(today())));
   writeVar();
   const std::pair<std::string_view, std::string_view> defaults[] = {
-      {kTaskDepth, reports::kTaskDepths[0].label}, {kTaskFilter, reports::kAll},
-      {kDiaryLength, reports::kWeeks},             {kChoreLength, reports::kPages},
-      {kCardDepth, reports::kCardDepths[0].label}, {kCardFilter, reports::kAll},
+      {kTaskDepth, reports::kTaskDepths[0].label},
+      {kTaskFilter, reports::kAll},
+      {kDiaryLength, reports::kWeeks},
+      {kChoreLength, reports::kPages},
+      {kCardDepth, reports::kCardDepths[0].label},
+      {kCardFilter, reports::kAll},
   };
-  for (const auto& [path, label] : defaults) (void)obj(path).setValue(Value::alpha(std::string(label)));
+  for (const auto& [path, label] : defaults)
+    (void)obj(path).setValue(Value::alpha(std::string(label)));
 }
 
 // The VAR.DB record is shared with the main window and the TaskNo counter:
@@ -133,13 +144,15 @@ void ReportsForm::setUpSheets() {
   const std::string paper = choice(kPaper);
   if (paper != sheetsSetFor_) {
     sheetsSetFor_ = paper;
-    const std::string_view perSheet = reports::isPortrait(paper) ? reports::kOnePerSheet : reports::kTwoPerSheet;
+    const std::string_view perSheet =
+        reports::isPortrait(paper) ? reports::kOnePerSheet : reports::kTwoPerSheet;
     (void)obj(kPerSheet).setValue(Value::alpha(std::string(perSheet)));
   }
   RepInfo.twoPerSheet = choice(kPerSheet) == reports::kTwoPerSheet;
   const std::string sheet = choice(kSheetPaper);
   RepInfo.paper = sheet == reports::kA4Sheet ? form::SheetPaper::A4 : form::SheetPaper::Letter;
-  if (reports::hasLabel(reports::kSheetPapers, sheet) && kept(kKeptSheet) != sheet) keep(kKeptSheet, sheet);
+  if (reports::hasLabel(reports::kSheetPapers, sheet) && kept(kKeptSheet) != sheet)
+    keep(kKeptSheet, sheet);
 }
 
 void ReportsForm::arrangeFor(std::string_view kind) {
@@ -157,7 +170,8 @@ void ReportsForm::arrangeFor(std::string_view kind) {
   obj(kFilterText).setVisible(!calendar);
   obj(kWeek).setVisible(calendar);
   obj(kWeekText).setVisible(calendar);
-  const bool counted = calendar ? choice(kDiaryLength) == reports::kWeeks : choice(kChoreLength) == reports::kPages;
+  const bool counted =
+      calendar ? choice(kDiaryLength) == reports::kWeeks : choice(kChoreLength) == reports::kPages;
   obj(kQty).setVisible(counted);
   if (!calendar && counted) RepInfo.endPage = qty();
 }
@@ -262,7 +276,9 @@ void ReportsForm::Title_changeValue(Event& event) {
 }
 
 // A changed heading is written as the focus leaves the titles.
-void ReportsForm::TitleGroup_removeFocus(Event&) { postRecord(obj(kTitle1)); }
+void ReportsForm::TitleGroup_removeFocus(Event&) {
+  postRecord(obj(kTitle1));
+}
 
 void ReportsForm::View_Button_pushButton(Event&) {
   postRecord();
@@ -274,7 +290,9 @@ void ReportsForm::Print_Button_pushButton(Event&) {
   PrintReport();
 }
 
-void ReportsForm::Close_Button_pushButton(Event&) { menuAction(form::MenuControlClose); }
+void ReportsForm::Close_Button_pushButton(Event&) {
+  menuAction(form::MenuControlClose);
+}
 
 // Linked, the form hands the focus back and stays open behind it; the main
 // window then shows the week chosen here. Standalone, it closes.

@@ -11,10 +11,10 @@
 #include <string_view>
 
 #include "host/core/date.h"
-#include "planner/kit/companion_links.h"
-#include "planner/kit/escape_guard.h"
 #include "host/form/form.h"
 #include "host/form/report_request.h"
+#include "planner/kit/companion_links.h"
+#include "planner/kit/escape_guard.h"
 
 namespace almanor::reports {
 struct Notice;

@@ -21,7 +21,9 @@ using namespace reports::objects;
 std::string calendarTitle(std::string_view kind, Date firstSunday, int weeks) {
   const std::string sunday = strVal(firstSunday);
   if (weeks == 1) return std::string(kind) + ", week ending " + sunday;
-  if (weeks > 1) return std::string(kind) + ", " + std::to_string(weeks) + " weeks from the week ending " + sunday;
+  if (weeks > 1)
+    return std::string(kind) + ", " + std::to_string(weeks) + " weeks from the week ending " +
+           sunday;
   return std::string(kind) + ", from the week ending " + sunday;
 }
 
@@ -32,9 +34,13 @@ std::string filteredTitle(std::string_view kind, std::string_view filter) {
 
 }  // namespace
 
-void ReportsForm::ViewReport() { run(&form::Form::viewReport); }
+void ReportsForm::ViewReport() {
+  run(&form::Form::viewReport);
+}
 
-void ReportsForm::PrintReport() { run(&form::Form::printReport); }
+void ReportsForm::PrintReport() {
+  run(&form::Form::printReport);
+}
 
 void ReportsForm::run(Status (form::Form::*operation)(const form::ReportRequest&)) {
   if (!prepare()) return;

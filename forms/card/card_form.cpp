@@ -1,9 +1,10 @@
 // The card form's behaviour: opening and leaving the window, where the record
 // requests are handled, and the first-letter search of the list.
 
+#include "forms/card/card_form.h"
+
 #include <cctype>
 
-#include "forms/card/card_form.h"
 #include "planner/kit/single_instance.h"
 
 namespace almanor::card {
@@ -33,7 +34,9 @@ std::vector<std::string> CardForm::objectsUsed() const {
   return {std::string(kGroup), std::string(kCloseCaption)};
 }
 
-bool CardForm::IsAlreadyOpen() const { return kit::isAlreadyOpen(*this); }
+bool CardForm::IsAlreadyOpen() const {
+  return kit::isAlreadyOpen(*this);
+}
 
 // A second card form closes at once. Otherwise the form's table opens, then
 // the shared reports form is attached or opened; without it the form closes.
@@ -95,7 +98,9 @@ void CardForm::column_keyPhysical(Event& event) {
   if (event.keyName() == "Backspace") event.disableDefault();
 }
 
-void CardForm::Close_Button_pushButton(Event&) { menuAction(form::MenuControlClose); }
+void CardForm::Close_Button_pushButton(Event&) {
+  menuAction(form::MenuControlClose);
+}
 
 // The way out of the window: a changed card is saved or discarded first and
 // edit mode ends; an unchanged card keeps the mode. Linked, the main window

@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
+#include "host/form/form.h"
 #include "planner/kit/companion_links.h"
 #include "planner/kit/escape_guard.h"
-#include "host/form/form.h"
 #include "planner/kit/record_editing.h"
 
 namespace almanor::card {
@@ -48,7 +48,7 @@ class CardForm : public form::Form {
 
   kit::CompanionLinks links_;  // OtherForm (the main window), RepForm
   kit::EscapeGuard guard_;
-  kit::RecordEditing editing_;  // a blank card, typed into from its Alias
+  kit::RecordEditing editing_;           // a blank card, typed into from its Alias
   std::optional<std::string> LocString;  // the last search pattern
 };
 

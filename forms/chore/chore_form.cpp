@@ -3,6 +3,7 @@
 // rebuilt there.
 
 #include "forms/chore/chore_form.h"
+
 #include "planner/kit/form_methods.h"
 
 namespace almanor::chore {
@@ -30,7 +31,9 @@ void ChoreForm::markFinished() {
   }
 }
 
-void ChoreForm::AddRecord() { addRecord({}); }
+void ChoreForm::AddRecord() {
+  addRecord({});
+}
 
 void ChoreForm::syncMain(double taskNo) {
   links().OtherForm.call(kit::methods::kChoreSyncToRec, {Value::number(taskNo)});

@@ -3,6 +3,7 @@
 // form, goes to the reports form or deletes an appointment.
 
 #include "forms/diary/diary_form.h"
+
 #include "planner/kit/form_methods.h"
 
 namespace almanor::diary {
@@ -19,7 +20,9 @@ std::vector<std::string> DiaryForm::objectsUsed() const {
   return used;
 }
 
-Value DiaryForm::dateShown() const { return obj(kDate).value(); }
+Value DiaryForm::dateShown() const {
+  return obj(kDate).value();
+}
 
 // A new record from the insert command is dated today unless it already
 // holds a date.
@@ -35,7 +38,9 @@ void DiaryForm::syncMain(double taskNo) {
   links().OtherForm.call(kit::methods::kDiarySyncToRec, {Value::number(taskNo), dateShown()});
 }
 
-void DiaryForm::noteRecord() { notedDate_ = dateShown(); }
+void DiaryForm::noteRecord() {
+  notedDate_ = dateShown();
+}
 
 void DiaryForm::showInMain(const Value& date, double taskNo) {
   links().OtherForm.call(kit::methods::kDiaryUpdate);
@@ -54,7 +59,9 @@ void DiaryForm::tellMainBeforeReports(SaveQuestion::Outcome outcome) {
   }
 }
 
-void DiaryForm::tellMainDeleted() { showInMain(notedDate_, 0); }
+void DiaryForm::tellMainDeleted() {
+  showInMain(notedDate_, 0);
+}
 
 // A deletion made here: the day lists drop the row at once, so none of them
 // keeps a TaskNo that no appointment holds (a click there would open

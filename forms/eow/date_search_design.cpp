@@ -40,8 +40,13 @@ struct Heading {
   int x;
 };
 constexpr std::array<Heading, 7> kHeadings = {{
-    {"Mon", 2490}, {"Tue", 3046}, {"Wed", 3586}, {"Thu", 4172},
-    {"Fri", 4742}, {"Sat", 5238}, {"Sun", 5794},
+    {"Mon", 2490},
+    {"Tue", 3046},
+    {"Wed", 3586},
+    {"Thu", 4172},
+    {"Fri", 4742},
+    {"Sat", 5238},
+    {"Sun", 5794},
 }};
 
 std::vector<ObjectSpec> weekTable() {
@@ -50,21 +55,35 @@ std::vector<ObjectSpec> weekTable() {
       {.kind = ObjectKind::Box, .name = "Header", .rect = {210, 210, 6469, 391}},
   };
   for (const Heading& h : kHeadings) {
-    rows.push_back({.kind = ObjectKind::Text, .parent = "Header", .rect = {h.x, 75, 400, 240},
+    rows.push_back({.kind = ObjectKind::Text,
+                    .parent = "Header",
+                    .rect = {h.x, 75, 400, 240},
                     .text = h.text});
   }
-  rows.push_back({.kind = ObjectKind::TableFrame, .name = "EOW", .rect = {210, 571, 6469, 2059},
-                  .table = "EOW.DB", .hint = "Select date for paste"});
-  rows.push_back({.kind = ObjectKind::Record, .name = "EOWRecord", .parent = "EOW",
+  rows.push_back({.kind = ObjectKind::TableFrame,
+                  .name = "EOW",
+                  .rect = {210, 571, 6469, 2059},
+                  .table = "EOW.DB",
+                  .hint = "Select date for paste"});
+  rows.push_back({.kind = ObjectKind::Record,
+                  .name = "EOWRecord",
+                  .parent = "EOW",
                   .rect = {0, 75, 6318, 315}});
-  rows.push_back({.kind = ObjectKind::Field, .name = "EOWStart", .parent = kRow,
-                  .rect = {105, 0, 2250, 300}, .format = DisplayFormat::YearMonth,
+  rows.push_back({.kind = ObjectKind::Field,
+                  .name = "EOWStart",
+                  .parent = kRow,
+                  .rect = {105, 0, 2250, 300},
+                  .format = DisplayFormat::YearMonth,
                   .flags = form::ReadOnly});
   for (const DayCell& cell : kDayCells) {
     // The picker writes no table: not even its own Sunday field.
-    rows.push_back({.kind = ObjectKind::Field, .name = cell.name, .parent = kRow,
-                    .rect = cell.rect, .field = cell.right.empty() ? cell.name : "",
-                    .format = DisplayFormat::DayNumber, .flags = form::ReadOnly});
+    rows.push_back({.kind = ObjectKind::Field,
+                    .name = cell.name,
+                    .parent = kRow,
+                    .rect = cell.rect,
+                    .field = cell.right.empty() ? cell.name : "",
+                    .format = DisplayFormat::DayNumber,
+                    .flags = form::ReadOnly});
   }
   return rows;
 }
@@ -72,24 +91,46 @@ std::vector<ObjectSpec> weekTable() {
 // The buttons, each an icon and a text on its face.
 const std::vector<ObjectSpec>& buttons() {
   static const std::vector<ObjectSpec> rows = {
-      {.kind = ObjectKind::Button, .name = "TodayButton", .rect = {360, 2790, 2160, 480},
+      {.kind = ObjectKind::Button,
+       .name = "TodayButton",
+       .rect = {360, 2790, 2160, 480},
        .hint = "Move to today's date"},
-      {.kind = ObjectKind::Picture, .parent = "TodayButton", .rect = {90, 90, 300, 300},
+      {.kind = ObjectKind::Picture,
+       .parent = "TodayButton",
+       .rect = {90, 90, 300, 300},
        .icon = "today"},
-      {.kind = ObjectKind::Text, .name = "TodayText", .parent = "TodayButton",
-       .rect = {495, 120, 1500, 240}, .text = "Today"},
-      {.kind = ObjectKind::Button, .name = "PasteButton", .rect = {2707, 2790, 2160, 480},
-       .flags = form::Hidden, .hint = "Replace highlighted value with paste date"},
-      {.kind = ObjectKind::Picture, .parent = "PasteButton", .rect = {83, 90, 300, 300},
+      {.kind = ObjectKind::Text,
+       .name = "TodayText",
+       .parent = "TodayButton",
+       .rect = {495, 120, 1500, 240},
+       .text = "Today"},
+      {.kind = ObjectKind::Button,
+       .name = "PasteButton",
+       .rect = {2707, 2790, 2160, 480},
+       .flags = form::Hidden,
+       .hint = "Replace highlighted value with paste date"},
+      {.kind = ObjectKind::Picture,
+       .parent = "PasteButton",
+       .rect = {83, 90, 300, 300},
        .icon = "paste"},
-      {.kind = ObjectKind::Text, .name = "PasteText", .parent = "PasteButton",
-       .rect = {525, 120, 1455, 240}, .text = "Paste"},
-      {.kind = ObjectKind::Button, .name = "CloseButton", .rect = {5054, 2790, 1319, 480},
+      {.kind = ObjectKind::Text,
+       .name = "PasteText",
+       .parent = "PasteButton",
+       .rect = {525, 120, 1455, 240},
+       .text = "Paste"},
+      {.kind = ObjectKind::Button,
+       .name = "CloseButton",
+       .rect = {5054, 2790, 1319, 480},
        .hint = "Close this dialog"},
-      {.kind = ObjectKind::Picture, .parent = "CloseButton", .rect = {90, 90, 300, 300},
+      {.kind = ObjectKind::Picture,
+       .parent = "CloseButton",
+       .rect = {90, 90, 300, 300},
        .icon = "close"},
-      {.kind = ObjectKind::Text, .name = "Close_Text", .parent = "CloseButton",
-       .rect = {517, 120, 645, 240}, .text = "Return"},
+      {.kind = ObjectKind::Text,
+       .name = "Close_Text",
+       .parent = "CloseButton",
+       .rect = {517, 120, 645, 240},
+       .text = "Return"},
   };
   return rows;
 }
@@ -121,7 +162,9 @@ void DateSearchForm::buildDesign() {
 
 void DateSearchForm::registerMethods() {
   const auto none = std::nullopt;
-  method({"SetOtherForm", {{"FormWindowTitle", FieldType::Alpha}}, none,
+  method({"SetOtherForm",
+          {{"FormWindowTitle", FieldType::Alpha}},
+          none,
           [this](const std::vector<Value>& a) {
             SetOtherForm(a[0].text().value_or(""));
             return Value();
@@ -134,7 +177,9 @@ void DateSearchForm::registerMethods() {
             MoveToToday();
             return Value();
           }});
-  method({"WeekEnding", {{"TheDate", FieldType::Date}}, FieldType::Date,
+  method({"WeekEnding",
+          {{"TheDate", FieldType::Date}},
+          FieldType::Date,
           [this](const std::vector<Value>& a) {
             const std::optional<Date> day = a[0].asDate();
             return day ? Value::date(WeekEnding(*day)) : Value();
@@ -150,8 +195,7 @@ void DateSearchForm::registerHandlers() {
   for (const DayCell& day : kDayCells) {
     form::FormObject& cell = obj(std::string(kRow) + "." + std::string(day.name));
     on(cell.path(), EventType::MouseClick, [this, &cell](Event& e) { day_mouseClick(cell, e); });
-    on(cell.path(), EventType::KeyPhysical,
-       [this, &cell](Event& e) { day_keyPhysical(cell, e); });
+    on(cell.path(), EventType::KeyPhysical, [this, &cell](Event& e) { day_keyPhysical(cell, e); });
   }
 
   on("TodayButton", EventType::Open, [this](Event& e) { TodayButton_open(e); });

@@ -1,9 +1,10 @@
 // The picker's behaviour: going to a date, choosing a day, pasting it into
 // the opener, and leaving the dialog.
 
+#include "forms/eow/date_search_form.h"
+
 #include <array>
 
-#include "forms/eow/date_search_form.h"
 #include "host/core/date_text.h"
 #include "planner/kit/form_methods.h"
 
@@ -25,18 +26,22 @@ constexpr std::string_view kPasteText = "PasteText";
 constexpr std::string_view kCloseText = "Close_Text";
 constexpr std::string_view kTodayText = "TodayText";
 
-std::string cellPath(std::string_view cell) { return "EOW.EOWRecord." + std::string(cell); }
+std::string cellPath(std::string_view cell) {
+  return "EOW.EOWRecord." + std::string(cell);
+}
 
 // SelectDate ignores a date that is not later than today minus this.
 constexpr int kOldestDays = 378;  // 54 weeks
 
-std::size_t weekdayIndex(Date day) { return static_cast<std::size_t>(day.dowOrd() - 1); }
+std::size_t weekdayIndex(Date day) {
+  return static_cast<std::size_t>(day.dowOrd() - 1);
+}
 
 }  // namespace
 
 std::vector<std::string> DateSearchForm::objectsUsed() const {
-  std::vector<std::string> used{std::string(kFrame), std::string(kPasteText), std::string(kCloseText),
-                                std::string(kTodayText)};
+  std::vector<std::string> used{std::string(kFrame), std::string(kPasteText),
+                                std::string(kCloseText), std::string(kTodayText)};
   for (std::string_view cell : kCellOfWeekday) used.push_back(cellPath(cell));
   return used;
 }
@@ -65,7 +70,9 @@ void DateSearchForm::goTo(Date day) {
 }
 
 // The highlight moves to today; the paste date stays.
-void DateSearchForm::MoveToToday() { goTo(today()); }
+void DateSearchForm::MoveToToday() {
+  goTo(today());
+}
 
 void DateSearchForm::SelectDate(std::optional<Date> theDate) {
   if (!theDate || *theDate <= today() - kOldestDays) return;
@@ -124,7 +131,9 @@ void DateSearchForm::TodayButton_open(Event&) {
   obj(kTodayText).setText("Today " + strVal(today()));
 }
 
-void DateSearchForm::TodayButton_pushButton(Event&) { MoveToToday(); }
+void DateSearchForm::TodayButton_pushButton(Event&) {
+  MoveToToday();
+}
 
 void DateSearchForm::PasteButton_pushButton(Event&) {
   if (!linked()) {

@@ -15,8 +15,8 @@ std::optional<Result<Date>> SystemClock::fixedToday() {
   const bool iso = text.size() == 10 && text[4] == '-' && text[7] == '-';
   Result<Date> day = iso ? dateVal(text, Date()) : Result<Date>(fail(""));
   if (!day) {
-    return Result<Date>(fail("ALMANOR_TODAY is not a date of the form YYYY-MM-DD: " +
-                             std::string(text)));
+    return Result<Date>(
+        fail("ALMANOR_TODAY is not a date of the form YYYY-MM-DD: " + std::string(text)));
   }
   return day;
 }

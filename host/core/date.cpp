@@ -9,9 +9,15 @@ std::optional<Date> Date::fromYmd(int year, unsigned month, unsigned day) {
   return Date(std::chrono::sys_days(ymd));
 }
 
-int Date::year() const { return static_cast<int>(ymd().year()); }
-unsigned Date::month() const { return static_cast<unsigned>(ymd().month()); }
-unsigned Date::day() const { return static_cast<unsigned>(ymd().day()); }
+int Date::year() const {
+  return static_cast<int>(ymd().year());
+}
+unsigned Date::month() const {
+  return static_cast<unsigned>(ymd().month());
+}
+unsigned Date::day() const {
+  return static_cast<unsigned>(ymd().day());
+}
 
 Date weekEnding(Date day) {
   // dowOrd: 1 Sunday .. 7 Saturday; Sunday stays, Monday moves on 6 days.

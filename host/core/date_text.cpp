@@ -14,16 +14,18 @@ namespace {
 constexpr std::array<std::string_view, 12> kMonths = {
     "January", "February", "March",     "April",   "May",      "June",
     "July",    "August",   "September", "October", "November", "December"};
-constexpr std::array<std::string_view, 7> kWeekdays = {
-    "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+constexpr std::array<std::string_view, 7> kWeekdays = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                                       "Thursday", "Friday", "Saturday"};
 
 Error notADate(std::string_view text) {
   return fail("\"" + std::string(text) + "\" is not a date");
 }
 
 std::string_view trim(std::string_view text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+    text.remove_prefix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+    text.remove_suffix(1);
   return text;
 }
 
@@ -68,7 +70,8 @@ std::optional<Date> numericDate(std::string_view text, Date today) {
   if (!allDigits(a) || !allDigits(b) || !allDigits(c) || b.size() > 2) return std::nullopt;
   if (a.size() == 4) {  // ISO year-month-day
     if (c.size() > 2) return std::nullopt;
-    return Date::fromYmd(toInt(a), static_cast<unsigned>(toInt(b)), static_cast<unsigned>(toInt(c)));
+    return Date::fromYmd(toInt(a), static_cast<unsigned>(toInt(b)),
+                         static_cast<unsigned>(toInt(c)));
   }
   if (a.size() > 2) return std::nullopt;
   const std::optional<int> year = yearOf(c, today);
@@ -87,7 +90,9 @@ std::vector<std::string_view> words(std::string_view text) {
       out.push_back(text.substr(i++, 1));
     } else {
       std::size_t j = i;
-      while (j < text.size() && text[j] != ',' && !std::isspace(static_cast<unsigned char>(text[j]))) ++j;
+      while (j < text.size() && text[j] != ',' &&
+             !std::isspace(static_cast<unsigned char>(text[j])))
+        ++j;
       out.push_back(text.substr(i, j - i));
       i = j;
     }

@@ -18,13 +18,20 @@ std::string dateText(const Value& value, DateFormat format) {
 std::string formatValue(const Value& value, DisplayFormat format) {
   if (value.isBlank()) return "";
   switch (format) {
-    case DisplayFormat::Default: return value.toText();
-    case DisplayFormat::DateShort: return dateText(value, DateFormat::Short);
-    case DisplayFormat::DateLong: return dateText(value, DateFormat::Long);
-    case DisplayFormat::DateLongPadded: return dateText(value, DateFormat::LongPadded);
-    case DisplayFormat::DateWeekdayLong: return dateText(value, DateFormat::WeekdayLong);
-    case DisplayFormat::DayNumber: return dateText(value, DateFormat::DayNumber);
-    case DisplayFormat::YearMonth: return dateText(value, DateFormat::YearMonth);
+    case DisplayFormat::Default:
+      return value.toText();
+    case DisplayFormat::DateShort:
+      return dateText(value, DateFormat::Short);
+    case DisplayFormat::DateLong:
+      return dateText(value, DateFormat::Long);
+    case DisplayFormat::DateLongPadded:
+      return dateText(value, DateFormat::LongPadded);
+    case DisplayFormat::DateWeekdayLong:
+      return dateText(value, DateFormat::WeekdayLong);
+    case DisplayFormat::DayNumber:
+      return dateText(value, DateFormat::DayNumber);
+    case DisplayFormat::YearMonth:
+      return dateText(value, DateFormat::YearMonth);
     case DisplayFormat::Integer: {
       const auto n = value.number();
       if (!n) return value.toText();

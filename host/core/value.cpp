@@ -10,7 +10,9 @@
 namespace almanor {
 namespace {
 
-char fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char fold(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 std::strong_ordering byBytes(std::string_view a, std::string_view b) {
   const int c = a.compare(b);
@@ -26,7 +28,8 @@ std::strong_ordering compareText(std::string_view a, std::string_view b) {
     const auto y = static_cast<unsigned char>(fold(b[i]));
     if (x != y) return x < y ? std::strong_ordering::less : std::strong_ordering::greater;
   }
-  if (a.size() != b.size()) return a.size() < b.size() ? std::strong_ordering::less : std::strong_ordering::greater;
+  if (a.size() != b.size())
+    return a.size() < b.size() ? std::strong_ordering::less : std::strong_ordering::greater;
   return byBytes(a, b);
 }
 
@@ -40,12 +43,17 @@ std::strong_ordering compareNumbers(double a, double b) {
 // share one rank so that they compare by value.
 int kindRank(const Value& v) {
   switch (*v.type()) {
-    case FieldType::Alpha: return 1;
-    case FieldType::Date: return 2;
+    case FieldType::Alpha:
+      return 1;
+    case FieldType::Date:
+      return 2;
     case FieldType::Number:
-    case FieldType::Short: return 3;
-    case FieldType::Logical: return 4;
-    case FieldType::Memo: return 5;
+    case FieldType::Short:
+      return 3;
+    case FieldType::Logical:
+      return 4;
+    case FieldType::Memo:
+      return 5;
   }
   return 0;
 }
@@ -54,22 +62,40 @@ int kindRank(const Value& v) {
 
 std::string_view fieldTypeName(FieldType type) {
   switch (type) {
-    case FieldType::Alpha: return "alpha";
-    case FieldType::Date: return "date";
-    case FieldType::Number: return "number";
-    case FieldType::Short: return "short";
-    case FieldType::Logical: return "logical";
-    case FieldType::Memo: return "memo";
+    case FieldType::Alpha:
+      return "alpha";
+    case FieldType::Date:
+      return "date";
+    case FieldType::Number:
+      return "number";
+    case FieldType::Short:
+      return "short";
+    case FieldType::Logical:
+      return "logical";
+    case FieldType::Memo:
+      return "memo";
   }
   return "";
 }
 
-Value Value::alpha(std::string text) { return text.empty() ? Value() : holding(std::move(text)); }
-Value Value::date(Date day) { return holding(day); }
-Value Value::date(std::optional<Date> day) { return day ? date(*day) : Value(); }
-Value Value::number(double n) { return holding(n); }
-Value Value::shortInt(std::int16_t n) { return holding(n); }
-Value Value::logical(bool b) { return holding(b); }
+Value Value::alpha(std::string text) {
+  return text.empty() ? Value() : holding(std::move(text));
+}
+Value Value::date(Date day) {
+  return holding(day);
+}
+Value Value::date(std::optional<Date> day) {
+  return day ? date(*day) : Value();
+}
+Value Value::number(double n) {
+  return holding(n);
+}
+Value Value::shortInt(std::int16_t n) {
+  return holding(n);
+}
+Value Value::logical(bool b) {
+  return holding(b);
+}
 
 Value Value::memo(std::string richTextHtml) {
   return richTextHtml.empty() ? Value() : holding(Memo{std::move(richTextHtml)});
@@ -77,13 +103,20 @@ Value Value::memo(std::string richTextHtml) {
 
 std::optional<FieldType> Value::type() const {
   switch (data_.index()) {
-    case 1: return FieldType::Alpha;
-    case 2: return FieldType::Date;
-    case 3: return FieldType::Number;
-    case 4: return FieldType::Short;
-    case 5: return FieldType::Logical;
-    case 6: return FieldType::Memo;
-    default: return std::nullopt;
+    case 1:
+      return FieldType::Alpha;
+    case 2:
+      return FieldType::Date;
+    case 3:
+      return FieldType::Number;
+    case 4:
+      return FieldType::Short;
+    case 5:
+      return FieldType::Logical;
+    case 6:
+      return FieldType::Memo;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -143,8 +176,8 @@ std::strong_ordering compare(const Value& a, const Value& b) {
 }
 
 bool sameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return fold(x) == fold(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [](char x, char y) { return fold(x) == fold(y); });
 }
 
 }  // namespace almanor

@@ -21,7 +21,7 @@ class Value {
  public:
   Value() = default;  // blank
 
-  static Value alpha(std::string text);   // "" is blank
+  static Value alpha(std::string text);  // "" is blank
   static Value date(Date day);
   static Value date(std::optional<Date> day);  // nothing is blank
   static Value number(double n);

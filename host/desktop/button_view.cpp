@@ -11,8 +11,10 @@ ButtonView::ButtonView(form::FormObject& button, QWidget* parent, InputRouter& r
   button_->setIcon(iconNamed(button.icon()));
   button_->setFocusPolicy(Qt::NoFocus);
   button_->setAutoRaise(false);
-  new InputFilter(button_, button, router, KeyContext::Grid, InputFilter::Keys | InputFilter::Hover);
-  QObject::connect(button_, &QToolButton::clicked, button_, [this, &router] { router.click(object()); });
+  new InputFilter(button_, button, router, KeyContext::Grid,
+                  InputFilter::Keys | InputFilter::Hover);
+  QObject::connect(button_, &QToolButton::clicked, button_,
+                   [this, &router] { router.click(object()); });
 }
 
 void ButtonView::place(const PageScale& scale) {
@@ -27,8 +29,8 @@ void ButtonView::place(const PageScale& scale) {
   }
   const int margin = std::max(2, scale.px(45));
   const QRect face = button_->rect().adjusted(margin, margin, -margin, -margin);
-  button_->setIconArea(texts && top > 2 * margin ? QRect(face.x(), face.y(), face.width(), top - 2 * margin)
-                                                 : face);
+  button_->setIconArea(
+      texts && top > 2 * margin ? QRect(face.x(), face.y(), face.width(), top - 2 * margin) : face);
   // A button showing its own caption puts the icon above it.
   const int captionHeight = button_->fontMetrics().height();
   const int side = std::max(8, std::min(face.width(), face.height() - captionHeight));
@@ -48,7 +50,8 @@ void ButtonView::sync() {
   }
   if (!texts) text = toQt(object().text());
   button_->setCaptionFace(!texts && !text.isEmpty());
-  button_->setToolButtonStyle(button_->icon().isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextUnderIcon);
+  button_->setToolButtonStyle(button_->icon().isNull() ? Qt::ToolButtonTextOnly
+                                                       : Qt::ToolButtonTextUnderIcon);
   if (button_->text() != text) button_->setText(text);
 }
 

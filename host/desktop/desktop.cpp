@@ -43,12 +43,13 @@ int run(int& argc, char** argv, table::TableSpace& tables, const Clock& clock,
     QApplication::quit();
   });
   // A logout asks as Close does; a termination signal closes without asking.
-  QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [&session](QSessionManager& manager) {
-    const bool mayAsk = manager.allowsInteraction();
-    const bool closed = session.closeForLogout(mayAsk);
-    if (mayAsk) manager.release();
-    if (!closed) manager.cancel();
-  });
+  QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
+                   [&session](QSessionManager& manager) {
+                     const bool mayAsk = manager.allowsInteraction();
+                     const bool closed = session.closeForLogout(mayAsk);
+                     if (mayAsk) manager.release();
+                     if (!closed) manager.cancel();
+                   });
   auto termination = TerminationSignals::watch([&session] { session.closeWithoutAsking(); });
   if (!termination) std::cerr << "almanor: " << termination.error().message << '\n';
   std::optional<ScreenshotTaker> screenshots;

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "host/desktop/report_window.h"
 #include "host/desktop/form_report.h"
+#include "host/desktop/report_window.h"
 #include "host/report/report_engine.h"
 
 namespace almanor::desktop {
@@ -22,10 +22,10 @@ Result<ReportWindow*> DesktopReports::view(const form::ReportRequest& request) {
   Result<report::ReportDocument> document =
       report::ReportEngine(tables_, clock_).run(settingsOf(request));
   if (!document) return document.error();
-  auto* window = new ReportWindow(
-      std::make_unique<report::ReportDocument>(std::move(document).value()),
-      QString::fromStdString(request.title.empty() ? request.name : request.title),
-      report::sheetsOf(request));
+  auto* window =
+      new ReportWindow(std::make_unique<report::ReportDocument>(std::move(document).value()),
+                       QString::fromStdString(request.title.empty() ? request.name : request.title),
+                       report::sheetsOf(request));
   std::erase_if(windows_, [](const QPointer<ReportWindow>& w) { return w.isNull(); });
   windows_.emplace_back(window);
   window->showMaximized();
@@ -47,7 +47,8 @@ Status DesktopReports::print(const form::ReportRequest& request) {
   Result<report::ReportDocument> document =
       report::ReportEngine(tables_, clock_).run(settingsOf(request));
   if (!document) return document.error();
-  if (Result<bool> printed = printWithDialog(*document, report::sheetsOf(request), nullptr); !printed)
+  if (Result<bool> printed = printWithDialog(*document, report::sheetsOf(request), nullptr);
+      !printed)
     return printed.error();
   return {};
 }

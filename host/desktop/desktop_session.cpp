@@ -23,12 +23,14 @@ DesktopSession::Closed::~Closed() {
   for (const auto& window : windows) delete window.data();
 }
 
-DesktopSession::DesktopSession(table::TableSpace& tables, const Clock& clock, form::FormModules& modules)
+DesktopSession::DesktopSession(table::TableSpace& tables, const Clock& clock,
+                               form::FormModules& modules)
     : engine_(tables, clock, modules, *this), gestures_(engine_), reports_(tables, clock) {}
 
 DesktopSession::~DesktopSession() = default;
 
-Result<form::FormHandle> DesktopSession::open(std::string_view file, const form::OpenOptions& options) {
+Result<form::FormHandle> DesktopSession::open(std::string_view file,
+                                              const form::OpenOptions& options) {
   auto opened = engine_.open(file, options);
   resync();
   return opened;
@@ -180,14 +182,16 @@ bool DesktopSession::takeBoxHandBack() {
 void DesktopSession::msgStop(std::string_view caption, std::string_view text) {
   if (quiet_) return tellTerminal(caption, text);
   resync();
-  QMessageBox box(QMessageBox::Critical, toQt(caption), toQt(text), QMessageBox::Ok, activeWindow());
+  QMessageBox box(QMessageBox::Critical, toQt(caption), toQt(text), QMessageBox::Ok,
+                  activeWindow());
   askInBox(box);
 }
 
 void DesktopSession::msgInfo(std::string_view caption, std::string_view text) {
   if (quiet_) return tellTerminal(caption, text);
   resync();
-  QMessageBox box(QMessageBox::Information, toQt(caption), toQt(text), QMessageBox::Ok, activeWindow());
+  QMessageBox box(QMessageBox::Information, toQt(caption), toQt(text), QMessageBox::Ok,
+                  activeWindow());
   askInBox(box);
 }
 
@@ -199,9 +203,12 @@ form::Answer DesktopSession::msgYesNoCancel(std::string_view caption, std::strin
   box.setDefaultButton(QMessageBox::Yes);
   box.setEscapeButton(QMessageBox::Cancel);
   switch (askInBox(box)) {
-    case QMessageBox::Yes: return form::Answer::Yes;
-    case QMessageBox::No: return form::Answer::No;
-    default: return form::Answer::Cancel;
+    case QMessageBox::Yes:
+      return form::Answer::Yes;
+    case QMessageBox::No:
+      return form::Answer::No;
+    default:
+      return form::Answer::Cancel;
   }
 }
 
@@ -228,9 +235,13 @@ void DesktopSession::formClosing(form::Form& form) {
   QTimer::singleShot(0, &context_, [this] { checkLastClosed(); });
 }
 
-void DesktopSession::windowChanged(form::Form&) { scheduleResync(); }
+void DesktopSession::windowChanged(form::Form&) {
+  scheduleResync();
+}
 
-void DesktopSession::contentChanged(form::Form&) { scheduleResync(); }
+void DesktopSession::contentChanged(form::Form&) {
+  scheduleResync();
+}
 
 void DesktopSession::screenUpdatesDelayed(bool delayed) {
   delayed_ = delayed;
@@ -263,8 +274,12 @@ Status DesktopSession::printReport(const form::ReportRequest& request) {
   return reports_.print(request);
 }
 
-std::optional<std::string> DesktopSession::kept(std::string_view key) const { return keptChoice(key); }
+std::optional<std::string> DesktopSession::kept(std::string_view key) const {
+  return keptChoice(key);
+}
 
-void DesktopSession::keep(std::string_view key, std::string_view value) { keepChoice(key, value); }
+void DesktopSession::keep(std::string_view key, std::string_view value) {
+  keepChoice(key, value);
+}
 
 }  // namespace almanor::desktop

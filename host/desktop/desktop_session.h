@@ -4,8 +4,8 @@
 // line, and after every gesture shows the engine's state in every window.
 // The engine decides everything; the windows mirror it.
 
-#include <QObject>
 #include <QMessageBox>
+#include <QObject>
 #include <QPointer>
 #include <cstdint>
 #include <functional>
@@ -15,9 +15,9 @@
 
 #include "host/core/clock.h"
 #include "host/core/result.h"
+#include "host/desktop/desktop_reports.h"
 #include "host/form/engine.h"
 #include "host/form/gestures.h"
-#include "host/desktop/desktop_reports.h"
 #include "host/form/user_interface.h"
 
 namespace almanor::desktop {
@@ -118,7 +118,7 @@ class DesktopSession final : public form::UserInterface {
   bool delayed_ = false;
   bool resyncDue_ = false;
   bool boxHandBack_ = false;
-  bool quiet_ = false;  // closing without asking
+  bool quiet_ = false;         // closing without asking
   std::uint64_t frontId_ = 0;  // the active form last brought to the front
   form::Engine engine_;
   form::Gestures gestures_;

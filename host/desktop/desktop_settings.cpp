@@ -6,12 +6,15 @@ namespace almanor::desktop {
 namespace {
 
 QString choiceKey(std::string_view key) {
-  return QStringLiteral("forms/") + QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()));
+  return QStringLiteral("forms/") +
+         QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()));
 }
 
 }  // namespace
 
-QSettings desktopSettings() { return QSettings(QStringLiteral("Almanor"), QStringLiteral("Almanor")); }
+QSettings desktopSettings() {
+  return QSettings(QStringLiteral("Almanor"), QStringLiteral("Almanor"));
+}
 
 std::optional<std::string> keptChoice(std::string_view key) {
   const QVariant value = desktopSettings().value(choiceKey(key));

@@ -9,7 +9,9 @@ namespace almanor::desktop {
 
 class DropDownBox : public QComboBox {
  public:
-  explicit DropDownBox(std::function<QStringList()> items) : items_(std::move(items)) { setEditable(true); }
+  explicit DropDownBox(std::function<QStringList()> items) : items_(std::move(items)) {
+    setEditable(true);
+  }
   void showPopup() override;
 
  private:

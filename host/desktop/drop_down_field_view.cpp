@@ -13,9 +13,8 @@ DropDownFieldView::DropDownFieldView(form::FormObject& field, QWidget* parent, I
       box_(static_cast<DropDownBox*>(editor())) {
   box_->setInsertPolicy(QComboBox::NoInsert);
   filter().watchAlso(box_->lineEdit());
-  QObject::connect(box_->lineEdit(), &QLineEdit::textEdited, box_, [this](const QString& text) {
-    this->router().type(object(), fromQt(text));
-  });
+  QObject::connect(box_->lineEdit(), &QLineEdit::textEdited, box_,
+                   [this](const QString& text) { this->router().type(object(), fromQt(text)); });
   QObject::connect(box_, &QComboBox::activated, box_, [this](int index) {
     this->router().choose(list(), fromQt(box_->itemText(index)));
   });
@@ -34,10 +33,16 @@ QStringList DropDownFieldView::items() const {
   return texts;
 }
 
-void DropDownFieldView::setTyping(bool typing) { box_->lineEdit()->setReadOnly(!typing); }
+void DropDownFieldView::setTyping(bool typing) {
+  box_->lineEdit()->setReadOnly(!typing);
+}
 
-void DropDownFieldView::selectText() { box_->lineEdit()->selectAll(); }
+void DropDownFieldView::selectText() {
+  box_->lineEdit()->selectAll();
+}
 
-void DropDownFieldView::syncEditor() { showText(box_->lineEdit(), toQt(object().displayText())); }
+void DropDownFieldView::syncEditor() {
+  showText(box_->lineEdit(), toQt(object().displayText()));
+}
 
 }  // namespace almanor::desktop

@@ -13,7 +13,8 @@ form::FormObject* childOfKind(const form::FormObject& field, form::ObjectKind ki
 }
 
 bool labelled(const form::FormObject& field) {
-  return childOfKind(field, form::ObjectKind::EditRegion) || childOfKind(field, form::ObjectKind::Label);
+  return childOfKind(field, form::ObjectKind::EditRegion) ||
+         childOfKind(field, form::ObjectKind::Label);
 }
 
 }  // namespace
@@ -63,7 +64,8 @@ void FieldView::sync() {
   }
   if (region_) {
     applyColor(editor_, region_->color());
-    if (editor_->isVisibleTo(widget()) != region_->visible()) editor_->setVisible(region_->visible());
+    if (editor_->isVisibleTo(widget()) != region_->visible())
+      editor_->setVisible(region_->visible());
   }
   syncTyping();
   syncEditor();
@@ -83,9 +85,12 @@ void FieldView::syncTyping() {
   if (shown.color()) return;
   const QPalette& inherited = editor_->parentWidget()->palette();
   const bool lit = object().highlighted();
-  const QColor back = inherited.color(lit ? QPalette::Highlight : typing ? QPalette::Base : QPalette::Window);
+  const QColor back = inherited.color(lit      ? QPalette::Highlight
+                                      : typing ? QPalette::Base
+                                               : QPalette::Window);
   const QColor text = inherited.color(lit ? QPalette::HighlightedText : QPalette::Text);
-  if (editor_->palette().color(QPalette::Base) == back && editor_->palette().color(QPalette::Text) == text)
+  if (editor_->palette().color(QPalette::Base) == back &&
+      editor_->palette().color(QPalette::Text) == text)
     return;
   QPalette palette = editor_->palette();
   palette.setColor(QPalette::Base, back);

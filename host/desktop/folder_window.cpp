@@ -8,7 +8,9 @@ namespace almanor::desktop {
 namespace {
 
 // Tables end in ".DB"; the layouts are named ALM and three letters.
-bool isTable(const QString& name) { return name.endsWith(QStringLiteral(".DB"), Qt::CaseInsensitive); }
+bool isTable(const QString& name) {
+  return name.endsWith(QStringLiteral(".DB"), Qt::CaseInsensitive);
+}
 bool isLayout(const QString& name) {
   static const QRegularExpression layout(QStringLiteral("^ALM[A-Z]{3}(\\.[^.]+)?$"),
                                          QRegularExpression::CaseInsensitiveOption);
@@ -30,8 +32,10 @@ void FolderWindow::refresh() {
   for (const auto& entry : std::filesystem::directory_iterator(directory_, error)) {
     if (!entry.is_regular_file(error)) continue;
     const QString name = QString::fromStdString(entry.path().filename().string());
-    if (isTable(name)) tables << name;
-    else if (isLayout(name)) layouts << name;
+    if (isTable(name))
+      tables << name;
+    else if (isLayout(name))
+      layouts << name;
   }
   tables.sort(Qt::CaseInsensitive);
   layouts.sort(Qt::CaseInsensitive);

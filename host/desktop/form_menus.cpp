@@ -61,7 +61,8 @@ class Menus {
     for (const ActionEntry& e : kRecordEntries) addAction(record, e);
     QMenu* windows = window_.menuBar()->addMenu(QObject::tr("&Window"));
     windows->setObjectName(QStringLiteral("WindowMenu"));
-    QObject::connect(windows, &QMenu::aboutToShow, windows, [this, windows] { fillWindowMenu(windows); });
+    QObject::connect(windows, &QMenu::aboutToShow, windows,
+                     [this, windows] { fillWindowMenu(windows); });
     fillWindowMenu(windows);
     addHelpMenu(window_, session_.engine().tables().directory());
   }
@@ -93,7 +94,8 @@ class Menus {
   // The keys are the engine's, pressed in the widgets; the menu shows them
   // without taking them.
   void addAction(QMenu* menu, const ActionEntry& entry) {
-    QAction* action = menu->addAction(QObject::tr(entry.text) + '\t' + QString::fromLatin1(entry.key));
+    QAction* action =
+        menu->addAction(QObject::tr(entry.text) + '\t' + QString::fromLatin1(entry.key));
     form::Form& form = window_.form();
     const Action wanted = entry.action;
     QObject::connect(action, &QAction::triggered, menu, [this, &form, wanted] {
@@ -132,7 +134,8 @@ class Menus {
     // The report windows follow: they are the user's windows too.
     for (ReportWindow* report : session_.reports().windows()) {
       ++shown;
-      QAction* added = menu->addAction(QStringLiteral("&%1 %2").arg(shown).arg(report->windowTitle()));
+      QAction* added =
+          menu->addAction(QStringLiteral("&%1 %2").arg(shown).arg(report->windowTitle()));
       added->setCheckable(true);
       added->setChecked(report->isActiveWindow());
       QPointer<ReportWindow> target(report);

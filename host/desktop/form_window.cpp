@@ -19,8 +19,12 @@ constexpr int kWindowManagerWait = 300;
 }  // namespace
 
 FormWindow::FormWindow(DesktopSession& session, form::Form& form)
-    : session_(session), form_(form), router_(session), scroll_(new QScrollArea(this)),
-      page_(new PageView(form, router_, scroll_)), status_(new QLabel(this)),
+    : session_(session),
+      form_(form),
+      router_(session),
+      scroll_(new QScrollArea(this)),
+      page_(new PageView(form, router_, scroll_)),
+      status_(new QLabel(this)),
       zoom_(toQt(form.formName())) {
   setObjectName(toQt(form.formName()));
   setWindowTitle(toQt(form.title()));
@@ -46,7 +50,9 @@ QSize FormWindow::sizeAround(QSize page) const {
   return {page.width(), page.height() + menus + statusBar()->sizeHint().height()};
 }
 
-FormWindow::~FormWindow() { router_.detach(); }
+FormWindow::~FormWindow() {
+  router_.detach();
+}
 
 void FormWindow::detach() {
   router_.detach();
@@ -58,7 +64,9 @@ void FormWindow::detach() {
   page_ = nullptr;
 }
 
-bool FormWindow::isEngineActive() const { return session_.engine().active() == &form_; }
+bool FormWindow::isEngineActive() const {
+  return session_.engine().active() == &form_;
+}
 
 void FormWindow::command(int id) {
   // Later, not inside Qt's own event: the engine may close this window.
@@ -68,7 +76,9 @@ void FormWindow::command(int id) {
   });
 }
 
-void FormWindow::showStatus(const QString& text) { status_->setText(text); }
+void FormWindow::showStatus(const QString& text) {
+  status_->setText(text);
+}
 
 void FormWindow::placeDialog() {
   if (placed_ || !form_.window().dialog || !form_.window().place) return;
@@ -137,8 +147,10 @@ void FormWindow::changeEvent(QEvent* event) {
   if (!router_.attached() || session_.syncing()) return;
   const form::WindowState& state = form_.window();
   if (event->type() == QEvent::WindowStateChange) {
-    if (isMinimized() && !state.minimized) command(form::MenuControlMinimize);
-    else if (isMaximized() && !state.maximized) command(form::MenuControlMaximize);
+    if (isMinimized() && !state.minimized)
+      command(form::MenuControlMinimize);
+    else if (isMaximized() && !state.maximized)
+      command(form::MenuControlMaximize);
     else if (!isMinimized() && !isMaximized() && (state.minimized || state.maximized))
       command(form::MenuControlRestore);
   } else if (event->type() == QEvent::ActivationChange && isActiveWindow() && !isEngineActive()) {
@@ -163,8 +175,9 @@ void FormWindow::resizeEvent(QResizeEvent* event) {
 void FormWindow::applyScale() {
   if (!page_) return;
   const double dpi = logicalDpiX();
-  const PageScale scale = form_.window().dialog ? PageScale(dpi, 1.0)
-                                                : zoom_.scale(dpi, form_.pageSize(), scroll_->maximumViewportSize());
+  const PageScale scale = form_.window().dialog
+                              ? PageScale(dpi, 1.0)
+                              : zoom_.scale(dpi, form_.pageSize(), scroll_->maximumViewportSize());
   if (scale == page_->scale() && page_->size() == scale.size(form_.pageSize())) return;
   page_->setScale(scale);
 }

@@ -6,8 +6,8 @@
 // may refuse: the window then stays as the engine has it.
 
 #include <QLabel>
-#include <QPixmap>
 #include <QMainWindow>
+#include <QPixmap>
 #include <QScrollArea>
 
 #include "host/desktop/input_router.h"
@@ -15,7 +15,9 @@
 #include "host/desktop/page_view.h"
 #include "host/desktop/zoom.h"
 
-namespace almanor::form { class Form; }
+namespace almanor::form {
+class Form;
+}
 
 namespace almanor::desktop {
 

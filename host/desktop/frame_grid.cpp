@@ -86,6 +86,8 @@ bool FrameGrid::viewportEvent(QEvent* event) {
   }
 }
 
-void FrameGrid::keyPressEvent(QKeyEvent* event) { input_.key(event); }
+void FrameGrid::keyPressEvent(QKeyEvent* event) {
+  input_.key(event);
+}
 
 }  // namespace almanor::desktop

@@ -13,7 +13,7 @@ class FrameGrid : public QTableView {
   struct Input {
     std::function<void(int row, int column)> click;  // 0-based; row -1 below the rows
     std::function<void(QKeyEvent* event)> key;
-    std::function<void(int column)> hoverColumn;      // -1 off the columns
+    std::function<void(int column)> hoverColumn;  // -1 off the columns
   };
   explicit FrameGrid(QWidget* parent, Input input);
   // Lights the current row while the frame has the engine's focus.

@@ -16,9 +16,12 @@ FrameModel::FrameModel(form::FormObject& frame) : frame_(frame) {
     for (const auto& child : record_->children())
       if (child->kind() == form::ObjectKind::Field) columns_.push_back(child.get());
     std::stable_sort(columns_.begin(), columns_.end(),
-                     [](const form::FormObject* a, const form::FormObject* b) { return a->rect().x < b->rect().x; });
+                     [](const form::FormObject* a, const form::FormObject* b) {
+                       return a->rect().x < b->rect().x;
+                     });
   }
-  if (const form::BoundTable* t = table()) rows_ = static_cast<int>(std::max<std::int64_t>(1, t->rowCount()));
+  if (const form::BoundTable* t = table())
+    rows_ = static_cast<int>(std::max<std::int64_t>(1, t->rowCount()));
 }
 
 form::BoundTable* FrameModel::table() const {
@@ -41,10 +44,13 @@ void FrameModel::refresh() {
     endResetModel();
     return;
   }
-  if (!columns_.empty()) emit dataChanged(index(0, 0), index(rows_ - 1, columnCount() - 1), {Qt::DisplayRole});
+  if (!columns_.empty())
+    emit dataChanged(index(0, 0), index(rows_ - 1, columnCount() - 1), {Qt::DisplayRole});
 }
 
-int FrameModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+int FrameModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : rows_;
+}
 
 int FrameModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(columns_.size());

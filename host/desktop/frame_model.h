@@ -9,7 +9,9 @@
 
 #include "host/form/form_object.h"
 
-namespace almanor::form { class BoundTable; }
+namespace almanor::form {
+class BoundTable;
+}
 
 namespace almanor::desktop {
 

@@ -14,9 +14,9 @@ FrameView::FrameView(form::FormObject& frame, QWidget* parent, InputRouter& rout
     : ObjectView(frame, new QFrame(parent)),
       router_(router),
       model_(new FrameModel(frame)),
-      grid_(new FrameGrid(widget(), {[this](int r, int c) { click(r, c); },
-                                     [this](QKeyEvent* e) { key(e); },
-                                     [this](int c) { hoverColumn(c); }})) {
+      grid_(new FrameGrid(widget(),
+                          {[this](int r, int c) { click(r, c); }, [this](QKeyEvent* e) { key(e); },
+                           [this](int c) { hoverColumn(c); }})) {
   // The frame's area holds the headings and, below them, the rows: the
   // rows' view bears the frame's name.
   widget()->setObjectName(QString());
@@ -27,7 +27,8 @@ FrameView::FrameView(form::FormObject& frame, QWidget* parent, InputRouter& rout
   grid_->setModel(model_);
   new InputFilter(widget(), frame, router, KeyContext::Grid, InputFilter::Hover);
   for (const auto& child : frame.children()) {
-    if (child->kind() != form::ObjectKind::Text && child->kind() != form::ObjectKind::Label) continue;
+    if (child->kind() != form::ObjectKind::Text && child->kind() != form::ObjectKind::Label)
+      continue;
     auto* label = new QLabel(widget());
     label->setObjectName(toQt(child->name()));
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -76,10 +77,9 @@ form::FormObject& FrameView::keyTarget() const {
 
 void FrameView::click(int row, int column) {
   if (router_.syncing()) return;
-  form::FormObject& target =
-      column >= 0 && column < static_cast<int>(model_->columns().size())
-          ? *model_->columns()[static_cast<std::size_t>(column)]
-          : object();
+  form::FormObject& target = column >= 0 && column < static_cast<int>(model_->columns().size())
+                                 ? *model_->columns()[static_cast<std::size_t>(column)]
+                                 : object();
   // A click on the current row is a click "on the current row" (row 0): so
   // is the blank row of an empty table, which holds no record number.
   const std::int64_t clicked = row >= 0 ? row + 1 : 0;
@@ -115,8 +115,8 @@ void FrameView::sync() {
   const int column = std::max(0, focusColumn());
   const QModelIndex current = model_->index(static_cast<int>(row - 1), column);
   if (grid_->currentIndex() != current) {
-    grid_->selectionModel()->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect |
-                                                          QItemSelectionModel::Rows);
+    grid_->selectionModel()->setCurrentIndex(
+        current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   }
   // Scroll to the current row only when it moved: the wheel may look elsewhere.
   if (row != shownRow_ || column != shownColumn_) grid_->scrollTo(current);

@@ -45,8 +45,8 @@ Result<QString> socketName(const std::filesystem::path& folder) {
 bool fromThisUser(const QLocalSocket& peer) {
   ucred credentials{};
   socklen_t size = sizeof credentials;
-  return ::getsockopt(static_cast<int>(peer.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials,
-                      &size) == 0 &&
+  return ::getsockopt(static_cast<int>(peer.socketDescriptor()), SOL_SOCKET, SO_PEERCRED,
+                      &credentials, &size) == 0 &&
          credentials.uid == ::getuid();
 }
 
@@ -58,16 +58,18 @@ HandOverServer::~HandOverServer() = default;
 
 Status HandOverServer::listen(const std::filesystem::path& folder) {
   auto name = socketName(folder);
-  if (!name) return fail("a second start on " + folder.string() + " cannot reach this planner: " +
-                         name.error().message);
+  if (!name)
+    return fail("a second start on " + folder.string() +
+                " cannot reach this planner: " + name.error().message);
   server_ = std::make_unique<QLocalServer>();
   server_->setSocketOptions(QLocalServer::UserAccessOption);
   QLocalServer::removeServer(*name);
   if (!server_->listen(*name)) {
-    return fail("a second start on " + folder.string() + " cannot reach this planner: " +
-                server_->errorString().toStdString());
+    return fail("a second start on " + folder.string() +
+                " cannot reach this planner: " + server_->errorString().toStdString());
   }
-  QObject::connect(server_.get(), &QLocalServer::newConnection, server_.get(), [this] { accept(); });
+  QObject::connect(server_.get(), &QLocalServer::newConnection, server_.get(),
+                   [this] { accept(); });
   return {};
 }
 

@@ -18,26 +18,42 @@ constexpr const char* kLicenceLine = "Almanor is not yet published under a licen
 QString whatItDoes(const form::KeyBinding& key) {
   if (!key.action) return QStringLiteral("Removes the last character typed");
   switch (*key.action) {
-    case Action::FieldEnter: return QStringLiteral("Enter: in a day list or the to-do list, opens the row's record");
-    case Action::FieldNext: return QStringLiteral("Next field");
-    case Action::FieldPrior: return QStringLiteral("Previous field");
-    case Action::DataPriorRecord: return QStringLiteral("Previous record");
-    case Action::DataNextRecord: return QStringLiteral("Next record");
+    case Action::FieldEnter:
+      return QStringLiteral("Enter: in a day list or the to-do list, opens the row's record");
+    case Action::FieldNext:
+      return QStringLiteral("Next field");
+    case Action::FieldPrior:
+      return QStringLiteral("Previous field");
+    case Action::DataPriorRecord:
+      return QStringLiteral("Previous record");
+    case Action::DataNextRecord:
+      return QStringLiteral("Next record");
     case Action::DataPriorPage:
-      return key.name.starts_with("Ctrl") ? QStringLiteral("Previous page; in the planner, the week before")
-                                          : QStringLiteral("Previous page");
+      return key.name.starts_with("Ctrl")
+                 ? QStringLiteral("Previous page; in the planner, the week before")
+                 : QStringLiteral("Previous page");
     case Action::DataNextPage:
-      return key.name.starts_with("Ctrl") ? QStringLiteral("Next page; in the planner, the week after")
-                                          : QStringLiteral("Next page");
-    case Action::DataBeginRecord: return QStringLiteral("First record");
-    case Action::DataEndRecord: return QStringLiteral("Last record");
-    case Action::DataToggleEdit: return QStringLiteral("Edit mode on or off");
-    case Action::DataInsertRecord: return QStringLiteral("Insert a record");
-    case Action::DataDeleteRecord: return QStringLiteral("Delete the record");
-    case Action::EditEnterFieldView: return QStringLiteral("Field view: edit within the field");
-    case Action::DataPostRecord: return QStringLiteral("Post the record");
-    case Action::DataCancelRecord: return QStringLiteral("Cancel the record's changes");
-    default: return QString::fromUtf8(form::actionName(*key.action));
+      return key.name.starts_with("Ctrl")
+                 ? QStringLiteral("Next page; in the planner, the week after")
+                 : QStringLiteral("Next page");
+    case Action::DataBeginRecord:
+      return QStringLiteral("First record");
+    case Action::DataEndRecord:
+      return QStringLiteral("Last record");
+    case Action::DataToggleEdit:
+      return QStringLiteral("Edit mode on or off");
+    case Action::DataInsertRecord:
+      return QStringLiteral("Insert a record");
+    case Action::DataDeleteRecord:
+      return QStringLiteral("Delete the record");
+    case Action::EditEnterFieldView:
+      return QStringLiteral("Field view: edit within the field");
+    case Action::DataPostRecord:
+      return QStringLiteral("Post the record");
+    case Action::DataCancelRecord:
+      return QStringLiteral("Cancel the record's changes");
+    default:
+      return QString::fromUtf8(form::actionName(*key.action));
   }
 }
 
@@ -71,8 +87,9 @@ void showAbout(QMainWindow& window, const std::filesystem::path& dataFolder) {
                               QStringLiteral("Almanor %1").arg(QStringLiteral(ALMANOR_VERSION)),
                               QMessageBox::Ok, &window);
   box->setObjectName(QStringLiteral("About"));
-  box->setInformativeText(QStringLiteral("Data folder: %1\n\n%2")
-                              .arg(QString::fromStdString(dataFolder.string()), QString::fromLatin1(kLicenceLine)));
+  box->setInformativeText(
+      QStringLiteral("Data folder: %1\n\n%2")
+          .arg(QString::fromStdString(dataFolder.string()), QString::fromLatin1(kLicenceLine)));
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setModal(false);
   box->show();
@@ -86,11 +103,13 @@ std::vector<std::pair<QString, QString>> keyMapRows() {
   std::vector<std::pair<QString, QString>> rows;
   for (const form::KeyBinding& key : form::KeyMap::bindings())
     rows.emplace_back(QString::fromStdString(key.name), whatItDoes(key));
-  rows.emplace_back(QStringLiteral("Ctrl+Home, Ctrl+End, Ctrl+Delete"),
-                    QStringLiteral("In a field you type into: first record, last record, delete the record "
-                                   "(Left, Right, Home, End, Delete and Backspace stay the field's)"));
+  rows.emplace_back(
+      QStringLiteral("Ctrl+Home, Ctrl+End, Ctrl+Delete"),
+      QStringLiteral("In a field you type into: first record, last record, delete the record "
+                     "(Left, Right, Home, End, Delete and Backspace stay the field's)"));
   rows.emplace_back(QStringLiteral("Ctrl+F4"), QStringLiteral("Close the window"));
-  rows.emplace_back(QStringLiteral("Ctrl+F6, Ctrl+Shift+F6"), QStringLiteral("Next window, previous window"));
+  rows.emplace_back(QStringLiteral("Ctrl+F6, Ctrl+Shift+F6"),
+                    QStringLiteral("Next window, previous window"));
   return rows;
 }
 

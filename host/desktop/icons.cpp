@@ -35,11 +35,13 @@ constexpr std::array<IconName, 14> kIcons = {{
 QIcon iconNamed(std::string_view name) {
   for (const IconName& icon : kIcons) {
     if (icon.name != name) continue;
-    const QString file = QStringLiteral(":/icons/%1.svg")
-                             .arg(QString::fromUtf8(icon.file.data(), static_cast<qsizetype>(icon.file.size())));
+    const QString file =
+        QStringLiteral(":/icons/%1.svg")
+            .arg(QString::fromUtf8(icon.file.data(), static_cast<qsizetype>(icon.file.size())));
     if (icon.theme.empty()) return QIcon(file);
-    return QIcon::fromTheme(QString::fromLatin1(icon.theme.data(), static_cast<qsizetype>(icon.theme.size())),
-                            QIcon(file));
+    return QIcon::fromTheme(
+        QString::fromLatin1(icon.theme.data(), static_cast<qsizetype>(icon.theme.size())),
+        QIcon(file));
   }
   const QString own = QStringLiteral(":/icons/%1.svg")
                           .arg(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));

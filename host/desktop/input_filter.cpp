@@ -15,7 +15,9 @@ InputFilter::InputFilter(QWidget* widget, form::FormObject& object, InputRouter&
   widget->installEventFilter(this);
 }
 
-void InputFilter::watchAlso(QWidget* part) { part->installEventFilter(this); }
+void InputFilter::watchAlso(QWidget* part) {
+  part->installEventFilter(this);
+}
 
 bool InputFilter::eventFilter(QObject*, QEvent* event) {
   if (!router_.attached()) return false;
@@ -24,7 +26,8 @@ bool InputFilter::eventFilter(QObject*, QEvent* event) {
     // alone: for the engine it is one more click.
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseButtonPress:
-      if (!(watch_ & Clicks) || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
+      if (!(watch_ & Clicks) || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+        return false;
       // The widget sees the press only when the engine put the focus here.
       return !router_.click(object_);
     case QEvent::KeyPress:

@@ -7,7 +7,9 @@
 
 #include "host/desktop/key_names.h"
 
-namespace almanor::form { class FormObject; }
+namespace almanor::form {
+class FormObject;
+}
 
 namespace almanor::desktop {
 

@@ -6,7 +6,9 @@
 
 namespace almanor::desktop {
 
-bool InputRouter::syncing() const { return session_.syncing(); }
+bool InputRouter::syncing() const {
+  return session_.syncing();
+}
 
 bool InputRouter::focusIsOn(const form::FormObject& object) const {
   if (!attached_) return false;

@@ -7,7 +7,9 @@
 #include <string>
 #include <string_view>
 
-namespace almanor::form { class FormObject; }
+namespace almanor::form {
+class FormObject;
+}
 
 namespace almanor::desktop {
 

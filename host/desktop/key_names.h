@@ -10,9 +10,9 @@
 namespace almanor::desktop {
 
 enum class KeyContext {
-  LineText,   // a one-line field being typed into
-  MemoText,   // a formatted memo: Enter and the cursor keys stay in the text
-  Grid,       // table frames, buttons, read-only fields: every key
+  LineText,  // a one-line field being typed into
+  MemoText,  // a formatted memo: Enter and the cursor keys stay in the text
+  Grid,      // table frames, buttons, read-only fields: every key
 };
 
 // The key-map name ("Enter", "Shift+Tab", "F9" ...), or nothing when the

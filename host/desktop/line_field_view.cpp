@@ -15,11 +15,12 @@ LineFieldView::LineFieldView(form::FormObject& field, QWidget* parent, InputRout
     : FieldView(field, area(field, parent, new QLineEdit), router, KeyContext::LineText),
       edit_(static_cast<QLineEdit*>(editor())) {
   edit_->setFrame(true);
-  QObject::connect(edit_, &QLineEdit::textEdited, edit_, [this](const QString& text) {
-    this->router().type(object(), fromQt(text));
-  });
+  QObject::connect(edit_, &QLineEdit::textEdited, edit_,
+                   [this](const QString& text) { this->router().type(object(), fromQt(text)); });
 }
 
-void LineFieldView::syncEditor() { showText(edit_, toQt(object().displayText())); }
+void LineFieldView::syncEditor() {
+  showText(edit_, toQt(object().displayText()));
+}
 
 }  // namespace almanor::desktop

@@ -22,8 +22,10 @@ class MemoEditor final : public QTextEdit {
     QString html;
     if (source->hasHtml()) {
       html = source->html();
-    } else if (const QString markdown = QStringLiteral("text/markdown"); source->hasFormat(markdown)) {
-      html = QTextDocumentFragment::fromMarkdown(QString::fromUtf8(source->data(markdown))).toHtml();
+    } else if (const QString markdown = QStringLiteral("text/markdown");
+               source->hasFormat(markdown)) {
+      html =
+          QTextDocumentFragment::fromMarkdown(QString::fromUtf8(source->data(markdown))).toHtml();
     }
     if (html.isEmpty() || isReadOnly()) {
       QTextEdit::insertFromMimeData(source);
@@ -65,7 +67,8 @@ void MemoFieldView::addFormatActions() {
     auto* action = new QAction(QObject::tr(f.text), edit_);
     action->setShortcut(f.keys);
     action->setShortcutContext(Qt::WidgetShortcut);
-    QObject::connect(action, &QAction::triggered, edit_, [this, apply = f.apply] { (this->*apply)(); });
+    QObject::connect(action, &QAction::triggered, edit_,
+                     [this, apply = f.apply] { (this->*apply)(); });
     edit_->addAction(action);
   }
 }
@@ -127,7 +130,9 @@ void MemoFieldView::edited() {
   router().type(object(), fromQt(html));
 }
 
-void MemoFieldView::setTyping(bool typing) { edit_->setReadOnly(!typing); }
+void MemoFieldView::setTyping(bool typing) {
+  edit_->setReadOnly(!typing);
+}
 
 void MemoFieldView::syncEditor() {
   const std::string stored = object().displayText();

@@ -27,14 +27,18 @@ class PageScale {
   int px(int twips) const { return round(twips * fit()); }
   int x(int twips) const { return round(twips * across_); }
   int y(int twips) const { return round(twips * down_); }
-  QRect rect(form::Rect r) const { return {x(r.x), y(r.y), x(r.x + r.w) - x(r.x), y(r.y + r.h) - y(r.y)}; }
+  QRect rect(form::Rect r) const {
+    return {x(r.x), y(r.y), x(r.x + r.w) - x(r.x), y(r.y + r.h) - y(r.y)};
+  }
   QSize size(form::Size s) const { return {x(s.w), y(s.h)}; }
   // The scale of texts and icons.
   double fit() const { return std::min(across_, down_); }
   bool operator==(const PageScale&) const = default;
 
  private:
-  int round(double scaledTwips) const { return static_cast<int>(std::lround(scaledTwips * perTwip_)); }
+  int round(double scaledTwips) const {
+    return static_cast<int>(std::lround(scaledTwips * perTwip_));
+  }
 
   double perTwip_ = 96.0 / kTwipsPerInch;
   double across_ = 1.0;

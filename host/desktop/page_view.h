@@ -9,7 +9,9 @@
 #include "host/desktop/object_view.h"
 #include "host/desktop/page_scale.h"
 
-namespace almanor::form { class Form; }
+namespace almanor::form {
+class Form;
+}
 
 namespace almanor::desktop {
 

@@ -16,9 +16,8 @@ RadioView::RadioView(form::FormObject& radio, QWidget* parent, InputRouter& rout
     button->setFocusPolicy(Qt::NoFocus);
     group_->addButton(button);
     form::FormObject* option = child.get();
-    QObject::connect(button, &QRadioButton::clicked, button, [&router, &radio, option] {
-      router.choose(radio, option->text());
-    });
+    QObject::connect(button, &QRadioButton::clicked, button,
+                     [&router, &radio, option] { router.choose(radio, option->text()); });
     options_.push_back({option, button});
   }
 }
@@ -34,7 +33,8 @@ void RadioView::sync() {
   for (const Option& o : options_) {
     const QString text = toQt(o.object->text());
     if (o.button->text() != text) o.button->setText(text);
-    if (const QString hint = toQt(o.object->hint()); o.button->toolTip() != hint) o.button->setToolTip(hint);
+    if (const QString hint = toQt(o.object->hint()); o.button->toolTip() != hint)
+      o.button->setToolTip(hint);
     o.button->setVisible(o.object->visible());
     const bool checked = sameName(o.object->text(), chosen);
     if (o.button->isChecked() != checked) {

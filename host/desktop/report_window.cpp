@@ -17,7 +17,9 @@
 
 namespace almanor::desktop {
 
-QString pdfFileName(QString title) { return title.replace(QLatin1Char('/'), QLatin1Char('-')) + ".pdf"; }
+QString pdfFileName(QString title) {
+  return title.replace(QLatin1Char('/'), QLatin1Char('-')) + ".pdf";
+}
 
 QString suggestedPdfPath(const QString& title) {
   const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -85,7 +87,9 @@ ReportWindow::ReportWindow(std::unique_ptr<report::ReportDocument> document, con
 
 ReportWindow::~ReportWindow() = default;
 
-int ReportWindow::page() const { return view_->page(); }
+int ReportWindow::page() const {
+  return view_->page();
+}
 
 void ReportWindow::showPage(int page) {
   view_->setPage(page);
@@ -109,10 +113,11 @@ bool ReportWindow::print() {
 }
 
 bool ReportWindow::saveAsPdf() {
-  const QString file = QFileDialog::getSaveFileName(this, tr("Save as PDF"), suggestedPdfPath(windowTitle()),
-                                                    tr("PDF (*.pdf)"));
+  const QString file = QFileDialog::getSaveFileName(
+      this, tr("Save as PDF"), suggestedPdfPath(windowTitle()), tr("PDF (*.pdf)"));
   if (file.isEmpty()) return false;
-  if (Status written = document_->writePdf(file.toStdString(), windowTitle().toStdString(), sheets_);
+  if (Status written =
+          document_->writePdf(file.toStdString(), windowTitle().toStdString(), sheets_);
       !written) {
     QMessageBox::critical(this, tr("Error"), QString::fromStdString(written.error().message));
     return false;

@@ -46,10 +46,12 @@ void ScreenshotTaker::watchBoxes() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box) return;
     save(*box, "box-" + std::to_string(++boxes_));
-    std::cerr << "almanor: closed the box \"" << box->windowTitle().toStdString() << "\": "
-              << box->text().toStdString() << '\n';
-    if (QAbstractButton* escape = box->escapeButton()) escape->click();
-    else box->reject();
+    std::cerr << "almanor: closed the box \"" << box->windowTitle().toStdString()
+              << "\": " << box->text().toStdString() << '\n';
+    if (QAbstractButton* escape = box->escapeButton())
+      escape->click();
+    else
+      box->reject();
   });
   timer->start(kBoxCheckMs);
 }

@@ -7,8 +7,8 @@
 // is saved too ("box-1.png" ...) and closed with its escape button, so that
 // nothing waits for a user.
 
-#include <filesystem>
 #include <QWidget>
+#include <filesystem>
 #include <optional>
 #include <string>
 

@@ -19,14 +19,16 @@ extern "C" void onTerminationSignal(int number) {
   const int fd = handlerWriteEnd.load();
   if (fd >= 0) {
     const auto byte = static_cast<unsigned char>(number);
-    [[maybe_unused]] const ssize_t written = write(fd, &byte, 1);  // a full pipe has one waiting already
+    [[maybe_unused]] const ssize_t written =
+        write(fd, &byte, 1);  // a full pipe has one waiting already
   }
   errno = saved;
 }
 
 }  // namespace
 
-Result<std::unique_ptr<TerminationSignals>> TerminationSignals::watch(std::function<void()> received) {
+Result<std::unique_ptr<TerminationSignals>> TerminationSignals::watch(
+    std::function<void()> received) {
   int ends[2];
   if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
     return fail(std::string("The termination signals cannot be watched: ") + std::strerror(errno));
@@ -36,11 +38,14 @@ Result<std::unique_ptr<TerminationSignals>> TerminationSignals::watch(std::funct
     close(ends[1]);
     return fail("The termination signals are watched already");
   }
-  return std::unique_ptr<TerminationSignals>(new TerminationSignals(ends[0], ends[1], std::move(received)));
+  return std::unique_ptr<TerminationSignals>(
+      new TerminationSignals(ends[0], ends[1], std::move(received)));
 }
 
 TerminationSignals::TerminationSignals(int readEnd, int writeEnd, std::function<void()> received)
-    : readEnd_(readEnd), writeEnd_(writeEnd), received_(std::move(received)),
+    : readEnd_(readEnd),
+      writeEnd_(writeEnd),
+      received_(std::move(received)),
       notifier_(std::make_unique<QSocketNotifier>(readEnd, QSocketNotifier::Read)) {
   QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { drain(); });
   struct sigaction action {};

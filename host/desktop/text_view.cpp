@@ -20,7 +20,8 @@ TextView::TextView(form::FormObject& object, QWidget* parent, InputRouter& route
     label_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   } else {
     label_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    new InputFilter(label_, object, router, KeyContext::Grid, InputFilter::Clicks | InputFilter::Hover);
+    new InputFilter(label_, object, router, KeyContext::Grid,
+                    InputFilter::Clicks | InputFilter::Hover);
   }
 }
 

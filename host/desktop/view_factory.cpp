@@ -18,22 +18,29 @@ std::unique_ptr<ObjectView> viewOf(form::FormObject& object, QWidget* parent, In
   switch (object.kind()) {
     case ObjectKind::Field:
       if (object.isMemo()) return std::make_unique<MemoFieldView>(object, parent, router);
-      if (object.flags() & form::DropDown) return std::make_unique<DropDownFieldView>(object, parent, router);
+      if (object.flags() & form::DropDown)
+        return std::make_unique<DropDownFieldView>(object, parent, router);
       return std::make_unique<LineFieldView>(object, parent, router);
-    case ObjectKind::TableFrame: return std::make_unique<FrameView>(object, parent, router);
-    case ObjectKind::Button: return std::make_unique<ButtonView>(object, parent, router);
-    case ObjectKind::Radio: return std::make_unique<RadioView>(object, parent, router);
+    case ObjectKind::TableFrame:
+      return std::make_unique<FrameView>(object, parent, router);
+    case ObjectKind::Button:
+      return std::make_unique<ButtonView>(object, parent, router);
+    case ObjectKind::Radio:
+      return std::make_unique<RadioView>(object, parent, router);
     case ObjectKind::Text:
-    case ObjectKind::Label: return std::make_unique<TextView>(object, parent, router);
+    case ObjectKind::Label:
+      return std::make_unique<TextView>(object, parent, router);
     case ObjectKind::Group:
     case ObjectKind::Box:
-    case ObjectKind::Picture: return std::make_unique<BoxView>(object, parent, router);
+    case ObjectKind::Picture:
+      return std::make_unique<BoxView>(object, parent, router);
     // Parts of the objects above; their views show them.
     case ObjectKind::Page:
     case ObjectKind::EditRegion:
     case ObjectKind::List:
     case ObjectKind::Record:
-    case ObjectKind::RadioOption: return nullptr;
+    case ObjectKind::RadioOption:
+      return nullptr;
   }
   return nullptr;
 }
@@ -52,7 +59,8 @@ void makeViews(form::FormObject& container, QWidget* parent, InputRouter& router
     if (!view) continue;
     QWidget* widget = view->widget();
     // What lies on a button's face is part of the button.
-    if (container.kind() == ObjectKind::Button) widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (container.kind() == ObjectKind::Button)
+      widget->setAttribute(Qt::WA_TransparentForMouseEvents);
     views.push_back(std::move(view));
     if (!showsItsChildren(child->kind())) makeViews(*child, widget, router, views);
   }

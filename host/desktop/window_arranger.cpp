@@ -8,14 +8,16 @@ namespace almanor::desktop {
 namespace {
 
 QRect screenArea(const std::vector<QWidget*>& windows) {
-  QScreen* screen = windows.front()->screen() ? windows.front()->screen() : QGuiApplication::primaryScreen();
+  QScreen* screen =
+      windows.front()->screen() ? windows.front()->screen() : QGuiApplication::primaryScreen();
   return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
 void cascade(const std::vector<QWidget*>& windows, QRect area) {
   constexpr int kStep = 28;
   const int n = static_cast<int>(windows.size());
-  const QSize size(std::max(200, area.width() - kStep * (n - 1)), std::max(150, area.height() - kStep * (n - 1)));
+  const QSize size(std::max(200, area.width() - kStep * (n - 1)),
+                   std::max(150, area.height() - kStep * (n - 1)));
   for (int i = 0; i < n; ++i) {
     QWidget* w = windows[static_cast<std::size_t>(i)];
     w->showNormal();
@@ -52,9 +54,15 @@ void arrangeWindows(const std::vector<QWidget*>& windows, form::Arrangement arra
   if (windows.empty()) return;
   const QRect area = screenArea(windows);
   switch (arrangement) {
-    case form::Arrangement::Cascade: cascade(windows, area); break;
-    case form::Arrangement::Tile: tile(windows, area); break;
-    case form::Arrangement::ArrangeIcons: arrangeIcons(windows, area); break;
+    case form::Arrangement::Cascade:
+      cascade(windows, area);
+      break;
+    case form::Arrangement::Tile:
+      tile(windows, area);
+      break;
+    case form::Arrangement::ArrangeIcons:
+      arrangeIcons(windows, area);
+      break;
   }
 }
 

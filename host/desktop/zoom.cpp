@@ -21,7 +21,9 @@ QString textOf(double level) {
 }
 
 // How far a page of that length fits into an area, never below its size as designed.
-double fitOf(double page, int area) { return page > 0 ? std::max(1.0, area / page) : 1.0; }
+double fitOf(double page, int area) {
+  return page > 0 ? std::max(1.0, area / page) : 1.0;
+}
 
 }  // namespace
 
@@ -40,7 +42,8 @@ void Zoom::choose(double level) {
 PageScale Zoom::scale(double logicalDpi, form::Size page, QSize area) const {
   if (level_ != kFit) return PageScale(logicalDpi, level_);
   const double perTwip = logicalDpi / PageScale::kTwipsPerInch;
-  return PageScale(logicalDpi, fitOf(page.w * perTwip, area.width()), fitOf(page.h * perTwip, area.height()));
+  return PageScale(logicalDpi, fitOf(page.w * perTwip, area.width()),
+                   fitOf(page.h * perTwip, area.height()));
 }
 
 void addZoomMenu(QMainWindow& window, Zoom& zoom, const std::function<void()>& rescale) {

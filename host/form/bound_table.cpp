@@ -32,7 +32,8 @@ Value BoundTable::value(std::size_t field) const {
 }
 
 std::int64_t BoundTable::newRow() const {
-  const std::int64_t anchor = anchor_ && table_->contains(*anchor_) ? table_->positionOf(*anchor_) : 0;
+  const std::int64_t anchor =
+      anchor_ && table_->contains(*anchor_) ? table_->positionOf(*anchor_) : 0;
   if (newAfter_) return anchor + 1;
   return std::max<std::int64_t>(anchor, 1);
 }
@@ -74,7 +75,8 @@ Result<Value> BoundTable::fit(std::size_t field, const Value& value) const {
   const auto& def = table_->definition().fields.at(field);
   if (value.isBlank()) return Value();
   auto wrong = [&] {
-    return fail("Field " + def.name + " takes a " + std::string(fieldTypeName(def.type)) + " value");
+    return fail("Field " + def.name + " takes a " + std::string(fieldTypeName(def.type)) +
+                " value");
   };
   switch (def.type) {
     case FieldType::Alpha: {
@@ -130,8 +132,9 @@ Status BoundTable::post() {
   if (!locked_) return {};
   if (isNew_) {
     const std::optional<table::RecordId> after =
-        newAfter_ ? anchor_ : (anchor_ ? std::optional<table::RecordId>(table_->prior(*anchor_).value_or(0))
-                                       : std::nullopt);
+        newAfter_ ? anchor_
+                  : (anchor_ ? std::optional<table::RecordId>(table_->prior(*anchor_).value_or(0))
+                             : std::nullopt);
     auto inserted = table_->insert(buffer_, after);
     if (!inserted) return inserted.error();
     isNew_ = false;

@@ -27,7 +27,8 @@ Status DataModel::bind() {
   for (const auto& file : files) {
     auto table = std::make_unique<BoundTable>(file);
     Form& form = form_;
-    if (auto opened = table->open(form_.tables(), [&form] { form.engine().changed(form); }); !opened)
+    if (auto opened = table->open(form_.tables(), [&form] { form.engine().changed(form); });
+        !opened)
       return opened;
     tables_.push_back(std::move(table));
   }
@@ -95,7 +96,9 @@ bool DataModel::post(BoundTable& table) {
   return true;
 }
 
-bool DataModel::unlock(BoundTable& table) { return post(table); }
+bool DataModel::unlock(BoundTable& table) {
+  return post(table);
+}
 
 bool DataModel::cancel(BoundTable& table) {
   if (FormObject* focus = form_.focus(); focus && tableOf(*focus) == &table)
@@ -130,9 +133,12 @@ bool DataModel::step(const FormObject* bound, BoundTable& table, Step step) {
   return move(bound, table, [&table, step]() -> std::optional<table::RecordId> {
     const table::Table& t = table.table();
     switch (step) {
-      case Step::First: return t.first();
-      case Step::Last: return t.last();
-      case Step::Next: return table.current() ? t.next(*table.current()) : std::nullopt;
+      case Step::First:
+        return t.first();
+      case Step::Last:
+        return t.last();
+      case Step::Next:
+        return table.current() ? t.next(*table.current()) : std::nullopt;
       case Step::Prior:
         if (!table.current()) return std::nullopt;
         if (table.isNew()) return table.current();  // the row the new record stands beside

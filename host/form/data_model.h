@@ -42,8 +42,8 @@ class DataModel {
   // Requests and moves; `bound` is the object the caller moves (nothing:
   // the form). Each returns false when refused or when nothing was found.
   bool release(const FormObject* bound, BoundTable& table);
-  bool post(BoundTable& table);     // reports a refused write in a stop box
-  bool unlock(BoundTable& table);   // posts if needed, then releases
+  bool post(BoundTable& table);    // reports a refused write in a stop box
+  bool unlock(BoundTable& table);  // posts if needed, then releases
   bool cancel(BoundTable& table);
   bool move(const FormObject* bound, BoundTable& table,
             const std::function<std::optional<table::RecordId>()>& target);

@@ -35,7 +35,8 @@ void Dispatcher::call(Form& form, const Handler& handler, Event& event) {
     form.engine().reportNameFaults(form);
   } catch (const std::exception& e) {
     form.msgStop("Error", "Form " + form.formName() + ": the " +
-                              std::string(eventTypeName(event.type())) + " handler failed: " + e.what());
+                              std::string(eventTypeName(event.type())) +
+                              " handler failed: " + e.what());
   } catch (...) {
     form.msgStop("Error", "Form " + form.formName() + ": the " +
                               std::string(eventTypeName(event.type())) + " handler failed");

@@ -29,7 +29,8 @@ std::string arguments(std::size_t n) {
 
 }  // namespace
 
-Engine::Engine(table::TableSpace& tables, const Clock& clock, FormModules& modules, UserInterface& ui)
+Engine::Engine(table::TableSpace& tables, const Clock& clock, FormModules& modules,
+               UserInterface& ui)
     : tables_(tables), clock_(clock), modules_(modules), ui_(ui) {}
 
 Engine::~Engine() {
@@ -119,7 +120,9 @@ Form* Engine::find(std::uint64_t formId) const {
   return nullptr;
 }
 
-bool Engine::isOpen(const Form& form) const { return find(form.id()) == &form; }
+bool Engine::isOpen(const Form& form) const {
+  return find(form.id()) == &form;
+}
 
 std::vector<Form*> Engine::forms() const {
   std::vector<Form*> result;
@@ -134,13 +137,15 @@ std::vector<std::string> Engine::enumFormNames() const {
 }
 
 std::size_t Engine::countOf(std::string_view title) const {
-  return static_cast<std::size_t>(
-      std::count_if(forms_.begin(), forms_.end(), [&](const auto& f) { return f->title() == title; }));
+  return static_cast<std::size_t>(std::count_if(
+      forms_.begin(), forms_.end(), [&](const auto& f) { return f->title() == title; }));
 }
 
 // Windows.
 
-Form* Engine::active() const { return activeId_ ? find(activeId_) : nullptr; }
+Form* Engine::active() const {
+  return activeId_ ? find(activeId_) : nullptr;
+}
 
 void Engine::activate(Form& form) {
   Busy busy(*this);
@@ -217,7 +222,8 @@ bool Engine::close(Form& form) {
 }
 
 void Engine::remove(Form& form) {
-  if (const auto a = std::find(announced_.begin(), announced_.end(), form.id()); a != announced_.end()) {
+  if (const auto a = std::find(announced_.begin(), announced_.end(), form.id());
+      a != announced_.end()) {
     announced_.erase(a);
     ui_.formClosing(form);
   }
@@ -225,7 +231,8 @@ void Engine::remove(Form& form) {
                                [&](const Posted& p) { return p.formId == form.id(); }),
                 posted_.end());
   recent_.erase(std::remove(recent_.begin(), recent_.end(), form.id()), recent_.end());
-  const auto it = std::find_if(forms_.begin(), forms_.end(), [&](const auto& f) { return f.get() == &form; });
+  const auto it =
+      std::find_if(forms_.begin(), forms_.end(), [&](const auto& f) { return f.get() == &form; });
   closed_.push_back(std::move(*it));
   forms_.erase(it);
   if (activeId_ == form.id()) {
@@ -316,7 +323,8 @@ void Engine::changed(Form& form) {
 
 // Custom methods.
 
-Result<Value> Engine::call(std::uint64_t formId, std::string_view method, const std::vector<Value>& args) {
+Result<Value> Engine::call(std::uint64_t formId, std::string_view method,
+                           const std::vector<Value>& args) {
   Busy busy(*this);
   const std::string name(method);
   auto refuse = [this](const std::string& text) -> Result<Value> {
@@ -328,7 +336,8 @@ Result<Value> Engine::call(std::uint64_t formId, std::string_view method, const 
   const CustomMethod* m = form->findMethod(method);
   if (!m) return refuse("Form " + form->formName() + " has no method " + name);
   if (args.size() != m->params.size())
-    return refuse("Method " + m->name + " of " + form->formName() + " takes " + arguments(m->params.size()));
+    return refuse("Method " + m->name + " of " + form->formName() + " takes " +
+                  arguments(m->params.size()));
   for (std::size_t i = 0; i < args.size(); ++i) {
     const auto& wanted = m->params[i].type;
     const auto given = args[i].type();

@@ -19,7 +19,9 @@
 #include "host/form/form_modules.h"
 #include "host/form/user_interface.h"
 
-namespace almanor::table { class TableSpace; }
+namespace almanor::table {
+class TableSpace;
+}
 
 namespace almanor::form {
 
@@ -43,8 +45,7 @@ class Engine {
     Engine& engine_;
   };
 
-  Engine(table::TableSpace& tables, const Clock& clock, FormModules& modules,
-         UserInterface& ui);
+  Engine(table::TableSpace& tables, const Clock& clock, FormModules& modules, UserInterface& ui);
   ~Engine();  // closes every form still open, without asking
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
@@ -123,7 +124,7 @@ class Engine {
   std::vector<std::unique_ptr<Form>> closed_;  // destroyed once no handler runs
   std::uint64_t nextId_ = 1;
   std::uint64_t activeId_ = 0;
-  std::vector<std::uint64_t> recent_;  // most recently active first
+  std::vector<std::uint64_t> recent_;     // most recently active first
   std::vector<std::uint64_t> announced_;  // forms the window system heard open
   std::vector<std::uint64_t> closing_;    // forms whose close is running
   int depth_ = 0;

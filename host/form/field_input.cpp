@@ -24,13 +24,15 @@ std::string_view trim(std::string_view text) {
 std::optional<double> readNumber(std::string_view text) {
   double n = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
-  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(n)) return std::nullopt;
+  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(n))
+    return std::nullopt;
   return n;
 }
 
 // The field whose value an edit region shows.
 FormObject& owner(FormObject& object) {
-  return object.kind() == ObjectKind::EditRegion && object.container() ? *object.container() : object;
+  return object.kind() == ObjectKind::EditRegion && object.container() ? *object.container()
+                                                                       : object;
 }
 
 }  // namespace
@@ -63,9 +65,11 @@ Result<Value> FieldInput::read(const FormObject& field, std::string_view typed) 
       if (sameName(text, "False") || sameName(text, "No")) return Value::logical(false);
       return fail("Value is not a valid logical value");
     }
-    case FieldType::Memo: return Value::memo(std::string(typed));
+    case FieldType::Memo:
+      return Value::memo(std::string(typed));
     case FieldType::Alpha: {
-      if (const BoundTable* t = field.form().data().tableOf(field); t && t->isOpen() && field.isBound()) {
+      if (const BoundTable* t = field.form().data().tableOf(field);
+          t && t->isOpen() && field.isBound()) {
         if (const auto index = t->fieldIndex(field.field())) {
           const int size = t->definition().fields[*index].size;
           if (size > 0 && characterCount(typed) > static_cast<std::size_t>(size))
@@ -149,8 +153,8 @@ Status FieldInput::store(FormObject& object, const Value& given) {
   // A text given to a field of another type reads as typed ("3" for a number).
   Value value = given;
   const auto type = field.valueType();
-  if (given.type() == FieldType::Alpha && type && *type != FieldType::Alpha && *type != FieldType::Memo &&
-      field.kind() == ObjectKind::Field && !field.isCalculated()) {
+  if (given.type() == FieldType::Alpha && type && *type != FieldType::Alpha &&
+      *type != FieldType::Memo && field.kind() == ObjectKind::Field && !field.isCalculated()) {
     auto read = FieldInput::read(field, *given.text());
     if (!read) return read.error();
     value = std::move(read).value();
@@ -179,7 +183,8 @@ Status FieldInput::store(FormObject& object, const Value& given) {
 void FieldInput::typeKey(FormObject& object, std::string_view character, bool fieldView) {
   FormObject& field = owner(object);
   if (!mayType(field)) return;
-  std::string text = field.pendingText() ? *field.pendingText() : (fieldView ? field.displayText() : "");
+  std::string text =
+      field.pendingText() ? *field.pendingText() : (fieldView ? field.displayText() : "");
   if (character.empty()) {
     if (!field.pendingText()) text = field.displayText();
     dropLastCharacter(text);  // Backspace: the whole character, all of its bytes

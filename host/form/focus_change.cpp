@@ -16,7 +16,8 @@ namespace {
 // that do not hold `to`.
 std::vector<FormObject*> leaving(FormObject* from, const FormObject& to) {
   std::vector<FormObject*> result{from};
-  for (FormObject* o = from->container(); o && !o->contains(to); o = o->container()) result.push_back(o);
+  for (FormObject* o = from->container(); o && !o->contains(to); o = o->container())
+    result.push_back(o);
   return result;
 }
 

@@ -20,7 +20,9 @@ Form::Form(Engine& engine, std::string formName, std::string title, Size page)
 
 Form::~Form() = default;
 
-FormHandle Form::self() const { return FormHandle(engine_, id_); }
+FormHandle Form::self() const {
+  return FormHandle(engine_, id_);
+}
 
 void Form::build(const std::vector<ObjectSpec>& design) {
   for (const auto& row : design) add(row);
@@ -36,9 +38,13 @@ void Form::on(std::string_view path, EventType type, Handler handler) {
   if (page_->contains(target)) handlers_[&target].emplace_back(type, std::move(handler));
 }
 
-void Form::onForm(EventType type, Handler handler) { formHandlers_[type] = std::move(handler); }
+void Form::onForm(EventType type, Handler handler) {
+  formHandlers_[type] = std::move(handler);
+}
 
-void Form::method(CustomMethod method) { methods_.push_back(std::move(method)); }
+void Form::method(CustomMethod method) {
+  methods_.push_back(std::move(method));
+}
 
 FormObject* Form::object(std::string_view path) const {
   if (path.empty()) return page_.get();
@@ -61,12 +67,13 @@ FormObject& Form::obj(std::string_view path) const {
   return *standIn;
 }
 
-
 bool Form::hasFocus(const FormObject& object) const {
   return focus_ && object.contains(*focus_) && engine_.active() == this;
 }
 
-bool Form::moveTo(FormObject& object) { return moveTo(object, 0); }
+bool Form::moveTo(FormObject& object) {
+  return moveTo(object, 0);
+}
 
 bool Form::moveTo(FormObject& object, std::int64_t row) {
   if (!page_->contains(object)) return false;  // a stand-in or another form's
@@ -99,17 +106,29 @@ bool Form::locked(const FormObject& bound) const {
   return t && t->locked();
 }
 
-bool Form::postRecord() { return onTable(data_->formTable(), &DataModel::post); }
+bool Form::postRecord() {
+  return onTable(data_->formTable(), &DataModel::post);
+}
 
-bool Form::postRecord(const FormObject& bound) { return onTable(data_->tableOf(bound), &DataModel::post); }
+bool Form::postRecord(const FormObject& bound) {
+  return onTable(data_->tableOf(bound), &DataModel::post);
+}
 
-bool Form::unlockRecord() { return onTable(data_->formTable(), &DataModel::unlock); }
+bool Form::unlockRecord() {
+  return onTable(data_->formTable(), &DataModel::unlock);
+}
 
-bool Form::unlockRecord(const FormObject& bound) { return onTable(data_->tableOf(bound), &DataModel::unlock); }
+bool Form::unlockRecord(const FormObject& bound) {
+  return onTable(data_->tableOf(bound), &DataModel::unlock);
+}
 
-bool Form::cancelEdit() { return onTable(data_->formTable(), &DataModel::cancel); }
+bool Form::cancelEdit() {
+  return onTable(data_->formTable(), &DataModel::cancel);
+}
 
-bool Form::cancelEdit(const FormObject& bound) { return onTable(data_->tableOf(bound), &DataModel::cancel); }
+bool Form::cancelEdit(const FormObject& bound) {
+  return onTable(data_->tableOf(bound), &DataModel::cancel);
+}
 
 bool Form::onTable(BoundTable* table, bool (DataModel::*operation)(BoundTable&)) {
   Engine::Busy busy(engine_);
@@ -121,7 +140,8 @@ bool Form::locate(const FormObject& bound, std::string_view field, const Value& 
   return data_->locate(bound, field, value);
 }
 
-bool Form::locatePattern(const FormObject& bound, std::string_view field, std::string_view pattern) {
+bool Form::locatePattern(const FormObject& bound, std::string_view field,
+                         std::string_view pattern) {
   Engine::Busy busy(engine_);
   return data_->locatePattern(bound, field, pattern, false);
 }
@@ -132,13 +152,21 @@ bool Form::locateNextPattern(const FormObject& bound, std::string_view field,
   return data_->locatePattern(bound, field, pattern, true);
 }
 
-bool Form::home(const FormObject& bound) { return step(bound, DataModel::Step::First); }
+bool Form::home(const FormObject& bound) {
+  return step(bound, DataModel::Step::First);
+}
 
-bool Form::end(const FormObject& bound) { return step(bound, DataModel::Step::Last); }
+bool Form::end(const FormObject& bound) {
+  return step(bound, DataModel::Step::Last);
+}
 
-bool Form::nextRecord(const FormObject& bound) { return step(bound, DataModel::Step::Next); }
+bool Form::nextRecord(const FormObject& bound) {
+  return step(bound, DataModel::Step::Next);
+}
 
-bool Form::priorRecord(const FormObject& bound) { return step(bound, DataModel::Step::Prior); }
+bool Form::priorRecord(const FormObject& bound) {
+  return step(bound, DataModel::Step::Prior);
+}
 
 bool Form::step(const FormObject& bound, DataModel::Step step) {
   Engine::Busy busy(engine_);
@@ -184,13 +212,21 @@ bool Form::deleteRecord(const FormObject& bound) {
 
 // Actions.
 
-bool Form::action(Action action) { return engine_.raiseAction(*this, action); }
+bool Form::action(Action action) {
+  return engine_.raiseAction(*this, action);
+}
 
-void Form::postAction(Action action) { engine_.postAction(*this, action); }
+void Form::postAction(Action action) {
+  engine_.postAction(*this, action);
+}
 
-bool Form::menuAction(int id) { return engine_.raiseMenu(*this, id); }
+bool Form::menuAction(int id) {
+  return engine_.raiseMenu(*this, id);
+}
 
-void Form::delayScreenUpdates(bool delay) { engine_.ui().screenUpdatesDelayed(delay); }
+void Form::delayScreenUpdates(bool delay) {
+  engine_.ui().screenUpdatesDelayed(delay);
+}
 
 // Window.
 
@@ -200,11 +236,17 @@ void Form::maximize() {
   engine_.ui().windowChanged(*this);
 }
 
-void Form::hide() { engine_.hide(*this); }
+void Form::hide() {
+  engine_.hide(*this);
+}
 
-void Form::show() { engine_.show(*this); }
+void Form::show() {
+  engine_.show(*this);
+}
 
-bool Form::close() { return engine_.close(*this); }
+bool Form::close() {
+  return engine_.close(*this);
+}
 
 // Other forms.
 
@@ -217,23 +259,35 @@ FormHandle Form::attach(std::string_view title) {
   return engine_.attach(title).value_or(FormHandle(engine_, 0));
 }
 
-std::vector<std::string> Form::enumFormNames() const { return engine_.enumFormNames(); }
+std::vector<std::string> Form::enumFormNames() const {
+  return engine_.enumFormNames();
+}
 
 // Messages.
 
-void Form::msgStop(std::string_view caption, std::string_view text) { engine_.ui().msgStop(caption, text); }
+void Form::msgStop(std::string_view caption, std::string_view text) {
+  engine_.ui().msgStop(caption, text);
+}
 
-void Form::msgInfo(std::string_view caption, std::string_view text) { engine_.ui().msgInfo(caption, text); }
+void Form::msgInfo(std::string_view caption, std::string_view text) {
+  engine_.ui().msgInfo(caption, text);
+}
 
 Answer Form::msgYesNoCancel(std::string_view caption, std::string_view text) {
   return engine_.ui().msgYesNoCancel(caption, text);
 }
 
-void Form::message(std::string_view text) { engine_.ui().message(text); }
+void Form::message(std::string_view text) {
+  engine_.ui().message(text);
+}
 
-Status Form::viewReport(const ReportRequest& request) { return engine_.ui().viewReport(request); }
+Status Form::viewReport(const ReportRequest& request) {
+  return engine_.ui().viewReport(request);
+}
 
-Status Form::printReport(const ReportRequest& request) { return engine_.ui().printReport(request); }
+Status Form::printReport(const ReportRequest& request) {
+  return engine_.ui().printReport(request);
+}
 
 std::optional<std::string> Form::kept(std::string_view name) const {
   return engine_.ui().kept(formName_ + "/" + std::string(name));
@@ -243,9 +297,13 @@ void Form::keep(std::string_view name, std::string_view value) {
   engine_.ui().keep(formName_ + "/" + std::string(name), value);
 }
 
-Date Form::today() const { return engine_.clock().today(); }
+Date Form::today() const {
+  return engine_.clock().today();
+}
 
-table::TableSpace& Form::tables() const { return engine_.tables(); }
+table::TableSpace& Form::tables() const {
+  return engine_.tables();
+}
 
 // Engine side.
 
@@ -259,7 +317,9 @@ const Handler* Form::formHandler(EventType type) const {
   return it == formHandlers_.end() ? nullptr : &it->second;
 }
 
-std::vector<std::string> Form::takeNameFaults(EngineKey) { return std::exchange(nameFaults_, {}); }
+std::vector<std::string> Form::takeNameFaults(EngineKey) {
+  return std::exchange(nameFaults_, {});
+}
 
 const CustomMethod* Form::findMethod(std::string_view name) const {
   for (const auto& m : methods_)

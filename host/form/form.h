@@ -15,15 +15,17 @@
 #include "host/core/date.h"
 #include "host/core/result.h"
 #include "host/core/value.h"
+#include "host/form/data_model.h"
 #include "host/form/event.h"
 #include "host/form/form_handle.h"
 #include "host/form/form_object.h"
-#include "host/form/data_model.h"
 #include "host/form/geometry.h"
 #include "host/form/report_request.h"
 #include "host/form/user_interface.h"
 
-namespace almanor::table { class TableSpace; }
+namespace almanor::table {
+class TableSpace;
+}
 
 namespace almanor::form {
 
@@ -145,8 +147,7 @@ class Form {
   // unlock request first when the record is locked and DataArriveRecord after.
   bool locate(const FormObject& bound, std::string_view field, const Value& value);
   bool locatePattern(const FormObject& bound, std::string_view field, std::string_view pattern);
-  bool locateNextPattern(const FormObject& bound, std::string_view field,
-                         std::string_view pattern);
+  bool locateNextPattern(const FormObject& bound, std::string_view field, std::string_view pattern);
   bool home(const FormObject& bound);
   bool end(const FormObject& bound);
   bool nextRecord(const FormObject& bound);
@@ -208,7 +209,9 @@ class Form {
   void setFocusObject(EngineKey, FormObject* object) { focus_ = object; }
   WindowState& windowState(EngineKey) { return window_; }
   void setPressed(EngineKey, FormObject* button) { pressed_ = button; }
-  void setFieldView(EngineKey, FormObject* field, bool memo) { fieldView_ = field, memoView_ = memo; }
+  void setFieldView(EngineKey, FormObject* field, bool memo) {
+    fieldView_ = field, memoView_ = memo;
+  }
   // The name faults met since the last call, one sentence each.
   std::vector<std::string> takeNameFaults(EngineKey);
 
@@ -243,13 +246,13 @@ class Form {
 // The one C entry point of a form module: creates its form for an engine.
 // Never lets an exception out; nothing on failure.
 // NOLINTBEGIN(bugprone-macro-parentheses): it reads `Form* name(` as a product
-#define ALMANOR_FORM_ENTRY(FormClass)                                              \
-  extern "C" __attribute__((visibility("default"))) almanor::form::Form*           \
-  almanor_create_form(almanor::form::Engine* engine) noexcept {                    \
-    try {                                                                          \
-      return new FormClass(*engine);                                               \
-    } catch (...) {                                                                \
-      return nullptr;                                                              \
-    }                                                                              \
+#define ALMANOR_FORM_ENTRY(FormClass)                                                         \
+  extern "C" __attribute__((visibility("default"))) almanor::form::Form* almanor_create_form( \
+      almanor::form::Engine* engine) noexcept {                                               \
+    try {                                                                                     \
+      return new FormClass(*engine);                                                          \
+    } catch (...) {                                                                           \
+      return nullptr;                                                                         \
+    }                                                                                         \
   }
 // NOLINTEND(bugprone-macro-parentheses)

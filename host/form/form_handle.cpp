@@ -5,9 +5,13 @@
 
 namespace almanor::form {
 
-bool FormHandle::isAssigned() const { return get() != nullptr; }
+bool FormHandle::isAssigned() const {
+  return get() != nullptr;
+}
 
-Form* FormHandle::get() const { return engine_ && id_ ? engine_->find(id_) : nullptr; }
+Form* FormHandle::get() const {
+  return engine_ && id_ ? engine_->find(id_) : nullptr;
+}
 
 bool FormHandle::moveto() const {
   Form* form = get();

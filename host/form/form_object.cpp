@@ -84,8 +84,10 @@ FormObject& FormObject::addChild(const ObjectSpec& row) {
   added.addChild({.kind = ObjectKind::Label,
                   .rect = placed ? label.place : Rect{0, 0, label.width, h},
                   .text = label.text});
-  added.addChild({.kind = ObjectKind::EditRegion, .name = label.entryName,
-                  .rect = placed ? label.entry : Rect{label.width, 0, row.rect.w - label.width, h}});
+  added.addChild(
+      {.kind = ObjectKind::EditRegion,
+       .name = label.entryName,
+       .rect = placed ? label.entry : Rect{label.width, 0, row.rect.w - label.width, h}});
   return added;
 }
 
@@ -140,7 +142,9 @@ FormObject* FormObject::tableFrame() const {
   return nullptr;
 }
 
-void FormObject::setVisible(bool visible) { visible_ = visible; }
+void FormObject::setVisible(bool visible) {
+  visible_ = visible;
+}
 
 bool FormObject::shown() const {
   for (const FormObject* o = this; o; o = o->container_)
@@ -148,9 +152,13 @@ bool FormObject::shown() const {
   return true;
 }
 
-void FormObject::setColor(Color color) { color_ = color; }
+void FormObject::setColor(Color color) {
+  color_ = color;
+}
 
-void FormObject::setText(std::string text) { text_ = std::move(text); }
+void FormObject::setText(std::string text) {
+  text_ = std::move(text);
+}
 
 Value FormObject::value() const {
   if (kind_ == ObjectKind::EditRegion && container_) return container_->value();
@@ -172,7 +180,9 @@ Value FormObject::value() const {
   return stored_;
 }
 
-Status FormObject::setValue(const Value& value) { return FieldInput::store(*this, value); }
+Status FormObject::setValue(const Value& value) {
+  return FieldInput::store(*this, value);
+}
 
 std::string FormObject::displayText() const {
   if (kind_ == ObjectKind::EditRegion && container_) return container_->displayText();

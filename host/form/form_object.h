@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "host/core/display_format.h"
 #include "host/core/result.h"
 #include "host/core/value.h"
-#include "host/core/display_format.h"
 #include "host/form/geometry.h"
 #include "host/form/ids.h"
 
@@ -35,10 +35,10 @@ enum ObjectFlag : unsigned {
 // the left and the edit region the rest, the field's full height, unless
 // the label has a place of its own, and the edit region with it.
 struct FieldLabel {
-  std::string_view text = {};   // "Date : "; "" for a field without a label
-  int width = 0;                // in twips
-  Rect place = {};              // the label's own place in the field
-  Rect entry = {};              // and then the edit region's
+  std::string_view text = {};       // "Date : "; "" for a field without a label
+  int width = 0;                    // in twips
+  Rect place = {};                  // the label's own place in the field
+  Rect entry = {};                  // and then the edit region's
   std::string_view entryName = {};  // "" for an edit region nobody addresses
 };
 
@@ -54,9 +54,9 @@ struct ObjectSpec {
   std::string_view field = {};  // bound field of a field: "Date"
   DisplayFormat format = DisplayFormat::Default;
   unsigned flags = 0;
-  std::string_view icon = {};   // a button's or picture's icon name ("calendar", "today" ...)
-  std::string_view hint = {};   // FormObject::hint
-  FieldLabel label = {};        // a labelled field's label and edit region, its children
+  std::string_view icon = {};  // a button's or picture's icon name ("calendar", "today" ...)
+  std::string_view hint = {};  // FormObject::hint
+  FieldLabel label = {};       // a labelled field's label and edit region, its children
   // Marks the form's own code gives the object and reads back
   // (FormObject::roles); the engine keeps them and never reads them.
   unsigned roles = 0;

@@ -33,7 +33,8 @@ FormObject* pushable(FormObject& object) {
 // While a button's click runs, the requests it raises go to the button.
 class Pressed {
  public:
-  Pressed(EngineKey key, Form& form, FormObject* button) : key_(key), form_(form), previous_(form.pressed()) {
+  Pressed(EngineKey key, Form& form, FormObject* button)
+      : key_(key), form_(form), previous_(form.pressed()) {
     if (button) form_.setPressed(key_, button);
   }
   ~Pressed() { form_.setPressed(key_, previous_); }
@@ -78,7 +79,9 @@ bool selectOption(FormObject& option) {
 }
 
 // One UTF-8 character.
-bool oneCharacter(std::string_view key) { return isValidUtf8(key) && characterCount(key) == 1; }
+bool oneCharacter(std::string_view key) {
+  return isValidUtf8(key) && characterCount(key) == 1;
+}
 
 }  // namespace
 
@@ -138,7 +141,8 @@ Status Gestures::type(FormObject& object, std::string_view text) {
   if (auto ok = reachable(engine_, object); !ok) return ok;
   Form& form = object.form();
   FormObject& field = focusable(object);
-  if (field.kind() != ObjectKind::Field) return fail("The object " + object.path() + " is not a field");
+  if (field.kind() != ObjectKind::Field)
+    return fail("The object " + object.path() + " is not a field");
   Engine::Busy busy(engine_);
   engine_.activate(form);
   if (form.focus() != &field && !form.moveTo(field)) return {};
@@ -154,7 +158,8 @@ Status Gestures::choose(FormObject& object, std::string_view item) {
     for (const auto& option : object.children())
       if (option->kind() == ObjectKind::RadioOption && sameName(option->text(), item))
         return click(*option);
-    return fail("The radio field " + object.path() + " has no option \"" + std::string(item) + "\"");
+    return fail("The radio field " + object.path() + " has no option \"" + std::string(item) +
+                "\"");
   }
   FormObject& field = object.kind() == ObjectKind::List && object.container() ? *object.container()
                                                                               : focusable(object);
@@ -166,7 +171,8 @@ Status Gestures::choose(FormObject& object, std::string_view item) {
     if (text == item || (!chosen && sameName(text, item))) chosen = value;
     if (text == item) break;
   }
-  if (!chosen) return fail("The list of " + field.path() + " has no item \"" + std::string(item) + "\"");
+  if (!chosen)
+    return fail("The list of " + field.path() + " has no item \"" + std::string(item) + "\"");
   Form& form = field.form();
   Engine::Busy busy(engine_);
   engine_.activate(form);

@@ -72,7 +72,8 @@ std::string_view nameIn(const std::array<std::pair<Key, std::string_view>, N>& n
 }
 
 template <class Key, std::size_t N>
-bool keyIn(const std::array<std::pair<Key, std::string_view>, N>& names, std::string_view name, Key& key) {
+bool keyIn(const std::array<std::pair<Key, std::string_view>, N>& names, std::string_view name,
+           Key& key) {
   for (const auto& [k, n] : names) {
     if (sameName(n, name)) {
       key = k;
@@ -84,10 +85,16 @@ bool keyIn(const std::array<std::pair<Key, std::string_view>, N>& names, std::st
 
 }  // namespace
 
-std::string_view eventTypeName(EventType type) { return nameIn(kEventNames, type); }
+std::string_view eventTypeName(EventType type) {
+  return nameIn(kEventNames, type);
+}
 
-std::string_view actionName(Action action) { return nameIn(kActionNames, action); }
+std::string_view actionName(Action action) {
+  return nameIn(kActionNames, action);
+}
 
-bool menuCommandByName(std::string_view name, int& id) { return keyIn(kMenuNames, name, id); }
+bool menuCommandByName(std::string_view name, int& id) {
+  return keyIn(kMenuNames, name, id);
+}
 
 }  // namespace almanor::form

@@ -6,31 +6,45 @@
 namespace almanor::form {
 
 enum class EventType {
-  Open, Close, SetFocus, RemoveFocus, CanDepart, Action, MenuAction, PushButton,
-  MouseClick, MouseEnter, MouseExit, ChangeValue, NewValue, KeyPhysical, KeyChar,
-  CalcField, Error,
+  Open,
+  Close,
+  SetFocus,
+  RemoveFocus,
+  CanDepart,
+  Action,
+  MenuAction,
+  PushButton,
+  MouseClick,
+  MouseEnter,
+  MouseExit,
+  ChangeValue,
+  NewValue,
+  KeyPhysical,
+  KeyChar,
+  CalcField,
+  Error,
 };
 
 // Requests of the user or the program that a handler may refuse.
 enum class Action {
-  DataArriveRecord,   // after every arrival at a record
-  DataUnlockRecord,   // before a locked record is released
-  DataInsertRecord,   // default: a new blank record, current and locked (edit mode)
-  DataDeleteRecord,   // default: delete the current record (edit mode)
+  DataArriveRecord,  // after every arrival at a record
+  DataUnlockRecord,  // before a locked record is released
+  DataInsertRecord,  // default: a new blank record, current and locked (edit mode)
+  DataDeleteRecord,  // default: delete the current record (edit mode)
   DataBeginEdit,
   DataEndEdit,
   DataToggleEdit,
   DataPostRecord,
-  DataCancelRecord,   // discard the current record's change
+  DataCancelRecord,  // discard the current record's change
   DataNextRecord,
   DataPriorRecord,
-  DataBeginRecord,    // first record
-  DataEndRecord,      // last record
+  DataBeginRecord,  // first record
+  DataEndRecord,    // last record
   DataNextPage,
   DataPriorPage,
-  FieldEnter,         // Enter in a field; default: to the next field
-  FieldNext,          // Tab
-  FieldPrior,         // Shift+Tab
+  FieldEnter,  // Enter in a field; default: to the next field
+  FieldNext,   // Tab
+  FieldPrior,  // Shift+Tab
   EditEnterFieldView,
   EditEnterMemoView,
 };
@@ -50,15 +64,33 @@ enum MenuCommand : int {
   MenuWindowTile,
 };
 inline constexpr int kWindowEntryBase = -25501;
-constexpr int windowEntry(int index) { return kWindowEntryBase - index; }
-constexpr bool isWindowEntry(int id) { return id <= kWindowEntryBase; }
-constexpr int windowEntryIndex(int id) { return kWindowEntryBase - id; }
+constexpr int windowEntry(int index) {
+  return kWindowEntryBase - index;
+}
+constexpr bool isWindowEntry(int id) {
+  return id <= kWindowEntryBase;
+}
+constexpr int windowEntryIndex(int id) {
+  return kWindowEntryBase - id;
+}
 
 enum class ErrorCode { None, CanNotDepart };
 
 enum class ObjectKind {
-  Page, Group, Field, Label, EditRegion, List, TableFrame, Record, Button, Text, Box,
-  Radio, RadioOption, Picture,
+  Page,
+  Group,
+  Field,
+  Label,
+  EditRegion,
+  List,
+  TableFrame,
+  Record,
+  Button,
+  Text,
+  Box,
+  Radio,
+  RadioOption,
+  Picture,
 };
 
 std::string_view eventTypeName(EventType type);  // "pushButton" ...

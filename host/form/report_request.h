@@ -19,7 +19,7 @@ struct ReportRequest {
   int nCopies = 1;
   std::optional<int> endPage = {};  // last page; none: through the last page
   std::string masterTable = {};     // "DIARYREP.DB"; empty: the layout's own
-  std::string title = {};  // "Calendar, week ending 08/21/94"; empty: the layout name
+  std::string title = {};           // "Calendar, week ending 08/21/94"; empty: the layout name
   // Printed and saved two pages side by side on a landscape sheet of
   // `paper`, with cut marks at the fold when asked; else a page a sheet.
   bool twoPerSheet = false;

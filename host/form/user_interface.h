@@ -46,7 +46,7 @@ class WindowSystem {
   virtual void contentChanged(Form&) {}  // values, records, properties, focus
   virtual void screenUpdatesDelayed(bool /*delayed*/) {}
   virtual void arrange(Arrangement) {}
-  virtual void showFolder() {}           // the folder command's default
+  virtual void showFolder() {}  // the folder command's default
   // A report on screen, in a window of its own shown maximised, or on the
   // printer. A failure (no layout, a table that does not open) comes back
   // for the form to report.

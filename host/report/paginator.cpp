@@ -33,11 +33,7 @@ void replaceAll(std::string& text, std::string_view what, const std::string& wit
 Paginator::Paginator(const Layout& layout, const LayoutBinding& binding,
                      const TextMeasurer& measurer, Date today, Orientation orientation,
                      Deadline deadline)
-    : layout_(layout),
-      binding_(binding),
-      measurer_(measurer),
-      today_(today),
-      deadline_(deadline) {
+    : layout_(layout), binding_(binding), measurer_(measurer), today_(today), deadline_(deadline) {
   const bool landscape = orientation == Orientation::Landscape;
   model_.width = landscape ? layout.pageHeight : layout.pageWidth;
   model_.height = landscape ? layout.pageWidth : layout.pageHeight;

@@ -117,8 +117,8 @@ class Paginator {
   bool stopped_ = false;  // the end page is done, or time ran out
   bool timedOut_ = false;
   const table::Record* current_ = nullptr;
-  Block held_;           // what waits for the band it keeps with, or for its group to end
-  int together_ = 0;     // keepTogether groups begun and not ended in held_
+  Block held_;                   // what waits for the band it keeps with, or for its group to end
+  int together_ = 0;             // keepTogether groups begun and not ended in held_
   std::vector<OpenGroup> open_;  // outermost first, as placed
   std::map<const Item*, Value> lastShown_;
   std::vector<std::pair<std::size_t, std::size_t>> pageNumbers_;  // (page, element)

@@ -22,8 +22,8 @@ int twips(double length) {
 
 std::size_t QtTextMeasurer::KeyHash::operator()(const Key& key) const {
   std::size_t hash = std::hash<std::string>()(key.text);
-  for (const std::size_t part : {key.font, static_cast<std::size_t>(key.width),
-                                 static_cast<std::size_t>(key.format)}) {
+  for (const std::size_t part :
+       {key.font, static_cast<std::size_t>(key.width), static_cast<std::size_t>(key.format)}) {
     hash ^= part + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2);
   }
   return hash;
@@ -43,8 +43,8 @@ std::vector<TextLine> QtTextMeasurer::lines(const std::string& text, TextFormat 
   return lines_.keep(std::move(key), measure(text, format, width, font));
 }
 
-std::vector<TextLine> QtTextMeasurer::measure(const std::string& text, TextFormat format,
-                                              int width, const FontStyle& font) const {
+std::vector<TextLine> QtTextMeasurer::measure(const std::string& text, TextFormat format, int width,
+                                              const FontStyle& font) const {
   const QTextDocument& doc = device_.document(text, format, width, font);
   const int height = twips(doc.size().height());  // lays it out
   std::vector<TextLine> found;

@@ -68,8 +68,8 @@ void ReportDocument::paintSheet(QPainter& painter, int index, const SheetSetting
 
 void ReportDocument::setUpPages(QPagedPaintDevice& device, const SheetSettings& sheets) const {
   if (sheets.twoPerSheet) {
-    device.setPageLayout(QPageLayout(QPageSize(pageSizeOf(sheets.paper)), QPageLayout::Landscape,
-                                     QMarginsF()));
+    device.setPageLayout(
+        QPageLayout(QPageSize(pageSizeOf(sheets.paper)), QPageLayout::Landscape, QMarginsF()));
     return;
   }
   const QSizeF portrait(std::min(model_.width, model_.height) / kTwipsPerInch,

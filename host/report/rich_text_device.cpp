@@ -57,7 +57,7 @@ const QFont& RichTextDevice::fontOf(const FontStyle& spec) const {
 }
 
 QTextDocument& RichTextDevice::document(const std::string& text, TextFormat format, int width,
-                                       const FontStyle& font, Align align) const {
+                                        const FontStyle& font, Align align) const {
   if (!doc_) {
     doc_ = std::make_unique<QTextDocument>();
     doc_->setUndoRedoEnabled(false);
@@ -69,8 +69,8 @@ QTextDocument& RichTextDevice::document(const std::string& text, TextFormat form
   // The settings first, so that the text is laid out once, with them. Each
   // setting lays the document out again: it is emptied before they change,
   // and they are left as they are for texts of the same font and width.
-  const Settings wanted{font, format == TextFormat::Plain ? alignmentOf(align) : option_.alignment(),
-                        width};
+  const Settings wanted{
+      font, format == TextFormat::Plain ? alignmentOf(align) : option_.alignment(), width};
   if (settings_ != wanted) {
     doc_->clear();
     doc_->setDefaultFont(fontOf(font));

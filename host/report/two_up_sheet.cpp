@@ -50,7 +50,8 @@ QTransform TwoUpSheet::placement(int half) const {
 
 std::array<QLineF, 2> TwoUpSheet::cutMarks() const {
   const double fold = width_ / 2.0;
-  return {QLineF(fold, 0, fold, kCutMarkLength), QLineF(fold, height_ - kCutMarkLength, fold, height_)};
+  return {QLineF(fold, 0, fold, kCutMarkLength),
+          QLineF(fold, height_ - kCutMarkLength, fold, height_)};
 }
 
 }  // namespace almanor::report

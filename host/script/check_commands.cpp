@@ -79,8 +79,9 @@ CheckCommands::CheckCommands(form::Engine& engine, const ScriptTargets& targets,
        [this](const Args& a) { return same(a[0], ui_.current()); }},
       {"box", "expect box CAPTION TEXT", 2, 2, [this](const Args& a) { return box(a); }},
       {"nobox", "expect nobox", 0, 0, [this](const Args&) { return nobox(); }},
-      {"report", "expect report view|print NAME TABLE portrait|landscape ENDPAGE|all [one|two letter|a4]", 5, 7,
-       [this](const Args& a) { return report(a); }},
+      {"report",
+       "expect report view|print NAME TABLE portrait|landscape ENDPAGE|all [one|two letter|a4]", 5,
+       7, [this](const Args& a) { return report(a); }},
       {"noreport", "expect noreport", 0, 0, [this](const Args&) { return noreport(); }},
       {"rows", "expect rows FILE N", 2, 2, [this](const Args& a) { return rows(a); }},
       {"field", "expect field FILE N FIELD TEXT", 4, 4, [this](const Args& a) { return field(a); }},
@@ -142,7 +143,8 @@ Outcome CheckCommands::box(const Args& a) const {
   if (!oldest) return Mismatch{expected, "no box left unchecked"};
   ui_.markChecked();
   if (oldest->caption == a[0] && oldest->text == a[1]) return std::nullopt;
-  return Mismatch{expected, "a box " + inQuotes(oldest->caption) + " saying " + inQuotes(oldest->text)};
+  return Mismatch{expected,
+                  "a box " + inQuotes(oldest->caption) + " saying " + inQuotes(oldest->text)};
 }
 
 Outcome CheckCommands::nobox() const {
@@ -206,8 +208,7 @@ Outcome CheckCommands::field(const Args& a) const {
   if (index == fields.size()) return Mismatch{"a field " + a[2] + " in " + a[0], "no such field"};
   auto id = table.atPosition(*position);
   if (!id) {
-    return Mismatch{"a record " + a[1] + " in " + a[0],
-                    std::to_string(table.count()) + " records"};
+    return Mismatch{"a record " + a[1] + " in " + a[0], std::to_string(table.count()) + " records"};
   }
   auto record = table.read(*id);
   if (!record) return Mismatch{"record " + a[1] + " of " + a[0], record.error().message};

@@ -8,8 +8,12 @@
 
 #include "host/script/script_command.h"
 
-namespace almanor::form { class Engine; }
-namespace almanor::table { class TableSpace; }
+namespace almanor::form {
+class Engine;
+}
+namespace almanor::table {
+class TableSpace;
+}
 
 namespace almanor::script {
 

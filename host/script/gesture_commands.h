@@ -10,7 +10,9 @@
 #include "host/form/gestures.h"
 #include "host/script/script_command.h"
 
-namespace almanor::form { class Engine; }
+namespace almanor::form {
+class Engine;
+}
 
 namespace almanor::script {
 

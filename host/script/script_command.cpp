@@ -11,16 +11,20 @@ Outcome runCommand(const std::vector<Command>& commands, const std::vector<std::
     if (!sameName(command.name, word)) continue;
     const Args args(words.begin() + 1, words.end());
     if (args.size() < command.minArgs || args.size() > command.maxArgs) {
-      return Mismatch{std::string(command.usage),
-                      std::to_string(args.size()) + (args.size() == 1 ? " argument" : " arguments")};
+      return Mismatch{
+          std::string(command.usage),
+          std::to_string(args.size()) + (args.size() == 1 ? " argument" : " arguments")};
     }
     return command.run(args);
   }
   std::string known;
-  for (const Command& command : commands) known += (known.empty() ? "" : ", ") + std::string(command.name);
+  for (const Command& command : commands)
+    known += (known.empty() ? "" : ", ") + std::string(command.name);
   return Mismatch{"a " + std::string(kind) + ": " + known, inQuotes(word)};
 }
 
-std::string inQuotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string inQuotes(std::string_view text) {
+  return "\"" + std::string(text) + "\"";
+}
 
 }  // namespace almanor::script

@@ -45,8 +45,7 @@ void ScriptRun::finish() {
   for (;;) {
     const auto open = engine_.forms();
     auto next = std::find_if(open.begin(), open.end(), [&](const form::Form* f) {
-      return f->window().visible &&
-             std::find(tried.begin(), tried.end(), f->id()) == tried.end();
+      return f->window().visible && std::find(tried.begin(), tried.end(), f->id()) == tried.end();
     });
     if (next == open.end()) break;
     form::Form& form = **next;
@@ -64,7 +63,9 @@ void ScriptRun::finish() {
            {"every window closed", "it is still open, hidden, after the shown windows closed"});
   }
   for (const QueuedAnswer& answer : ui_.queuedAnswers()) {
-    failed("end", "answer " + inQuotes(answer.caption) + " " + std::string(ScriptUserInterface::buttonName(answer.button)),
+    failed("end",
+           "answer " + inQuotes(answer.caption) + " " +
+               std::string(ScriptUserInterface::buttonName(answer.button)),
            {"a box " + inQuotes(answer.caption) + " to take the answer", "no such box shown"});
   }
 }

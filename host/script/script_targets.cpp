@@ -41,6 +41,8 @@ std::optional<bool> parseYesNo(std::string_view word) {
   return std::nullopt;
 }
 
-std::string_view yesNo(bool b) { return b ? "yes" : "no"; }
+std::string_view yesNo(bool b) {
+  return b ? "yes" : "no";
+}
 
 }  // namespace almanor::script

@@ -72,7 +72,7 @@ Status ScriptUserInterface::printReport(const form::ReportRequest& request) {
 }
 
 form::Answer ScriptUserInterface::show(ShownBox::Kind kind, std::string_view caption,
-                                      std::string_view text) {
+                                       std::string_view text) {
   const bool question = kind == ShownBox::Kind::Question;
   // A box the run could not answer is closed the safe way: a question is
   // cancelled, anything else acknowledged.
@@ -83,7 +83,8 @@ form::Answer ScriptUserInterface::show(ShownBox::Kind kind, std::string_view cap
   if (queued == answers_.end()) {
     problem(box + " found no answer");
   } else {
-    const bool fits = question ? queued->button != form::Answer::Ok : queued->button == form::Answer::Ok;
+    const bool fits =
+        question ? queued->button != form::Answer::Ok : queued->button == form::Answer::Ok;
     if (fits) {
       answer = queued->button;
     } else {

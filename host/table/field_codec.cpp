@@ -21,8 +21,8 @@ Error wrongType(const FieldDef& field, const Value& value) {
 Result<Value> toShort(const FieldDef& field, double n) {
   if (n != std::nearbyint(n) || n < std::numeric_limits<std::int16_t>::min() ||
       n > std::numeric_limits<std::int16_t>::max()) {
-    return fail("The value " + Value::number(n).toText() + " does not fit the short field " + field.name +
-                " (a whole number from -32768 to 32767)");
+    return fail("The value " + Value::number(n).toText() + " does not fit the short field " +
+                field.name + " (a whole number from -32768 to 32767)");
   }
   return Value::shortInt(static_cast<std::int16_t>(n));
 }
@@ -65,10 +65,12 @@ Result<Value> conform(const FieldDef& field, const Value& value) {
       return Value::memo(sanitizeMemoHtml(*value.text()));
     case FieldType::Number:
       if (type == FieldType::Short) return Value::number(*value.number());
-      return type == FieldType::Number ? Result<Value>(value) : Result<Value>(wrongType(field, value));
+      return type == FieldType::Number ? Result<Value>(value)
+                                       : Result<Value>(wrongType(field, value));
     case FieldType::Short:
       if (type == FieldType::Number) return toShort(field, *value.number());
-      return type == FieldType::Short ? Result<Value>(value) : Result<Value>(wrongType(field, value));
+      return type == FieldType::Short ? Result<Value>(value)
+                                      : Result<Value>(wrongType(field, value));
     case FieldType::Date:
       if (type != FieldType::Date) return wrongType(field, value);
       if (!isStorable(*value.asDate())) return unstorableDate(field);
@@ -83,10 +85,13 @@ std::string_view sqlColumnType(FieldType type) {
   switch (type) {
     case FieldType::Alpha:
     case FieldType::Memo:
-    case FieldType::Date: return "TEXT";
-    case FieldType::Number: return "REAL";
+    case FieldType::Date:
+      return "TEXT";
+    case FieldType::Number:
+      return "REAL";
     case FieldType::Short:
-    case FieldType::Logical: return "INTEGER";
+    case FieldType::Logical:
+      return "INTEGER";
   }
   return "TEXT";
 }
@@ -108,13 +113,21 @@ void bindField(sql::Statement& statement, int index, FieldType type, const Value
   }
   switch (type) {
     case FieldType::Alpha:
-    case FieldType::Memo: statement.bindText(index, value.text().value_or("")); break;
+    case FieldType::Memo:
+      statement.bindText(index, value.text().value_or(""));
+      break;
     case FieldType::Date:
       statement.bindText(index, formatDate(value.asDate().value_or(Date()), DateFormat::Iso));
       break;
-    case FieldType::Number: statement.bindDouble(index, value.number().value_or(0)); break;
-    case FieldType::Short: statement.bindInt(index, value.shortInt().value_or(0)); break;
-    case FieldType::Logical: statement.bindInt(index, value.logical().value_or(false) ? 1 : 0); break;
+    case FieldType::Number:
+      statement.bindDouble(index, value.number().value_or(0));
+      break;
+    case FieldType::Short:
+      statement.bindInt(index, value.shortInt().value_or(0));
+      break;
+    case FieldType::Logical:
+      statement.bindInt(index, value.logical().value_or(false) ? 1 : 0);
+      break;
   }
 }
 
@@ -123,7 +136,8 @@ namespace {
 // One SQL value, read from a statement's column or a function's argument.
 class ColumnCell {
  public:
-  ColumnCell(const sql::Statement& statement, int column) : statement_(statement), column_(column) {}
+  ColumnCell(const sql::Statement& statement, int column)
+      : statement_(statement), column_(column) {}
   int kind() const { return statement_.columnType(column_); }
   std::string_view text() const { return statement_.columnText(column_); }
   double real() const { return statement_.columnDouble(column_); }
@@ -141,7 +155,8 @@ class ArgumentCell {
   std::string_view text() const {
     const auto* bytes = sqlite3_value_text(value_);
     const auto size = static_cast<std::size_t>(sqlite3_value_bytes(value_));
-    return bytes == nullptr ? std::string_view() : std::string_view(reinterpret_cast<const char*>(bytes), size);
+    return bytes == nullptr ? std::string_view()
+                            : std::string_view(reinterpret_cast<const char*>(bytes), size);
   }
   double real() const { return sqlite3_value_double(value_); }
   std::int64_t integer() const { return sqlite3_value_int64(value_); }

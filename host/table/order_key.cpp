@@ -67,7 +67,8 @@ std::string fieldKey(FieldType type, const Value& value) {
     }
     case FieldType::Date: {
       out.push_back('\x01');
-      const auto days = static_cast<std::uint64_t>(value.asDate().value_or(kFirstDate) - kFirstDate);
+      const auto days =
+          static_cast<std::uint64_t>(value.asDate().value_or(kFirstDate) - kFirstDate);
       putBigEndian(out, days, 3);
       break;
     }

@@ -20,9 +20,9 @@ struct QueryCondition {
 };
 
 struct Query {
-  std::string table;                        // "CHORE.DB"
-  std::vector<std::string> fields;          // marked, in answer order
-  std::vector<QueryCondition> conditions;   // all must hold
+  std::string table;                       // "CHORE.DB"
+  std::vector<std::string> fields;         // marked, in answer order
+  std::vector<QueryCondition> conditions;  // all must hold
 };
 
 Status executeQBE(TableSpace& space, const Query& query, std::string_view answerFile);

@@ -7,7 +7,9 @@ namespace {
 
 // Values of one field that a user would tell apart: equal values of another
 // type (a short for a number) count as a change too.
-bool differ(const Value& a, const Value& b) { return !(a == b) || a.type() != b.type(); }
+bool differ(const Value& a, const Value& b) {
+  return !(a == b) || a.type() != b.type();
+}
 
 bool differ(const Record& a, const Record& b) {
   if (a.size() != b.size()) return true;

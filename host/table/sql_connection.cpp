@@ -20,7 +20,9 @@ Result<Connection> Connection::open(const std::filesystem::path& path, bool crea
   return Connection(db);
 }
 
-Connection::~Connection() { sqlite3_close(db_); }
+Connection::~Connection() {
+  sqlite3_close(db_);
+}
 
 Connection::Connection(Connection&& other) noexcept : db_(std::exchange(other.db_, nullptr)) {}
 
@@ -37,7 +39,11 @@ Status Connection::exec(const char* sql) {
   return {};
 }
 
-std::string Connection::lastError() const { return sqlite3_errmsg(db_); }
-int Connection::lastErrorCode() const { return sqlite3_extended_errcode(db_); }
+std::string Connection::lastError() const {
+  return sqlite3_errmsg(db_);
+}
+int Connection::lastErrorCode() const {
+  return sqlite3_extended_errcode(db_);
+}
 
 }  // namespace almanor::table::sql

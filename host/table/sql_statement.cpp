@@ -17,7 +17,9 @@ Result<Statement> Statement::prepare(const Connection& connection, std::string_v
   return Statement(st);
 }
 
-Statement::~Statement() { sqlite3_finalize(st_); }
+Statement::~Statement() {
+  sqlite3_finalize(st_);
+}
 
 Statement::Statement(Statement&& other) noexcept
     : st_(std::exchange(other.st_, nullptr)), rc_(other.rc_) {}
@@ -78,27 +80,37 @@ Status Statement::run() {
   return status;
 }
 
-bool Statement::failed() const { return rc_ != SQLITE_ROW && rc_ != SQLITE_DONE && rc_ != SQLITE_OK; }
+bool Statement::failed() const {
+  return rc_ != SQLITE_ROW && rc_ != SQLITE_DONE && rc_ != SQLITE_OK;
+}
 
 Error Statement::error() const {
   sqlite3* db = sqlite3_db_handle(st_);
   return fail(db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc_));
 }
 
-int Statement::columnType(int column) const { return sqlite3_column_type(st_, column); }
-std::int64_t Statement::columnInt(int column) const { return sqlite3_column_int64(st_, column); }
-double Statement::columnDouble(int column) const { return sqlite3_column_double(st_, column); }
+int Statement::columnType(int column) const {
+  return sqlite3_column_type(st_, column);
+}
+std::int64_t Statement::columnInt(int column) const {
+  return sqlite3_column_int64(st_, column);
+}
+double Statement::columnDouble(int column) const {
+  return sqlite3_column_double(st_, column);
+}
 
 std::string_view Statement::columnText(int column) const {
   const auto* text = sqlite3_column_text(st_, column);
   const auto size = static_cast<std::size_t>(sqlite3_column_bytes(st_, column));
-  return text == nullptr ? std::string_view() : std::string_view(reinterpret_cast<const char*>(text), size);
+  return text == nullptr ? std::string_view()
+                         : std::string_view(reinterpret_cast<const char*>(text), size);
 }
 
 std::string_view Statement::columnBlob(int column) const {
   const void* blob = sqlite3_column_blob(st_, column);
   const auto size = static_cast<std::size_t>(sqlite3_column_bytes(st_, column));
-  return blob == nullptr ? std::string_view() : std::string_view(static_cast<const char*>(blob), size);
+  return blob == nullptr ? std::string_view()
+                         : std::string_view(static_cast<const char*>(blob), size);
 }
 
 }  // namespace almanor::table::sql

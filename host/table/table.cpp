@@ -36,8 +36,8 @@ struct Table::Impl {
   std::uint64_t generation = 0;
   Stamp stamp;
 
-  mutable sql::Statement first, last, contains, countAll, positionOf, atPosition, read, seek, keyOf, keyAfter, idAfter,
-      insertRecord, updateRecord, deleteRecord;
+  mutable sql::Statement first, last, contains, countAll, positionOf, atPosition, read, seek, keyOf,
+      keyAfter, idAfter, insertRecord, updateRecord, deleteRecord;
 
   // A statement walking the records in table order (forward or backward)
   // from one record on, reading each record's fields with its id. While the
@@ -72,19 +72,22 @@ struct Table::Impl {
     const std::pair<sql::Statement*, std::string> all[] = {
         {&first, "SELECT rowid, " + order + " FROM records ORDER BY " + order + " LIMIT 1"},
         {&last, "SELECT rowid, " + order + " FROM records ORDER BY " + order + " DESC LIMIT 1"},
-        {&forward.statement, "SELECT rowid, " + cols + " FROM records WHERE " + order + " > " + orderOf +
-                                 " ORDER BY " + order},
-        {&backward.statement, "SELECT rowid, " + cols + " FROM records WHERE " + order + " < " + orderOf +
-                                  " ORDER BY " + order + " DESC"},
+        {&forward.statement, "SELECT rowid, " + cols + " FROM records WHERE " + order + " > " +
+                                 orderOf + " ORDER BY " + order},
+        {&backward.statement, "SELECT rowid, " + cols + " FROM records WHERE " + order + " < " +
+                                  orderOf + " ORDER BY " + order + " DESC"},
         {&contains, "SELECT 1 FROM records WHERE rowid = ?"},
         {&countAll, "SELECT count(*) FROM records"},
         {&positionOf, "SELECT count(*) FROM records WHERE " + order + " <= " + orderOf},
         {&atPosition, "SELECT rowid FROM records ORDER BY " + order + " LIMIT 1 OFFSET ?"},
         {&read, "SELECT " + cols + " FROM records WHERE rowid = ?"},
-        {&seek, "SELECT rowid, " + order + " FROM records WHERE " + order + " >= ? ORDER BY " + order + " LIMIT 1"},
+        {&seek, "SELECT rowid, " + order + " FROM records WHERE " + order + " >= ? ORDER BY " +
+                    order + " LIMIT 1"},
         {&keyOf, "SELECT " + order + " FROM records WHERE rowid = ?"},
-        {&keyAfter, "SELECT " + order + " FROM records WHERE " + order + " > ? ORDER BY " + order + " LIMIT 1"},
-        {&idAfter, "SELECT rowid FROM records WHERE " + order + " > ? ORDER BY " + order + " LIMIT 1"},
+        {&keyAfter, "SELECT " + order + " FROM records WHERE " + order + " > ? ORDER BY " + order +
+                        " LIMIT 1"},
+        {&idAfter,
+         "SELECT rowid FROM records WHERE " + order + " > ? ORDER BY " + order + " LIMIT 1"},
         {&insertRecord, "INSERT INTO records (" + insertColumns + ") VALUES (" +
                             placeholders(d.keyed() ? n : n + 1) + ")"},
         {&updateRecord, "UPDATE records SET " + sets + " WHERE rowid = ?" + std::to_string(n + 1)},
@@ -92,7 +95,8 @@ struct Table::Impl {
     };
     for (const auto& [statement, sqlText] : all) {
       auto prepared = sql::Statement::prepare(db(), sqlText);
-      if (!prepared) return fail("The table " + fileName + " cannot be read: " + prepared.error().message);
+      if (!prepared)
+        return fail("The table " + fileName + " cannot be read: " + prepared.error().message);
       *statement = std::move(*prepared);
     }
     forward.at.reset();
@@ -176,7 +180,8 @@ struct Table::Impl {
   Result<Record> conformed(const Record& record) const {
     const TableDef& d = def();
     if (record.size() != d.fields.size()) {
-      return fail("A record of " + fileName + " has " + std::to_string(d.fields.size()) + " fields");
+      return fail("A record of " + fileName + " has " + std::to_string(d.fields.size()) +
+                  " fields");
     }
     Record stamped;
     if (stamp) {
@@ -224,14 +229,16 @@ struct Table::Impl {
   Status renumber() {
     std::vector<RecordId> ids;
     {
-      auto all = sql::Statement::prepare(db(), "SELECT rowid FROM records ORDER BY " + orderExpression(def()));
+      auto all = sql::Statement::prepare(
+          db(), "SELECT rowid FROM records ORDER BY " + orderExpression(def()));
       if (!all) return all.error();
       while (all->step()) ids.push_back(all->columnInt(0));
       if (all->failed()) return all->error();
     }
     const std::string position = quotedName(kPositionColumn);
     if (Status s = db().exec(("UPDATE records SET " + position + " = rowid").c_str()); !s) return s;
-    auto place = sql::Statement::prepare(db(), "UPDATE records SET " + position + " = ?1 WHERE rowid = ?2");
+    auto place =
+        sql::Statement::prepare(db(), "UPDATE records SET " + position + " = ?1 WHERE rowid = ?2");
     if (!place) return place.error();
     std::optional<std::string> previous;
     for (RecordId id : ids) {
@@ -340,14 +347,26 @@ Result<std::shared_ptr<Table>> Table::open(TableSpace& space, const std::filesys
   return std::shared_ptr<Table>(new Table(std::move(impl)));
 }
 
-const TableDef& Table::definition() const { return impl_->def(); }
-const std::string& Table::fileName() const { return impl_->fileName; }
-std::uint64_t Table::generation() const { return impl_->generation; }
+const TableDef& Table::definition() const {
+  return impl_->def();
+}
+const std::string& Table::fileName() const {
+  return impl_->fileName;
+}
+std::uint64_t Table::generation() const {
+  return impl_->generation;
+}
 
-std::optional<RecordId> Table::first() const { return impl_->idFrom(impl_->first); }
-std::optional<RecordId> Table::last() const { return impl_->idFrom(impl_->last); }
+std::optional<RecordId> Table::first() const {
+  return impl_->idFrom(impl_->first);
+}
+std::optional<RecordId> Table::last() const {
+  return impl_->idFrom(impl_->last);
+}
 
-std::optional<RecordId> Table::next(RecordId id) const { return impl_->step(impl_->forward, impl_->backward, id); }
+std::optional<RecordId> Table::next(RecordId id) const {
+  return impl_->step(impl_->forward, impl_->backward, id);
+}
 
 std::optional<RecordId> Table::prior(RecordId id) const {
   return impl_->step(impl_->backward, impl_->forward, id);
@@ -401,15 +420,17 @@ Result<Record> Table::read(RecordId id) const {
 
 Status Table::forEach(const std::function<Status(RecordId, const Record&)>& visit) const {
   const TableDef& def = impl_->def();
-  auto st = sql::Statement::prepare(impl_->db(), "SELECT rowid, " + fieldColumns(def) +
-                                                      " FROM records ORDER BY " + orderExpression(def));
+  auto st =
+      sql::Statement::prepare(impl_->db(), "SELECT rowid, " + fieldColumns(def) +
+                                               " FROM records ORDER BY " + orderExpression(def));
   if (!st) return st.error();
   while (st->step()) {
     auto record = impl_->recordFrom(*st, 1);
     if (!record) return record.error();
     if (Status s = visit(st->columnInt(0), *record); !s) return s;
   }
-  if (st->failed()) return fail("The table " + impl_->fileName + " cannot be read: " + st->error().message);
+  if (st->failed())
+    return fail("The table " + impl_->fileName + " cannot be read: " + st->error().message);
   return {};
 }
 
@@ -425,14 +446,17 @@ SortedWalk::SortedWalk(SortedWalk&& other) noexcept = default;
 SortedWalk& SortedWalk::operator=(SortedWalk&& other) noexcept = default;
 SortedWalk::~SortedWalk() = default;
 
-const Status& SortedWalk::status() const { return impl_->status; }
+const Status& SortedWalk::status() const {
+  return impl_->status;
+}
 
 std::optional<std::pair<RecordId, Value>> SortedWalk::next() {
   if (!impl_->status) return std::nullopt;
   sql::Statement& st = impl_->statement;
   if (!st.step()) {
     if (st.failed()) {
-      impl_->status = fail("The table " + impl_->fileName + " cannot be read: " + st.error().message);
+      impl_->status =
+          fail("The table " + impl_->fileName + " cannot be read: " + st.error().message);
     }
     return std::nullopt;
   }
@@ -445,12 +469,15 @@ std::optional<std::pair<RecordId, Value>> SortedWalk::next() {
 }
 
 Result<SortedWalk> Table::walkSorted(std::size_t field) const {
-  const bool alpha = field < impl_->def().fields.size() && impl_->def().fields[field].type == FieldType::Alpha;
-  auto ordered = alpha ? Result<FieldDef>(impl_->def().fields[field]) : impl_->orderedField(field, "sorted walk");
+  const bool alpha =
+      field < impl_->def().fields.size() && impl_->def().fields[field].type == FieldType::Alpha;
+  auto ordered = alpha ? Result<FieldDef>(impl_->def().fields[field])
+                       : impl_->orderedField(field, "sorted walk");
   if (!ordered) return ordered.error();
   const FieldDef& f = *ordered;
-  auto st = sql::Statement::prepare(impl_->db(), "SELECT rowid, " + quotedName(f.name) + " FROM records ORDER BY " +
-                                                      quotedName(f.name) + ", rowid");
+  auto st = sql::Statement::prepare(impl_->db(), "SELECT rowid, " + quotedName(f.name) +
+                                                     " FROM records ORDER BY " +
+                                                     quotedName(f.name) + ", rowid");
   if (!st) return fail("The table " + impl_->fileName + " cannot be read: " + st.error().message);
   return SortedWalk(std::make_unique<SortedWalk::Impl>(
       SortedWalk::Impl{std::move(*st), f, impl_->fileName, Status()}));
@@ -465,7 +492,8 @@ Status Table::quickCheck() const {
     if (line != "ok") problems += (problems.empty() ? "" : "; ") + std::string(line);
   }
   if (st->failed()) problems = st->error().message;
-  if (!problems.empty()) return fail("The table " + impl_->fileName + " is damaged (" + problems + ")");
+  if (!problems.empty())
+    return fail("The table " + impl_->fileName + " is damaged (" + problems + ")");
   return {};
 }
 
@@ -488,12 +516,14 @@ namespace {
 // The first record after `after` (from the start when not given) whose
 // field meets `test`, reading only that field.
 std::optional<RecordId> findWhere(const Table& table, sql::Connection& db, std::size_t field,
-                                  std::optional<RecordId> after, const std::function<bool(const Value&)>& test) {
+                                  std::optional<RecordId> after,
+                                  const std::function<bool(const Value&)>& test) {
   const TableDef& def = table.definition();
   if (field >= def.fields.size()) return std::nullopt;
   const std::string order = orderExpression(def);
   std::string sqlText = "SELECT rowid, " + quotedName(def.fields[field].name) + " FROM records";
-  if (after) sqlText += " WHERE " + order + " > (SELECT " + order + " FROM records WHERE rowid = ?1)";
+  if (after)
+    sqlText += " WHERE " + order + " > (SELECT " + order + " FROM records WHERE rowid = ?1)";
   auto st = sql::Statement::prepare(db, sqlText + " ORDER BY " + order);
   if (!st) return std::nullopt;
   if (after) st->bindInt(1, *after);
@@ -508,11 +538,12 @@ std::optional<RecordId> findWhere(const Table& table, sql::Connection& db, std::
 // logical type equals `value` (conformed to the field): SQL's equality on
 // these columns is the values' own, so SQLite answers it, through the
 // field's index when it has one.
-std::optional<RecordId> findEqual(const Table& table, sql::Connection& db, std::size_t field, const Value& value,
-                                  std::optional<RecordId> after) {
+std::optional<RecordId> findEqual(const Table& table, sql::Connection& db, std::size_t field,
+                                  const Value& value, std::optional<RecordId> after) {
   const TableDef& def = table.definition();
   const std::string order = orderExpression(def);
-  std::string sqlText = "SELECT rowid FROM records WHERE " + quotedName(def.fields[field].name) + " IS ?1";
+  std::string sqlText =
+      "SELECT rowid FROM records WHERE " + quotedName(def.fields[field].name) + " IS ?1";
   if (after) sqlText += " AND " + order + " > (SELECT " + order + " FROM records WHERE rowid = ?2)";
   auto st = sql::Statement::prepare(db, sqlText + " ORDER BY " + order + " LIMIT 1");
   if (!st) return std::nullopt;
@@ -524,14 +555,16 @@ std::optional<RecordId> findEqual(const Table& table, sql::Connection& db, std::
 
 }  // namespace
 
-std::optional<RecordId> Table::find(std::size_t field, const Value& value, std::optional<RecordId> after) const {
+std::optional<RecordId> Table::find(std::size_t field, const Value& value,
+                                    std::optional<RecordId> after) const {
   const TableDef& def = impl_->def();
   if (field >= def.fields.size()) return std::nullopt;
   auto wanted = conform(def.fields[field], value);
   if (!wanted) return std::nullopt;
   if (field == 0 && !after && def.keyed()) return seek(*wanted);
   // Alpha text is stored as it is, so SQL's equality is the values' own.
-  if (def.fields[field].type != FieldType::Memo) return findEqual(*this, impl_->db(), field, *wanted, after);
+  if (def.fields[field].type != FieldType::Memo)
+    return findEqual(*this, impl_->db(), field, *wanted, after);
   return findWhere(*this, impl_->db(), field, after, [&](const Value& v) { return v == *wanted; });
 }
 
@@ -545,10 +578,11 @@ Result<Value> Table::highest(std::size_t field) const {
   auto ordered = impl_->orderedField(field, "highest value");
   if (!ordered) return ordered.error();
   const FieldDef& f = *ordered;
-  auto st = sql::Statement::prepare(impl_->db(), "SELECT max(" + quotedName(f.name) + ") FROM records");
+  auto st =
+      sql::Statement::prepare(impl_->db(), "SELECT max(" + quotedName(f.name) + ") FROM records");
   if (!st || !st->step()) {
-    return fail("The table " + impl_->fileName + " cannot be read: " +
-                (st ? st->error().message : st.error().message));
+    return fail("The table " + impl_->fileName +
+                " cannot be read: " + (st ? st->error().message : st.error().message));
   }
   auto value = readField(*st, 0, f);
   if (!value) return fail("The table " + impl_->fileName + " is damaged: " + value.error().message);
@@ -557,13 +591,15 @@ Result<Value> Table::highest(std::size_t field) const {
 
 Status Table::addIndex(std::size_t field) {
   const TableDef& def = impl_->def();
-  if (field >= def.fields.size()) return fail("The table " + impl_->fileName + " has no such field");
+  if (field >= def.fields.size())
+    return fail("The table " + impl_->fileName + " has no such field");
   const FieldDef& f = def.fields[field];
   const std::string sqlText = "CREATE INDEX IF NOT EXISTS " + quotedName("records_by_" + f.name) +
                               " ON records (" + quotedName(f.name) + ")";
   impl_->forward.stop();
   impl_->backward.stop();
-  if (Status s = impl_->db().exec(sqlText.c_str()); !s) return impl_->writeFailure(s.error().message);
+  if (Status s = impl_->db().exec(sqlText.c_str()); !s)
+    return impl_->writeFailure(s.error().message);
   return {};
 }
 
@@ -610,22 +646,27 @@ Status Table::adopt(const TableDef& wanted) {
   if (!same) return fail("The table " + impl_->fileName + " has other fields");
   auto tx = impl_->beginWrite();
   if (!tx) return tx.error();
-  auto add = sql::Statement::prepare(impl_->db(), "INSERT INTO almanor_fields VALUES (?, ?, ?, ?, 0)");
+  auto add =
+      sql::Statement::prepare(impl_->db(), "INSERT INTO almanor_fields VALUES (?, ?, ?, ?, 0)");
   if (!add) return impl_->writeFailure(add.error().message);
   for (std::size_t i = def.fields.size(); i < wanted.fields.size(); ++i) {
     const FieldDef& f = wanted.fields[i];
-    const std::string column =
-        "ALTER TABLE records ADD COLUMN " + quotedName(f.name) + " " + std::string(sqlColumnType(f.type));
-    if (Status s = impl_->db().exec(column.c_str()); !s) return impl_->writeFailure(s.error().message);
+    const std::string column = "ALTER TABLE records ADD COLUMN " + quotedName(f.name) + " " +
+                               std::string(sqlColumnType(f.type));
+    if (Status s = impl_->db().exec(column.c_str()); !s)
+      return impl_->writeFailure(s.error().message);
     add->reset().bindInt(1, static_cast<std::int64_t>(i + 1)).bindText(2, f.name);
     if (Status s = add->bindText(3, fieldTypeName(f.type)).bindInt(4, f.size).run(); !s) {
       return impl_->writeFailure(s.error().message);
     }
   }
-  auto mark = sql::Statement::prepare(impl_->db(), "UPDATE almanor_fields SET required = ? WHERE position = ?");
+  auto mark = sql::Statement::prepare(impl_->db(),
+                                      "UPDATE almanor_fields SET required = ? WHERE position = ?");
   if (!mark) return impl_->writeFailure(mark.error().message);
   for (std::size_t i = 0; i < wanted.fields.size(); ++i) {
-    mark->reset().bindInt(1, wanted.fields[i].required ? 1 : 0).bindInt(2, static_cast<std::int64_t>(i + 1));
+    mark->reset()
+        .bindInt(1, wanted.fields[i].required ? 1 : 0)
+        .bindInt(2, static_cast<std::int64_t>(i + 1));
     if (Status s = mark->run(); !s) return impl_->writeFailure(s.error().message);
   }
   if (Status s = tx->commit(); !s) return impl_->writeFailure(s.error().message);
@@ -638,7 +679,8 @@ Status Table::adopt(const TableDef& wanted) {
 Status Table::remove(RecordId id) {
   auto tx = impl_->beginWrite();
   if (!tx) return tx.error();
-  if (Status s = impl_->deleteRecord.reset().bindInt(1, id).run(); !s) return impl_->writeFailure(s.error().message);
+  if (Status s = impl_->deleteRecord.reset().bindInt(1, id).run(); !s)
+    return impl_->writeFailure(s.error().message);
   const bool removed = sqlite3_changes(impl_->db().get()) > 0;
   if (!removed) return fail("The record no longer exists in " + impl_->fileName);
   return impl_->committed(*tx, impl_->countAfter(-1));
@@ -686,9 +728,13 @@ bool Table::waitsForDisk() const {
   return !st || !st->step() || st->columnInt(0) >= 2;  // FULL or EXTRA
 }
 
-sql::Connection& Table::connection() { return impl_->db(); }
+sql::Connection& Table::connection() {
+  return impl_->db();
+}
 
-void Table::setStamp(Stamp stamp) { impl_->stamp = std::move(stamp); }
+void Table::setStamp(Stamp stamp) {
+  impl_->stamp = std::move(stamp);
+}
 
 void Table::renewAfterRollback() {
   impl_->count.reset();

@@ -20,7 +20,9 @@ namespace almanor::table {
 
 class TableSpace;
 class WriteBatch;
-namespace sql { class Connection; }
+namespace sql {
+class Connection;
+}
 
 using RecordId = std::int64_t;
 

@@ -14,7 +14,7 @@ namespace almanor::table {
 struct FieldDef {
   std::string name;
   FieldType type = FieldType::Alpha;
-  int size = 0;  // characters for alpha; the in-record part for memo; else 0
+  int size = 0;           // characters for alpha; the in-record part for memo; else 0
   bool required = false;  // a record with this field blank is never stored
   bool operator==(const FieldDef&) const = default;
 };

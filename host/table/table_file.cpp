@@ -23,7 +23,9 @@ namespace fs = std::filesystem;
 constexpr std::int64_t kApplicationId = 0x416C6D72;  // "Almr"
 constexpr std::size_t kHeaderSize = 100;
 
-std::string nameOf(const fs::path& path) { return path.filename().string(); }
+std::string nameOf(const fs::path& path) {
+  return path.filename().string();
+}
 
 Error notATable(const fs::path& path) {
   return fail("The file " + nameOf(path) + " is not an Almanor table");
@@ -33,7 +35,8 @@ Error damaged(const fs::path& path, const std::string& detail) {
   return fail("The table " + nameOf(path) + " is damaged (" + detail + ")");
 }
 
-std::uint32_t bigEndian(const std::array<unsigned char, kHeaderSize>& h, std::size_t at, std::size_t n) {
+std::uint32_t bigEndian(const std::array<unsigned char, kHeaderSize>& h, std::size_t at,
+                        std::size_t n) {
   std::uint32_t v = 0;
   for (std::size_t i = 0; i < n; ++i) v = (v << 8) | h[at + i];
   return v;
@@ -50,7 +53,8 @@ Status checkHeader(const fs::path& path) {
   if (!in) return fail("The table " + nameOf(path) + " cannot be read");
   in.read(reinterpret_cast<char*>(h.data()), static_cast<std::streamsize>(h.size()));
   static constexpr std::string_view kMagic("SQLite format 3\0", 16);
-  if (ec || size < kHeaderSize || std::string_view(reinterpret_cast<const char*>(h.data()), 16) != kMagic) {
+  if (ec || size < kHeaderSize ||
+      std::string_view(reinterpret_cast<const char*>(h.data()), 16) != kMagic) {
     return notATable(path);
   }
   if (bigEndian(h, 68, 4) != kApplicationId) return notATable(path);
@@ -82,7 +86,8 @@ std::optional<FieldType> typeNamed(std::string_view name) {
 }  // namespace
 
 bool hasRequiredColumn(const sql::Connection& db) {
-  auto st = sql::Statement::prepare(db, "SELECT 1 FROM pragma_table_info('almanor_fields') WHERE name = 'required'");
+  auto st = sql::Statement::prepare(
+      db, "SELECT 1 FROM pragma_table_info('almanor_fields') WHERE name = 'required'");
   return st && st->step();
 }
 
@@ -123,8 +128,9 @@ struct StoredDefinition {
 };
 
 bool hasOrderIndex(const sql::Connection& db) {
-  auto st = sql::Statement::prepare(db, "SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = '" +
-                                            std::string(kOrderIndex) + "' AND tbl_name = 'records'");
+  auto st =
+      sql::Statement::prepare(db, "SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = '" +
+                                      std::string(kOrderIndex) + "' AND tbl_name = 'records'");
   return st && st->step();
 }
 
@@ -159,7 +165,8 @@ Result<StoredDefinition> readDefinition(const fs::path& path, const sql::Connect
   std::vector<std::string_view> expected;
   if (stored.version >= 2 && !def.keyed()) expected.push_back(kPositionColumn);
   for (const FieldDef& f : def.fields) expected.push_back(f.name);
-  auto columns = sql::Statement::prepare(db, "SELECT name FROM pragma_table_info('records') ORDER BY cid");
+  auto columns =
+      sql::Statement::prepare(db, "SELECT name FROM pragma_table_info('records') ORDER BY cid");
   if (!columns) return sqlFailure(path, db);
   std::size_t i = 0;
   while (columns->step()) {
@@ -235,7 +242,8 @@ Status checkDefinition(const TableDef& def) {
   for (std::size_t i = 0; i < def.fields.size(); ++i) {
     const FieldDef& f = def.fields[i];
     if (f.name.empty()) return fail("A field has no name");
-    if (sameName(f.name, kPositionColumn)) return fail("The name " + f.name + " is kept for the table's order");
+    if (sameName(f.name, kPositionColumn))
+      return fail("The name " + f.name + " is kept for the table's order");
     if (f.size < 0 || (f.type == FieldType::Alpha && (f.size < 1 || f.size > 255))) {
       return fail("Field " + f.name + " has a size that does not fit its type");
     }
@@ -267,12 +275,13 @@ Result<OpenedTableFile> openTableFile(const fs::path& path, bool bringOver) {
   }
   sqlite3_db_config(db->get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   if (Status s = db->exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL"); !s) {
-    return fail("The table " + nameOf(path) + " cannot be opened for writing: " + s.error().message);
+    return fail("The table " + nameOf(path) +
+                " cannot be opened for writing: " + s.error().message);
   }
   if (stored->version < kFormatVersion) {
     if (Status s = migrateTableFile(*db, stored->version, stored->definition); !s) {
-      return fail("The table " + nameOf(path) + " cannot be brought to the current format: " +
-                  s.error().message);
+      return fail("The table " + nameOf(path) +
+                  " cannot be brought to the current format: " + s.error().message);
     }
   }
   return OpenedTableFile{std::move(*db), std::move(stored->definition)};
@@ -296,7 +305,8 @@ Status createTableFile(const fs::path& path, const TableDef& def) {
   if (!made || ec || fs::exists(building)) {
     removeWithCompanions(building);
     return fail("The table " + nameOf(path) + " could not be created" +
-                (made ? std::string(ec ? ": " + ec.message() : ": it exists") : ": " + made.error().message));
+                (made ? std::string(ec ? ": " + ec.message() : ": it exists")
+                      : ": " + made.error().message));
   }
   syncDirectory(path.parent_path());
   return {};

@@ -30,7 +30,9 @@ Subscription& Subscription::operator=(Subscription&& other) noexcept {
   return *this;
 }
 
-Subscription::~Subscription() { reset(); }
+Subscription::~Subscription() {
+  reset();
+}
 
 void Subscription::reset() {
   if (cancel_) std::exchange(cancel_, nullptr)();
@@ -43,7 +45,8 @@ TableSpace::~TableSpace() = default;
 
 Result<fs::path> TableSpace::pathOf(std::string_view fileName) const {
   if (fileName.empty() || fileName == "." || fileName.find('/') != std::string_view::npos ||
-      fileName.find('\\') != std::string_view::npos || fileName.find("..") != std::string_view::npos ||
+      fileName.find('\\') != std::string_view::npos ||
+      fileName.find("..") != std::string_view::npos ||
       fileName.find('\0') != std::string_view::npos) {
     return fail("\"" + std::string(fileName) + "\" is not a file name of the working directory");
   }
@@ -99,7 +102,8 @@ Status TableSpace::remove(std::string_view fileName) {
   if (!fileExists(*path)) return fail("The file " + name + " does not exist");
   if (openTable(*path)) return fail("The table " + name + " is open and cannot be deleted");
   std::error_code ec;
-  if (!fs::remove(*path, ec) || ec) return fail("The file " + name + " could not be deleted: " + ec.message());
+  if (!fs::remove(*path, ec) || ec)
+    return fail("The file " + name + " could not be deleted: " + ec.message());
   for (const fs::path& companion : companionFiles(*path)) fs::remove(companion, ec);
   syncDirectory(directory_);
   return {};

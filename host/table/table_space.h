@@ -42,7 +42,8 @@ class TableSpace {
   // for a caller that must not write (the check of a data folder).
   enum class OlderFormats { BringOver, Refuse };
 
-  explicit TableSpace(std::filesystem::path directory, OlderFormats older = OlderFormats::BringOver);
+  explicit TableSpace(std::filesystem::path directory,
+                      OlderFormats older = OlderFormats::BringOver);
   ~TableSpace();
   TableSpace(const TableSpace&) = delete;
   TableSpace& operator=(const TableSpace&) = delete;
@@ -91,7 +92,7 @@ class TableSpace {
   std::filesystem::path directory_;
   OlderFormats older_;
   std::map<std::filesystem::path, std::weak_ptr<Table>> open_;
-  std::vector<std::string> rebuilt_;  // names, matched without regard to case
+  std::vector<std::string> rebuilt_;                   // names, matched without regard to case
   std::vector<std::pair<std::string, Stamp>> stamps_;  // likewise
   std::map<std::filesystem::path, std::map<int, std::function<void()>>> listeners_;
   int nextListener_ = 0;

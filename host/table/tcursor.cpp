@@ -84,7 +84,9 @@ struct TCursor::State {
   // One record on or back; at either end sets eot or bot and answers false.
   bool step(bool forward) {
     if (!write()) return false;
-    const auto id = !current ? std::nullopt : forward ? table->next(*current) : table->prior(*current);
+    const auto id = !current  ? std::nullopt
+                    : forward ? table->next(*current)
+                              : table->prior(*current);
     if (!id) {
       (forward ? eot : bot) = true;
       return false;
@@ -102,7 +104,9 @@ struct TCursor::State {
 
 namespace {
 
-Error notOpen() { return fail("The table cursor is not open"); }
+Error notOpen() {
+  return fail("The table cursor is not open");
+}
 
 }  // namespace
 
@@ -135,7 +139,9 @@ Status TCursor::open(TableSpace& space, std::string_view fileName) {
   return {};
 }
 
-bool TCursor::isOpen() const { return s_ && s_->table; }
+bool TCursor::isOpen() const {
+  return s_ && s_->table;
+}
 
 Status TCursor::close() {
   if (!isOpen()) return {};
@@ -149,7 +155,9 @@ const TableDef& TCursor::definition() const {
   return isOpen() ? s_->def() : kNone;
 }
 
-std::shared_ptr<Table> TCursor::table() const { return isOpen() ? s_->table : nullptr; }
+std::shared_ptr<Table> TCursor::table() const {
+  return isOpen() ? s_->table : nullptr;
+}
 
 Status TCursor::edit() {
   if (!isOpen()) return notOpen();
@@ -164,7 +172,9 @@ Status TCursor::endEdit() {
   return {};
 }
 
-bool TCursor::isEdit() const { return isOpen() && s_->edit; }
+bool TCursor::isEdit() const {
+  return isOpen() && s_->edit;
+}
 
 Status TCursor::post() {
   if (!isOpen()) return notOpen();
@@ -283,11 +293,19 @@ Status TCursor::end() {
   return {};
 }
 
-bool TCursor::nextRecord() { return isOpen() && s_->step(true); }
-bool TCursor::priorRecord() { return isOpen() && s_->step(false); }
+bool TCursor::nextRecord() {
+  return isOpen() && s_->step(true);
+}
+bool TCursor::priorRecord() {
+  return isOpen() && s_->step(false);
+}
 
-bool TCursor::eot() const { return !isOpen() || s_->eot; }
-bool TCursor::bot() const { return !isOpen() || s_->bot; }
+bool TCursor::eot() const {
+  return !isOpen() || s_->eot;
+}
+bool TCursor::bot() const {
+  return !isOpen() || s_->bot;
+}
 
 bool TCursor::isEmpty() const {
   return !isOpen() || (!s_->pendingNew && !s_->table->first());
@@ -308,7 +326,8 @@ Status TCursor::moveToRecNo(std::int64_t n) {
   if (!isOpen()) return notOpen();
   if (Status written = s_->write(); !written) return written;
   const auto id = s_->table->atPosition(n);
-  if (!id) return fail("The table " + s_->table->fileName() + " has no record " + std::to_string(n));
+  if (!id)
+    return fail("The table " + s_->table->fileName() + " has no record " + std::to_string(n));
   s_->placeAt(id);
   return {};
 }

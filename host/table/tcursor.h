@@ -43,16 +43,16 @@ class TCursor {
   Status edit();
   Status endEdit();  // writes the pending change, then leaves edit mode
   bool isEdit() const;
-  Status post();     // writes the pending change and stays on the record
+  Status post();  // writes the pending change and stays on the record
 
   // The current record's field (with the pending change); names match
   // without regard to case. An unknown field is an error.
   Result<Value> field(std::string_view name) const;
   Status setField(std::string_view name, const Value& value);  // edit mode only
 
-  Status empty();               // removes every record (edit mode)
-  Status insertAfterRecord();   // a blank record after the current one, made current
-  Status deleteRecord();        // the current one; the next becomes current
+  Status empty();              // removes every record (edit mode)
+  Status insertAfterRecord();  // a blank record after the current one, made current
+  Status deleteRecord();       // the current one; the next becomes current
 
   // Seek on the first key field: true and the cursor on the first match.
   bool qlocate(const Value& value);

@@ -25,7 +25,8 @@ void ButtonShield::action(Event& event) {
 
 void ButtonShield::protect(Form& form) {
   for (FormObject* object : form.page().subtree())
-    if (object->hasRole(Shielded)) form.on(object->path(), EventType::Action, &ButtonShield::action);
+    if (object->hasRole(Shielded))
+      form.on(object->path(), EventType::Action, &ButtonShield::action);
 }
 
 }  // namespace almanor::kit

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "host/table/could_not_open.h"
 #include "host/form/form.h"
+#include "host/table/could_not_open.h"
 #include "planner/kit/form_methods.h"
 
 namespace almanor::kit {
@@ -12,16 +12,22 @@ using namespace almanor::form;
 CompanionLinks::CompanionLinks(Form& form) : form_(form) {}
 
 void CompanionLinks::registerSetOtherForm() {
-  form_.method({std::string(methods::kSetOtherForm), {{"FormWindowTitle", FieldType::Alpha}}, std::nullopt,
+  form_.method({std::string(methods::kSetOtherForm),
+                {{"FormWindowTitle", FieldType::Alpha}},
+                std::nullopt,
                 [this](const std::vector<Value>& args) {
                   SetOtherForm(args[0].text().value_or(""));
                   return Value();
                 }});
 }
 
-void CompanionLinks::SetOtherForm(std::string_view title) { OtherForm = form_.attach(title); }
+void CompanionLinks::SetOtherForm(std::string_view title) {
+  OtherForm = form_.attach(title);
+}
 
-std::string_view CompanionLinks::closeCaption() const { return linked() ? "Return" : "Close"; }
+std::string_view CompanionLinks::closeCaption() const {
+  return linked() ? "Return" : "Close";
+}
 
 bool CompanionLinks::linkBack(FormHandle& handle, std::string_view file) {
   if (!handle.isAssigned()) {

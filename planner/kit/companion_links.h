@@ -19,7 +19,6 @@ class Form;
 
 namespace almanor::kit {
 
-
 class CompanionLinks {
  public:
   static constexpr std::string_view kPickerFile = "EOW.FDL";

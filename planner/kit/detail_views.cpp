@@ -32,9 +32,13 @@ std::vector<std::string> DetailViews::objectsUsed() const {
   return used;
 }
 
-void DetailViews::ShowForm() { show(true); }
+void DetailViews::ShowForm() {
+  show(true);
+}
 
-void DetailViews::ShowTable() { show(false); }
+void DetailViews::ShowTable() {
+  show(false);
+}
 
 void DetailViews::show(bool detail) {
   form_.obj(frame_).setVisible(!detail);

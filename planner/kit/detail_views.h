@@ -14,7 +14,6 @@ class Form;
 
 namespace almanor::kit {
 
-
 class DetailViews {
  public:
   static constexpr std::string_view kShowFormButton = "ShowFormButton";

@@ -16,7 +16,6 @@ class Form;
 
 namespace almanor::kit {
 
-
 class EscapeGuard {
  public:
   static constexpr std::string_view kCaption = "Illegal Attempt to Escape";

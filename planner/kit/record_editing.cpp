@@ -8,14 +8,18 @@ namespace almanor::kit {
 using namespace almanor::form;
 namespace {
 
-double numberOf(const Value& value) { return value.number().value_or(0); }
+double numberOf(const Value& value) {
+  return value.number().value_or(0);
+}
 
 }  // namespace
 
 RecordEditing::RecordEditing(Form& form, Options options)
     : form_(form), options_(std::move(options)), save_(form, options_.group, options_.beforePost) {}
 
-FormObject& RecordEditing::group() const { return form_.obj(options_.group); }
+FormObject& RecordEditing::group() const {
+  return form_.obj(options_.group);
+}
 
 // A field of the group itself, not the column of the same name in its frame.
 FormObject& RecordEditing::field(std::string_view name) const {
@@ -38,9 +42,13 @@ void RecordEditing::action(Event& event) {
   }
 }
 
-double RecordEditing::NextTaskNo() const { return tables::TaskCounter::next(form_.tables()); }
+double RecordEditing::NextTaskNo() const {
+  return tables::TaskCounter::next(form_.tables());
+}
 
-double RecordEditing::taskNo() const { return numberOf(field("TaskNo").value()); }
+double RecordEditing::taskNo() const {
+  return numberOf(field("TaskNo").value());
+}
 
 // In view mode the request is refused and, after "Yes", the record is
 // inserted through the form in edit mode; in edit mode the request goes on.
@@ -92,7 +100,8 @@ void RecordEditing::fillNew() {
   if (!drawNumber()) return;
   FormObject& name = field("Name");
   const auto text = name.value().text();
-  if (!text || *text <= std::string_view(" ")) (void)name.setValue(Value::alpha(std::string(kNewName)));
+  if (!text || *text <= std::string_view(" "))
+    (void)name.setValue(Value::alpha(std::string(kNewName)));
   if (options_.fillIn) options_.fillIn();
 }
 

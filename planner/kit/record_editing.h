@@ -22,7 +22,6 @@ class FormObject;
 
 namespace almanor::kit {
 
-
 class RecordEditing {
  public:
   static constexpr std::string_view kNoTaskNo = "Error getting TaskNo from VAR.DB";
@@ -39,8 +38,8 @@ class RecordEditing {
     // records carry a TaskNo, drawn for a new record, and a Name. Set: a new
     // record stays blank and the focus goes to this field before the insert.
     std::string_view typedKey = {};
-    std::function<void()> beforePost = {};  // before a posting the user asked for
-    std::function<void()> fillIn = {};      // after TaskNo and Name of an inserted record
+    std::function<void()> beforePost = {};   // before a posting the user asked for
+    std::function<void()> fillIn = {};       // after TaskNo and Name of an inserted record
     std::function<void()> afterDelete = {};  // after the user deleted a record here
   };
 

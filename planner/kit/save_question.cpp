@@ -10,9 +10,13 @@ using namespace almanor::form;
 SaveQuestion::SaveQuestion(Form& form, std::string_view bound, std::function<void()> beforePost)
     : form_(form), bound_(bound), beforePost_(std::move(beforePost)) {}
 
-const FormObject& SaveQuestion::bound() const { return form_.obj(bound_); }
+const FormObject& SaveQuestion::bound() const {
+  return form_.obj(bound_);
+}
 
-bool SaveQuestion::locked() const { return form_.locked(bound()); }
+bool SaveQuestion::locked() const {
+  return form_.locked(bound());
+}
 
 bool SaveQuestion::post() {
   if (beforePost_) beforePost_();

@@ -16,7 +16,6 @@ class FormObject;
 
 namespace almanor::kit {
 
-
 class SaveQuestion {
  public:
   static constexpr std::string_view kCaption = "Save changes";

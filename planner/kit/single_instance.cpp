@@ -6,6 +6,8 @@ namespace almanor::kit {
 
 using namespace almanor::form;
 
-bool isAlreadyOpen(const Form& form) { return form.engine().countOf(form.title()) > 1; }
+bool isAlreadyOpen(const Form& form) {
+  return form.engine().countOf(form.title()) > 1;
+}
 
 }  // namespace almanor::kit

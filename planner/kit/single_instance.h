@@ -8,7 +8,6 @@ class Form;
 
 namespace almanor::kit {
 
-
 bool isAlreadyOpen(const form::Form& form);
 
 }  // namespace almanor::kit

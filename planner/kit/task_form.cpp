@@ -55,8 +55,10 @@ void TaskForm::registerShared() {
 void TaskForm::registerMethods() {
   const auto none = std::nullopt;
   links_.registerSetOtherForm();
-  method({"SyncToRec", {{"keyValue", none}}, FieldType::Logical,
-          [this](const std::vector<Value>& a) { return Value::logical(SyncToRec(a[0])); }});
+  method(
+      {"SyncToRec", {{"keyValue", none}}, FieldType::Logical, [this](const std::vector<Value>& a) {
+         return Value::logical(SyncToRec(a[0]));
+       }});
   method({"DelRecord", {{"keyValue", none}}, none, [this](const std::vector<Value>& a) {
             DelRecord(a[0]);
             return Value();
@@ -65,10 +67,12 @@ void TaskForm::registerMethods() {
             PasteDate(a[0].asDate());
             return Value();
           }});
-  method({"IsAlreadyOpen", {}, FieldType::Logical,
-          [this](const std::vector<Value>&) { return Value::logical(IsAlreadyOpen()); }});
-  method({"NextTaskNo", {}, FieldType::Number,
-          [this](const std::vector<Value>&) { return Value::number(NextTaskNo()); }});
+  method({"IsAlreadyOpen", {}, FieldType::Logical, [this](const std::vector<Value>&) {
+            return Value::logical(IsAlreadyOpen());
+          }});
+  method({"NextTaskNo", {}, FieldType::Number, [this](const std::vector<Value>&) {
+            return Value::number(NextTaskNo());
+          }});
   method({"ShowForm", {}, none, [this](const std::vector<Value>&) {
             ShowForm();
             return Value();
@@ -79,9 +83,13 @@ void TaskForm::registerMethods() {
           }});
 }
 
-bool TaskForm::IsAlreadyOpen() const { return isAlreadyOpen(*this); }
+bool TaskForm::IsAlreadyOpen() const {
+  return isAlreadyOpen(*this);
+}
 
-bool TaskForm::SyncToRec(const Value& keyValue) { return editing_.SyncToRec(keyValue); }
+bool TaskForm::SyncToRec(const Value& keyValue) {
+  return editing_.SyncToRec(keyValue);
+}
 
 void TaskForm::DelRecord(const Value& keyValue) {
   if (editing_.deleteByKey(keyValue, [this] { noteRecord(); }) && links_.linked()) {
@@ -142,7 +150,9 @@ void TaskForm::FieldGroup_action(Event& event) {
   if (hasFocus(obj(kGroup)) && links_.linked() && taskNo() > 0) syncMain(taskNo());
 }
 
-void TaskForm::Close_Button_pushButton(Event&) { menuAction(MenuControlClose); }
+void TaskForm::Close_Button_pushButton(Event&) {
+  menuAction(MenuControlClose);
+}
 
 // The only way out of the window besides the buttons that call other forms.
 void TaskForm::LeaveForm() {

@@ -14,11 +14,11 @@
 #include <string_view>
 #include <vector>
 
+#include "host/form/form.h"
 #include "planner/kit/companion_links.h"
 #include "planner/kit/date_fields.h"
 #include "planner/kit/detail_views.h"
 #include "planner/kit/escape_guard.h"
-#include "host/form/form.h"
 #include "planner/kit/record_editing.h"
 #include "planner/kit/save_question.h"
 
@@ -31,12 +31,12 @@ class TaskForm : public form::Form {
     std::string_view frame;      // the table frame of the table view: "DIARY"
     std::string_view frameName;  // its Name column, where ShowTableButton puts the focus
     std::span<const std::string_view> detail;  // the objects of the detail view
-    std::optional<form::Rect> pickerPlace;  // the picker's place; nothing: its own
-    std::string_view reportKind;      // ReportSetup's argument: "Calendar"
+    std::optional<form::Rect> pickerPlace;     // the picker's place; nothing: its own
+    std::string_view reportKind;               // ReportSetup's argument: "Calendar"
   };
 
-  TaskForm(form::Engine& engine, std::string formName, std::string title, form::Size page, Layout layout,
-           RecordEditing::Options editing);
+  TaskForm(form::Engine& engine, std::string formName, std::string title, form::Size page,
+           Layout layout, RecordEditing::Options editing);
   using form::Form::close;
   std::vector<std::string> objectsUsed() const override;
 

@@ -28,9 +28,10 @@ inline constexpr std::string_view kCardFile = "Card File";
 inline constexpr std::array<Option, 3> kKinds = {
     {{"Calendar", kCalendar}, {"ToDo", kToDo}, {"CardFile", kCardFile}}};
 
-inline constexpr std::array<Option, 3> kTaskDepths = {{{"Titles", "Titles"},
-                                                       {"Descriptions", "Titles and Descriptions"},
-                                                       {"Notes", "Titles, Descriptions and Notes"}}};
+inline constexpr std::array<Option, 3> kTaskDepths = {
+    {{"Titles", "Titles"},
+     {"Descriptions", "Titles and Descriptions"},
+     {"Notes", "Titles, Descriptions and Notes"}}};
 inline constexpr std::array<Option, 3> kCardDepths = {{{"Phones", "Phones"},
                                                        {"Addresses", "Phones and Addresses"},
                                                        {"Notes", "Phones, Addresses and Notes"}}};
@@ -44,14 +45,18 @@ inline constexpr std::array<Option, 3> kCardFilters = {
 inline constexpr std::string_view kWeeks = "week(s)";
 inline constexpr std::string_view kPages = "page(s)";
 inline constexpr std::string_view kToTheEnd = "all";
-inline constexpr std::array<Option, 2> kDiaryLengths = {{{"Weeks", kWeeks}, {"AllWeeks", kToTheEnd}}};
-inline constexpr std::array<Option, 2> kChoreLengths = {{{"Pages", kPages}, {"AllPages", kToTheEnd}}};
+inline constexpr std::array<Option, 2> kDiaryLengths = {
+    {{"Weeks", kWeeks}, {"AllWeeks", kToTheEnd}}};
+inline constexpr std::array<Option, 2> kChoreLengths = {
+    {{"Pages", kPages}, {"AllPages", kToTheEnd}}};
 
 inline constexpr std::string_view kLetter = "8.5 x 11 in.";
 inline constexpr std::array<Option, 2> kPapers = {{{"Letter", kLetter}, {"Half", "5.5 x 8.5 in."}}};
 
 // "8.5 x 11 in." is printed portrait, the half sheet landscape.
-constexpr bool isPortrait(std::string_view paper) { return paper == kLetter; }
+constexpr bool isPortrait(std::string_view paper) {
+  return paper == kLetter;
+}
 
 // Pages to a sheet, two side by side on a landscape sheet of letter or A4
 // paper: the half sheet's pages go two to a sheet unless the user says
@@ -62,6 +67,7 @@ inline constexpr std::array<Option, 2> kPagesPerSheet = {
     {{"OnePerSheet", kOnePerSheet}, {"TwoPerSheet", kTwoPerSheet}}};
 inline constexpr std::string_view kLetterSheet = "Letter";
 inline constexpr std::string_view kA4Sheet = "A4";
-inline constexpr std::array<Option, 2> kSheetPapers = {{{"Letter", kLetterSheet}, {"A4", kA4Sheet}}};
+inline constexpr std::array<Option, 2> kSheetPapers = {
+    {{"Letter", kLetterSheet}, {"A4", kA4Sheet}}};
 
 }  // namespace almanor::reports

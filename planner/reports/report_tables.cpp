@@ -9,8 +9,8 @@
 
 #include "host/table/could_not_open.h"
 #include "host/table/qbe.h"
-#include "host/table/table_space.h"
 #include "host/table/table.h"
+#include "host/table/table_space.h"
 #include "host/table/tcursor.h"
 #include "host/table/write_batch.h"
 #include "planner/tables/system_tables.h"
@@ -34,7 +34,8 @@ Notice couldNotOpen(std::string_view file) {
 // The names of a system table's fields, in their order.
 std::vector<std::string> fieldNames(std::string_view file) {
   std::vector<std::string> names;
-  for (const table::FieldDef& field : tables::definitionOf(file).fields) names.push_back(field.name);
+  for (const table::FieldDef& field : tables::definitionOf(file).fields)
+    names.push_back(field.name);
   return names;
 }
 
@@ -71,8 +72,10 @@ class DayRows {
       if (!to) return to.error();
       rows.copied_.push_back({*from, *to});
     }
-    for (auto [field, name] : {std::pair{&rows.date_, "Date"}, {&rows.weekStart_, "WeekStart"},
-                               {&rows.name_, "Name"}, {&rows.rank_, "Rank"}}) {
+    for (auto [field, name] : {std::pair{&rows.date_, "Date"},
+                               {&rows.weekStart_, "WeekStart"},
+                               {&rows.name_, "Name"},
+                               {&rows.rank_, "Rank"}}) {
       auto at = fieldOf(rep, name);
       if (!at) return at.error();
       *field = *at;

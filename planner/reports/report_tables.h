@@ -11,7 +11,9 @@
 
 #include "host/core/date.h"
 
-namespace almanor::table { class TableSpace; }
+namespace almanor::table {
+class TableSpace;
+}
 
 namespace almanor::reports {
 

@@ -30,10 +30,10 @@ inline constexpr std::string_view kPerSheet = "SheetGroup.PerSheetRadio";
 inline constexpr std::string_view kSheetPaper = "SheetGroup.SheetPaperRadio";
 
 // Every path above: the form looks them up when it opens.
-inline constexpr std::array kUsed{kKindRadio,  kTitle1,       kTitle2,      kCloseCaption, kTask,
-                                  kCard,       kTaskDepth,    kTaskFilter,  kFilterText,   kDiaryLength,
-                                  kChoreLength, kQty,         kWeek,        kWeekText,     kWeekList,
-                                  kCardDepth,  kCardFilter,   kPaper,       kPortrait,     kLandscape,
-                                  kPerSheet,   kSheetPaper};
+inline constexpr std::array kUsed{
+    kKindRadio, kTitle1,     kTitle2,     kCloseCaption, kTask,        kCard,
+    kTaskDepth, kTaskFilter, kFilterText, kDiaryLength,  kChoreLength, kQty,
+    kWeek,      kWeekText,   kWeekList,   kCardDepth,    kCardFilter,  kPaper,
+    kPortrait,  kLandscape,  kPerSheet,   kSheetPaper};
 
 }  // namespace almanor::reports::objects

@@ -1,7 +1,7 @@
 #include "planner/tables/damaged_tables.h"
 
-#include "planner/tables/system_tables.h"
 #include "host/table/table.h"
+#include "planner/tables/system_tables.h"
 
 namespace almanor::tables {
 namespace {
@@ -13,7 +13,9 @@ bool damaged(table::TableSpace& space, std::string_view file) {
 
 }  // namespace
 
-std::string damagedName(const std::string& file) { return file + ".damaged"; }
+std::string damagedName(const std::string& file) {
+  return file + ".damaged";
+}
 
 Result<std::vector<std::string>> setAsideDamagedTables(table::TableSpace& space) {
   std::vector<std::string> setAside;

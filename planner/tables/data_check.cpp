@@ -11,12 +11,12 @@
 #include <system_error>
 #include <utility>
 
-#include "planner/tables/identity.h"
-#include "planner/tables/system_tables.h"
-#include "planner/tables/week_tables.h"
 #include "host/core/date.h"
 #include "host/core/date_text.h"
 #include "host/table/table.h"
+#include "planner/tables/identity.h"
+#include "planner/tables/system_tables.h"
+#include "planner/tables/week_tables.h"
 
 namespace almanor::tables {
 namespace {
@@ -51,7 +51,9 @@ bool sameLayout(const table::TableDef& stored, const table::TableDef& expected) 
 // but the trailing UID and Modified.
 bool lacksIdentities(const table::TableDef& stored, const table::TableDef& expected) {
   const std::size_t identities = identityFields().size();
-  if (!expected.fieldIndex(kUidField) || expected.fields.size() != stored.fields.size() + identities) return false;
+  if (!expected.fieldIndex(kUidField) ||
+      expected.fields.size() != stored.fields.size() + identities)
+    return false;
   table::TableDef without = expected;
   without.fields.resize(stored.fields.size());
   return sameLayout(stored, without);
@@ -285,9 +287,11 @@ class Checker {
       const table::RecordId id = current->first;
       const Value& uid = current->second;
       if (uid.isBlank()) {
-        addForRecord(file, [&] { return recordAt(t->positionOf(id)); }, "the record has no UID");
+        addForRecord(
+            file, [&] { return recordAt(t->positionOf(id)); }, "the record has no UID");
       } else if (previous == uid) {
-        addForRecord(file, [&] { return "UID " + uid.toText(); }, "another record holds the same UID");
+        addForRecord(
+            file, [&] { return "UID " + uid.toText(); }, "another record holds the same UID");
       }
       previous = uid;
     }

@@ -1,11 +1,11 @@
 #include "planner/tables/identity.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <algorithm>
-#include <utility>
 #include <random>
+#include <utility>
 
 #include "host/table/table.h"
 #include "host/table/table_space.h"
@@ -40,7 +40,8 @@ Result<std::vector<table::RecordId>> blankUids(const table::Table& t, std::size_
   auto walk = t.walkSorted(uid);
   if (!walk) return walk.error();
   std::vector<table::RecordId> blank;
-  for (auto next = walk->next(); next && next->second.isBlank(); next = walk->next()) blank.push_back(next->first);
+  for (auto next = walk->next(); next && next->second.isBlank(); next = walk->next())
+    blank.push_back(next->first);
   if (!walk->status()) return walk->status().error();
   return blank;
 }
@@ -81,9 +82,10 @@ std::string modifiedText(std::chrono::sys_seconds time) {
   const std::chrono::hh_mm_ss clock{time - days};
   // Room for every value the types could hold, so the compiler sees no truncation.
   std::array<char, 80> text{};
-  std::snprintf(text.data(), text.size(), "%04d%02u%02uT%02d%02d%02dZ", static_cast<int>(day.year()),
-                static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()),
-                static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
+  std::snprintf(text.data(), text.size(), "%04d%02u%02uT%02d%02d%02dZ",
+                static_cast<int>(day.year()), static_cast<unsigned>(day.month()),
+                static_cast<unsigned>(day.day()), static_cast<int>(clock.hours().count()),
+                static_cast<int>(clock.minutes().count()),
                 static_cast<int>(clock.seconds().count()));
   return text.data();
 }

@@ -15,7 +15,9 @@
 #include "host/core/result.h"
 #include "host/table/table_def.h"
 
-namespace almanor::table { class TableSpace; }
+namespace almanor::table {
+class TableSpace;
+}
 
 namespace almanor::tables {
 

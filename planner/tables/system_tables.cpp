@@ -6,10 +6,10 @@
 #include <string>
 #include <system_error>
 
+#include "host/table/table.h"
 #include "planner/tables/identity.h"
 #include "planner/tables/record_of.h"
 #include "planner/tables/task_counter.h"
-#include "host/table/table.h"
 
 namespace almanor::tables {
 namespace {
@@ -17,11 +17,21 @@ namespace {
 using table::FieldDef;
 using table::TableDef;
 
-FieldDef alpha(std::string name, int size) { return {std::move(name), FieldType::Alpha, size}; }
-FieldDef memo(std::string name, int size) { return {std::move(name), FieldType::Memo, size}; }
-FieldDef date(std::string name) { return {std::move(name), FieldType::Date, 0}; }
-FieldDef number(std::string name) { return {std::move(name), FieldType::Number, 0}; }
-FieldDef shortInt(std::string name) { return {std::move(name), FieldType::Short, 0}; }
+FieldDef alpha(std::string name, int size) {
+  return {std::move(name), FieldType::Alpha, size};
+}
+FieldDef memo(std::string name, int size) {
+  return {std::move(name), FieldType::Memo, size};
+}
+FieldDef date(std::string name) {
+  return {std::move(name), FieldType::Date, 0};
+}
+FieldDef number(std::string name) {
+  return {std::move(name), FieldType::Number, 0};
+}
+FieldDef shortInt(std::string name) {
+  return {std::move(name), FieldType::Short, 0};
+}
 // A field that identifies a record: never stored blank.
 FieldDef required(FieldDef field) {
   field.required = true;
@@ -35,8 +45,8 @@ TableDef diary() {
 }
 
 TableDef chore() {
-  return {{date("Finished"), alpha("Rank", 4), date("Created"), required(number("TaskNo")), alpha("Name", 55),
-           memo("Desc", 40), memo("Notes", 40), date("Started")},
+  return {{date("Finished"), alpha("Rank", 4), date("Created"), required(number("TaskNo")),
+           alpha("Name", 55), memo("Desc", 40), memo("Notes", 40), date("Started")},
           4};
 }
 
@@ -61,7 +71,9 @@ TableDef identified(TableDef def) {
   return def;
 }
 
-TableDef weekDay() { return {{number("TaskNo"), alpha("Name", 55)}, 0}; }
+TableDef weekDay() {
+  return {{number("TaskNo"), alpha("Name", 55)}, 0};
+}
 
 std::vector<SystemTable> build() {
   TableDef diaryRep = reportCopy(diary());
@@ -159,7 +171,9 @@ const table::TableDef& definitionOf(std::string_view file) {
 
 Status setUpDataDirectory(table::TableSpace& space, const Now& now) {
   std::string problems;
-  auto report = [&](const std::string& problem) { problems += (problems.empty() ? "" : "; ") + problem; };
+  auto report = [&](const std::string& problem) {
+    problems += (problems.empty() ? "" : "; ") + problem;
+  };
   for (const SystemTable& t : systemTables()) {
     if (t.rebuilt) space.markRebuilt(t.file);
     if (!space.exists(t.file)) {
@@ -188,12 +202,15 @@ Status addMissingLayouts(const table::TableSpace& space, const std::filesystem::
   namespace fs = std::filesystem;
   std::error_code error;
   fs::directory_iterator entries(layouts, error);
-  if (error) return fail("The report layouts in " + layouts.string() + " cannot be read: " + error.message());
+  if (error)
+    return fail("The report layouts in " + layouts.string() +
+                " cannot be read: " + error.message());
   for (const fs::directory_entry& entry : entries) {
     const fs::path file = entry.path().filename();
     if (file.extension() != ".layout" || space.exists(file.string())) continue;
     fs::copy_file(entry.path(), space.directory() / file, error);
-    if (error) return fail("The report layout " + file.string() + " cannot be copied: " + error.message());
+    if (error)
+      return fail("The report layout " + file.string() + " cannot be copied: " + error.message());
   }
   return {};
 }

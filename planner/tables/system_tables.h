@@ -10,7 +10,6 @@
 #include "host/table/table_def.h"
 #include "host/table/table_space.h"
 #include "planner/tables/identity.h"
-#include "planner/tables/identity.h"
 
 namespace almanor::tables {
 

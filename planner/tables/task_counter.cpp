@@ -26,7 +26,8 @@ Result<double> TaskCounter::highestInUse(table::TableSpace& tables) {
     auto table = tables.open(file);
     if (!table) return table.error();
     const auto field = (*table)->definition().fieldIndex(kNumber);
-    if (!field) return fail("The table " + std::string(file) + " has no field " + std::string(kNumber));
+    if (!field)
+      return fail("The table " + std::string(file) + " has no field " + std::string(kNumber));
     auto value = (*table)->highest(*field);
     if (!value) return value.error();
     highest = std::max(highest, value->number().value_or(0));

@@ -9,7 +9,9 @@
 
 #include "host/core/result.h"
 
-namespace almanor::table { class TableSpace; }
+namespace almanor::table {
+class TableSpace;
+}
 
 namespace almanor::tables {
 

@@ -11,13 +11,13 @@ namespace almanor::tables {
 
 // One weekday of the displayed week, Monday (offset 0) to Sunday (offset 6).
 struct WeekDay {
-  int offset;                // days after the week's Monday
-  std::string_view label;    // "Monday"
-  std::string_view dayField; // "Mon_day"
-  std::string_view frame;    // "MON"
-  std::string_view record;   // "MonRecord"
+  int offset;                   // days after the week's Monday
+  std::string_view label;       // "Monday"
+  std::string_view dayField;    // "Mon_day"
+  std::string_view frame;       // "MON"
+  std::string_view record;      // "MonRecord"
   std::string_view recordPath;  // "MON.MonRecord"
-  std::string_view table;    // "MON.DB"
+  std::string_view table;       // "MON.DB"
 };
 
 const std::array<WeekDay, 7>& weekDays();

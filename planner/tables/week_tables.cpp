@@ -14,8 +14,8 @@
 namespace almanor::tables {
 namespace {
 
-using table::TCursor;
 using table::TableSpace;
+using table::TCursor;
 
 Status couldNotOpen(std::string_view file) {
   return fail(table::couldNotOpen(file));
@@ -87,9 +87,11 @@ constexpr std::size_t kDigestDigits = 16;
 
 // The day table holds exactly these rows, in this order, under this note:
 // reading them costs a fraction of writing them again.
-bool holds(const table::Table& dayTable, const std::vector<table::Record>& records, std::string_view note) {
+bool holds(const table::Table& dayTable, const std::vector<table::Record>& records,
+           std::string_view note) {
   auto stored = dayTable.note();
-  if (!stored || *stored != note || dayTable.count() != static_cast<std::int64_t>(records.size())) return false;
+  if (!stored || *stored != note || dayTable.count() != static_cast<std::int64_t>(records.size()))
+    return false;
   std::size_t at = 0;
   bool same = true;
   const Status read = dayTable.forEach([&](table::RecordId, const table::Record& record) {

@@ -8,11 +8,13 @@
 #include <string_view>
 #include <vector>
 
-#include "planner/tables/week.h"
 #include "host/core/result.h"
 #include "host/core/value.h"
+#include "planner/tables/week.h"
 
-namespace almanor::table { class TableSpace; }
+namespace almanor::table {
+class TableSpace;
+}
 
 namespace almanor::tables {
 

@@ -39,17 +39,19 @@ struct Scenario {
   const char* script;  // in scripts/, without ".alm"
   const char* today;
   const char* formDir = ALM_FIXTURE_DIR;
-  std::vector<std::string_view> removed = {};   // tables removed before the start
+  std::vector<std::string_view> removed = {};  // tables removed before the start
   // The form whose start fails: the planner closes while it opens.
   std::vector<std::string_view> failedStarts = {};
-  bool withChores = false;                      // two open to-do items
-  std::optional<const char*> lastWeek = {};     // VAR.DB's week from an earlier run
+  bool withChores = false;                   // two open to-do items
+  std::optional<const char*> lastWeek = {};  // VAR.DB's week from an earlier run
 };
 
 const Scenario kScenarios[] = {
     {.script = "startup", .today = "1994-08-16", .lastWeek = "1994-07-10"},
     {.script = "instances", .today = "1994-08-16"},
-    {.script = "missing_card", .today = "1994-08-16", .formDir = ALM_NOCARD_DIR,
+    {.script = "missing_card",
+     .today = "1994-08-16",
+     .formDir = ALM_NOCARD_DIR,
      .failedStarts = {"alm.FDL"}},
     {.script = "missing_tables", .today = "1994-08-16", .removed = {"EOW.DB", "DIARY.DB"}},
     {.script = "lists", .today = "1994-08-16"},
@@ -64,7 +66,9 @@ const Scenario kScenarios[] = {
 };
 
 // Test names and messages show the script.
-void PrintTo(const Scenario& s, std::ostream* os) { *os << s.script; }
+void PrintTo(const Scenario& s, std::ostream* os) {
+  *os << s.script;
+}
 
 class PlannerScenario : public ::testing::TestWithParam<Scenario> {
  protected:

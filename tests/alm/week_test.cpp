@@ -1,6 +1,8 @@
 // The week rule, the week-ending list and the rebuild of the week tables,
 // on the tables of a fresh data directory.
 
+#include "planner/tables/week.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,18 +10,19 @@
 #include <string>
 #include <vector>
 
-#include "planner/tables/system_tables.h"
-#include "planner/tables/week.h"
-#include "planner/tables/week_tables.h"
 #include "host/table/table.h"
 #include "host/table/table_space.h"
+#include "planner/tables/system_tables.h"
+#include "planner/tables/week_tables.h"
 #include "tests/support/records.h"
 #include "tests/support/temp_folder.h"
 
 namespace almanor::tables {
 namespace {
 
-Date ymd(int y, unsigned m, unsigned d) { return *Date::fromYmd(y, m, d); }
+Date ymd(int y, unsigned m, unsigned d) {
+  return *Date::fromYmd(y, m, d);
+}
 
 TEST(WeekEnding, EveryDayOfAWeekEndsOnItsSunday) {
   // Monday 15 August 1994 .. Sunday 21 August 1994; the Sunday before is
@@ -56,10 +59,11 @@ class WeekTablesTest : public ::testing::Test {
   void appoint(Date day, std::string rank, std::string name, double taskNo) {
     auto diary = space_->open("DIARY.DB");
     ASSERT_TRUE(diary);
-    ASSERT_TRUE((*diary)->insert(testing::record("DIARY.DB", {{"Date", Value::date(day)},
-                                                              {"Rank", Value::alpha(std::move(rank))},
-                                                              {"Name", Value::alpha(std::move(name))},
-                                                              {"TaskNo", Value::number(taskNo)}})));
+    ASSERT_TRUE(
+        (*diary)->insert(testing::record("DIARY.DB", {{"Date", Value::date(day)},
+                                                      {"Rank", Value::alpha(std::move(rank))},
+                                                      {"Name", Value::alpha(std::move(name))},
+                                                      {"TaskNo", Value::number(taskNo)}})));
   }
 
   // One text per row: the Name, or for EOW.DB the date.

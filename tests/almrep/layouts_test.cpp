@@ -12,14 +12,14 @@
 #include <fstream>
 #include <sstream>
 
-#include "planner/tables/system_tables.h"
-#include "planner/reports/report_registry.h"
-#include "planner/reports/report_tables.h"
 #include "host/core/clock.h"
 #include "host/core/date_text.h"
 #include "host/report/report_engine.h"
 #include "host/table/table.h"
 #include "host/table/table_space.h"
+#include "planner/reports/report_registry.h"
+#include "planner/reports/report_tables.h"
+#include "planner/tables/system_tables.h"
 #include "tests/support/records.h"
 #include "tests/support/temp_folder.h"
 
@@ -28,7 +28,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-Value day(const char* iso) { return Value::date(dateVal(iso, Date()).value()); }
+Value day(const char* iso) {
+  return Value::date(dateVal(iso, Date()).value());
+}
 
 std::string contents(const fs::path& file) {
   std::ifstream in(file);
@@ -54,7 +56,8 @@ void prepare(table::TableSpace& space) {
                                          {"TaskNo", Value::number(2)},
                                          {"Name", Value::alpha("Buy stamps")},
                                          {"Notes", Value::memo("<p>Post office</p>")}}));
-  insert("CARD.DB", record("CARD.DB", {{"Alias", Value::alpha("Adams")}, {"Firm", Value::alpha("Acme")}}));
+  insert("CARD.DB",
+         record("CARD.DB", {{"Alias", Value::alpha("Adams")}, {"Firm", Value::alpha("Acme")}}));
   const Date monday = dateVal("1994-08-15", Date()).value();
   ASSERT_EQ(DiaryQuery(space, monday, 1), std::nullopt);
   ASSERT_EQ(ChoreQuery(space, "Open"), std::nullopt);
@@ -81,7 +84,8 @@ TEST(ShippedLayouts, ReachTheDataFolderAndRunOnEveryTable) {
     if (prepared) prepare(space);
     for (const Report& r : registry()) {
       const std::string name(r.layout);
-      const auto orient = r.portrait() ? report::Orientation::Portrait : report::Orientation::Landscape;
+      const auto orient =
+          r.portrait() ? report::Orientation::Portrait : report::Orientation::Landscape;
       for (std::string_view table : r.tables()) {
         SCOPED_TRACE(name + " on " + std::string(table) + (prepared ? ", prepared" : ", empty"));
         auto run = engine.run({name, orient, 1, std::nullopt, std::string(table)});
@@ -106,8 +110,9 @@ TEST(ShippedLayouts, EachIsTheLayoutOfAReport) {
   for (const auto& entry : fs::directory_iterator(ALMANOR_LAYOUT_OUTPUT_DIR)) {
     const std::string stem = entry.path().stem().string();
     const auto reports = registry();
-    EXPECT_TRUE(std::any_of(reports.begin(), reports.end(), [&](const Report& r) { return r.layout == stem; }))
-        << entry.path().filename();
+    EXPECT_TRUE(std::any_of(reports.begin(), reports.end(), [&](const Report& r) {
+      return r.layout == stem;
+    })) << entry.path().filename();
   }
 }
 

@@ -1,6 +1,8 @@
 // The report tables as the reports form prepares them, on a data directory
 // set up as the program sets it up, and the report a choice names.
 
+#include "planner/reports/report_tables.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -10,12 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "planner/tables/system_tables.h"
-#include "planner/reports/report_registry.h"
-#include "planner/reports/report_tables.h"
 #include "host/core/date_text.h"
 #include "host/table/table.h"
 #include "host/table/table_space.h"
+#include "planner/reports/report_registry.h"
+#include "planner/tables/system_tables.h"
 #include "tests/support/records.h"
 #include "tests/support/temp_folder.h"
 
@@ -25,7 +26,9 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
-Date day(const char* iso) { return dateVal(iso, Date()).value(); }
+Date day(const char* iso) {
+  return dateVal(iso, Date()).value();
+}
 // The Monday the calendar starts on in most cases, and its week's Sunday.
 const Date kMonday = day("1994-08-15");
 
@@ -39,11 +42,12 @@ class ReportTables : public ::testing::Test {
     ASSERT_TRUE((*t)->insert(record)) << file;
   }
   void appointment(const char* date, const char* name, double taskNo = 1) {
-    insert("DIARY.DB", almanor::testing::record("DIARY.DB", {{"Date", Value::date(day(date))},
-                                                             {"Rank", Value::alpha("1")},
-                                                             {"Name", Value::alpha(name)},
-                                                             {"TaskNo", Value::number(taskNo)},
-                                                             {"Created", Value::date(day("1994-08-01"))}}));
+    insert("DIARY.DB",
+           almanor::testing::record("DIARY.DB", {{"Date", Value::date(day(date))},
+                                                 {"Rank", Value::alpha("1")},
+                                                 {"Name", Value::alpha(name)},
+                                                 {"TaskNo", Value::number(taskNo)},
+                                                 {"Created", Value::date(day("1994-08-01"))}}));
   }
 
   // Each record of a table in table order, as the values of `fields`
@@ -99,21 +103,29 @@ struct CalendarCase {
 TEST_F(ReportTables, CalendarWritesEveryDayWithFillers) {
   const CalendarCase cases[] = {
       {"no appointment: the first week, two fillers a day",
-       {{"1994-08-14", "Sunday before"}}, 3, fillerDays(0, 6)},
-      {"one on Wednesday", {{"1994-08-17", "Dentist"}}, 1,
+       {{"1994-08-14", "Sunday before"}},
+       3,
+       fillerDays(0, 6)},
+      {"one on Wednesday",
+       {{"1994-08-17", "Dentist"}},
+       1,
        fillerDays(0, 1) + row(2, "1|Dentist") + row(2, "|~") + fillerDays(3, 6)},
       {"one on Wednesday, to the end: Monday's fillers complete it",
-       {{"1994-08-17", "Dentist"}}, 0,
+       {{"1994-08-17", "Dentist"}},
+       0,
        row(0, "___|~") + row(0, "___|~") + fillerDays(1, 1) + row(2, "1|Dentist") + row(2, "|~") +
            fillerDays(3, 6)},
       {"three on one day need no filler",
-       {{"1994-08-16", "A"}, {"1994-08-16", "B"}, {"1994-08-16", "C"}}, 1,
+       {{"1994-08-16", "A"}, {"1994-08-16", "B"}, {"1994-08-16", "C"}},
+       1,
        fillerDays(0, 0) + row(1, "1|A") + row(1, "1|B") + row(1, "1|C") + fillerDays(2, 6)},
       {"the start is in, the Sunday before and the end date are not",
-       {{"1994-08-14", "Before"}, {"1994-08-15", "Start"}, {"1994-08-22", "End"}}, 1,
+       {{"1994-08-14", "Before"}, {"1994-08-15", "Start"}, {"1994-08-22", "End"}},
+       1,
        row(0, "1|Start") + row(0, "|~") + fillerDays(1, 6)},
       {"four weeks with appointments in the first: up to its Sunday",
-       {{"1994-08-19", "Friday"}}, 4,
+       {{"1994-08-19", "Friday"}},
+       4,
        fillerDays(0, 3) + row(4, "1|Friday") + row(4, "|~") + fillerDays(5, 6)},
   };
   for (const CalendarCase& c : cases) {
@@ -127,7 +139,8 @@ TEST_F(ReportTables, CalendarWritesEveryDayWithFillers) {
     EXPECT_THAT(calendar(), ElementsAreArray(c.expected));
   }
   // Fillers hold nothing but their day and week; every row its week's Monday.
-  for (const std::string& r : rows("DIARYREP.DB", {"Date", "WeekStart", "Name", "TaskNo", "Created"})) {
+  for (const std::string& r :
+       rows("DIARYREP.DB", {"Date", "WeekStart", "Name", "TaskNo", "Created"})) {
     const Date date = dateVal(r.substr(0, 8), kMonday).value();
     EXPECT_EQ(r.substr(9, 8), strVal(weekEnding(date) - 6)) << r;
     if (r.find("|~|") != std::string::npos) {
@@ -155,8 +168,9 @@ TEST_F(ReportTables, CalendarToTheEndReachesAFarAppointment) {
 // takes every one from the start on.
 TEST_F(ReportTables, CalendarCopiesTheAppointmentsOfItsRangeOnly) {
   const std::pair<const char*, const char*> appointments[] = {
-      {"1994-08-01", "Weeks before"}, {"1994-08-14", "Sunday before"}, {"1994-08-15", "Start"},
-      {"1994-08-17", "Inside"},       {"1994-08-17", "Inside too"},    {"1994-08-29", "Two weeks on"},
+      {"1994-08-01", "Weeks before"},  {"1994-08-14", "Sunday before"},
+      {"1994-08-15", "Start"},         {"1994-08-17", "Inside"},
+      {"1994-08-17", "Inside too"},    {"1994-08-29", "Two weeks on"},
       {"1994-09-05", "Three weeks on"}};
   double taskNo = 1;
   for (const auto& [date, name] : appointments) appointment(date, name, taskNo++);
@@ -168,11 +182,17 @@ TEST_F(ReportTables, CalendarCopiesTheAppointmentsOfItsRangeOnly) {
   } cases[] = {
       {"1994-08-15", 2, {"Start", "Inside", "Inside too"}, "08/21/94"},
       {"1994-08-15", 3, {"Start", "Inside", "Inside too", "Two weeks on"}, "09/04/94"},
-      {"1994-08-15", 0, {"Start", "Inside", "Inside too", "Two weeks on", "Three weeks on"}, "09/11/94"},
+      {"1994-08-15",
+       0,
+       {"Start", "Inside", "Inside too", "Two weeks on", "Three weeks on"},
+       "09/11/94"},
       {"1994-08-16", 1, {"Inside", "Inside too"}, "08/21/94"},
       {"1994-08-29", 1, {"Two weeks on"}, "09/04/94"},
-      {"1994-07-01", 0, {"Weeks before", "Sunday before", "Start", "Inside", "Inside too", "Two weeks on",
-                         "Three weeks on"}, "09/11/94"},
+      {"1994-07-01",
+       0,
+       {"Weeks before", "Sunday before", "Start", "Inside", "Inside too", "Two weeks on",
+        "Three weeks on"},
+       "09/11/94"},
       {"1994-09-06", 0, {}, "09/11/94"},
   };
   for (const auto& c : cases) {
@@ -225,18 +245,21 @@ class ChoreTables : public ReportTables {
       double taskNo;
     };
     const Chore chores[] = {
-        {"Open", nullptr, nullptr, 1},          {"Started", nullptr, "1994-08-02", 2},
-        {"Done 10th", "1994-08-10", "1994-08-02", 3}, {"Done 12th", "1994-08-12", nullptr, 4},
+        {"Open", nullptr, nullptr, 1},
+        {"Started", nullptr, "1994-08-02", 2},
+        {"Done 10th", "1994-08-10", "1994-08-02", 3},
+        {"Done 12th", "1994-08-12", nullptr, 4},
         {"Done 11th", "1994-08-11", nullptr, 5},
     };
     for (const Chore& c : chores) {
       auto date = [](const char* iso) { return iso ? Value::date(day(iso)) : Value(); };
-      insert("CHORE.DB", almanor::testing::record("CHORE.DB", {{"Finished", date(c.finished)},
-                                                               {"Rank", Value::alpha("2")},
-                                                               {"Created", Value::date(day("1994-08-01"))},
-                                                               {"TaskNo", Value::number(c.taskNo)},
-                                                               {"Name", Value::alpha(c.name)},
-                                                               {"Started", date(c.started)}}));
+      insert("CHORE.DB",
+             almanor::testing::record("CHORE.DB", {{"Finished", date(c.finished)},
+                                                   {"Rank", Value::alpha("2")},
+                                                   {"Created", Value::date(day("1994-08-01"))},
+                                                   {"TaskNo", Value::number(c.taskNo)},
+                                                   {"Name", Value::alpha(c.name)},
+                                                   {"Started", date(c.started)}}));
     }
   }
   std::vector<std::string> names() { return rows("CHOREREP.DB", {"Name"}); }
@@ -263,8 +286,8 @@ TEST_F(ChoreTables, AFailedSortLeavesTheAnswerAsItCame) {
 
 TEST_F(ReportTables, CardsWithAndWithoutAFirm) {
   for (const auto& [alias, firm] : {std::pair{"Adams", "Acme"}, {"Baker", ""}, {"Cole", ""}}) {
-    insert("CARD.DB",
-           almanor::testing::record("CARD.DB", {{"Alias", Value::alpha(alias)}, {"Firm", Value::alpha(firm)}}));
+    insert("CARD.DB", almanor::testing::record("CARD.DB", {{"Alias", Value::alpha(alias)},
+                                                           {"Firm", Value::alpha(firm)}}));
   }
   EXPECT_EQ(CardQuery(space_, "Business"), std::nullopt);
   EXPECT_THAT(rows("CARDREP.DB", {"Alias"}), ElementsAre("Adams"));
@@ -275,11 +298,12 @@ TEST_F(ReportTables, CardsWithAndWithoutAFirm) {
 // The answer tables take their fields from the system tables: a data folder
 // set up again afterwards finds each as it defines it.
 TEST_F(ReportTables, AnswerTablesAreTheSystemTables) {
-  insert("CHORE.DB", almanor::testing::record("CHORE.DB", {{"Finished", Value::date(day("1994-08-10"))},
-                                                           {"TaskNo", Value::number(1)},
-                                                           {"Name", Value::alpha("Buy stamps")}}));
-  insert("CARD.DB",
-         almanor::testing::record("CARD.DB", {{"Alias", Value::alpha("Adams")}, {"Firm", Value::alpha("Acme")}}));
+  insert("CHORE.DB",
+         almanor::testing::record("CHORE.DB", {{"Finished", Value::date(day("1994-08-10"))},
+                                               {"TaskNo", Value::number(1)},
+                                               {"Name", Value::alpha("Buy stamps")}}));
+  insert("CARD.DB", almanor::testing::record("CARD.DB", {{"Alias", Value::alpha("Adams")},
+                                                         {"Firm", Value::alpha("Acme")}}));
   ASSERT_EQ(ChoreQuery(space_, "Finished"), std::nullopt);
   ASSERT_EQ(CardQuery(space_, "Business"), std::nullopt);
   for (const char* file : {"CHOREREP.DB", "CARDREP.DB"}) {
@@ -297,13 +321,35 @@ TEST(Registry, TheChoicesNameTheirReport) {
     std::vector<std::string_view> tables;
     Preparation preparation;
   } cases[] = {
-      {"Calendar", "Titles and Descriptions", "8.5 x 11 in.", "ALMCDP", {"DIARYREP.DB"}, Preparation::Diary},
-      {"Calendar", "Titles, Descriptions and Notes", "5.5 x 8.5 in.", "ALMCNL", {"DIARYREP.DB"},
+      {"Calendar",
+       "Titles and Descriptions",
+       "8.5 x 11 in.",
+       "ALMCDP",
+       {"DIARYREP.DB"},
        Preparation::Diary},
-      {"To Do", "Titles", "5.5 x 8.5 in.", "ALMTTL", {"CHOREREP.DB", "CHORE.DB"}, Preparation::Chore},
-      {"Card File", "Phones, Addresses and Notes", "8.5 x 11 in.", "ALMFNP", {"CARDREP.DB", "CARD.DB"},
+      {"Calendar",
+       "Titles, Descriptions and Notes",
+       "5.5 x 8.5 in.",
+       "ALMCNL",
+       {"DIARYREP.DB"},
+       Preparation::Diary},
+      {"To Do",
+       "Titles",
+       "5.5 x 8.5 in.",
+       "ALMTTL",
+       {"CHOREREP.DB", "CHORE.DB"},
+       Preparation::Chore},
+      {"Card File",
+       "Phones, Addresses and Notes",
+       "8.5 x 11 in.",
+       "ALMFNP",
+       {"CARDREP.DB", "CARD.DB"},
        Preparation::Card},
-      {"Card File", "Phones and Addresses", "5.5 x 8.5 in.", "ALMFAL", {"CARDREP.DB", "CARD.DB"},
+      {"Card File",
+       "Phones and Addresses",
+       "5.5 x 8.5 in.",
+       "ALMFAL",
+       {"CARDREP.DB", "CARD.DB"},
        Preparation::Card},
       {"Card File", "Titles", "8.5 x 11 in.", nullptr, {}, Preparation::Card},
       {"Diary", "Titles", "8.5 x 11 in.", nullptr, {}, Preparation::Diary},

@@ -21,7 +21,9 @@
 namespace almanor {
 namespace {
 
-Value day(const char* iso) { return Value::date(testing::isoDate(iso)); }
+Value day(const char* iso) {
+  return Value::date(testing::isoDate(iso));
+}
 
 class ReportsScenario : public ::testing::TestWithParam<const char*> {
  protected:
@@ -35,22 +37,24 @@ class ReportsScenario : public ::testing::TestWithParam<const char*> {
                                                               {"Created", day("1994-08-01")}})));
     auto chore = space.open("CHORE.DB");
     ASSERT_TRUE(chore);
-    ASSERT_TRUE((*chore)->insert(testing::record("CHORE.DB", {{"Rank", Value::alpha("1")},
-                                                              {"Created", day("1994-08-01")},
-                                                              {"TaskNo", Value::number(2)},
-                                                              {"Name", Value::alpha("Buy stamps")}})));
-    ASSERT_TRUE((*chore)->insert(testing::record("CHORE.DB", {{"Finished", day("1994-08-10")},
-                                                              {"Rank", Value::alpha("2")},
-                                                              {"Created", day("1994-08-01")},
-                                                              {"TaskNo", Value::number(3)},
-                                                              {"Name", Value::alpha("Call Bob")}})));
+    ASSERT_TRUE(
+        (*chore)->insert(testing::record("CHORE.DB", {{"Rank", Value::alpha("1")},
+                                                      {"Created", day("1994-08-01")},
+                                                      {"TaskNo", Value::number(2)},
+                                                      {"Name", Value::alpha("Buy stamps")}})));
+    ASSERT_TRUE(
+        (*chore)->insert(testing::record("CHORE.DB", {{"Finished", day("1994-08-10")},
+                                                      {"Rank", Value::alpha("2")},
+                                                      {"Created", day("1994-08-01")},
+                                                      {"TaskNo", Value::number(3)},
+                                                      {"Name", Value::alpha("Call Bob")}})));
     // Every number seeded is handed out.
     testing::updateFirst(space, "VAR.DB", {{"LastTaskNo", Value::number(3)}});
     auto card = space.open("CARD.DB");
     ASSERT_TRUE(card);
     for (const auto& [alias, firm] : {std::pair{"Adams", "Acme"}, {"Baker", ""}}) {
-      ASSERT_TRUE((*card)->insert(
-          testing::record("CARD.DB", {{"Alias", Value::alpha(alias)}, {"Firm", Value::alpha(firm)}})));
+      ASSERT_TRUE((*card)->insert(testing::record(
+          "CARD.DB", {{"Alias", Value::alpha(alias)}, {"Firm", Value::alpha(firm)}})));
     }
   }
 };
@@ -58,9 +62,10 @@ class ReportsScenario : public ::testing::TestWithParam<const char*> {
 TEST_P(ReportsScenario, Runs) {
   testing::ScenarioFolder folder;
   seed(folder.space());
-  folder.run({.script = std::filesystem::path(ALMREP_SCRIPT_DIR) / (std::string(GetParam()) + ".script"),
-              .forms = ALMREP_FIXTURE_DIR,
-              .today = testing::isoDate("1994-08-17")});
+  folder.run(
+      {.script = std::filesystem::path(ALMREP_SCRIPT_DIR) / (std::string(GetParam()) + ".script"),
+       .forms = ALMREP_FIXTURE_DIR,
+       .today = testing::isoDate("1994-08-17")});
 }
 
 // Each report of the registry, chosen on the form by its kind, depth and
@@ -78,17 +83,20 @@ TEST_F(ReportsRegistry, EveryReportIsChosenAndPrinted) {
     const bool cards = r.kind == reports::kCardFile;
     script += line("choose", objects::kKindRadio, r.kind);
     // Every page, as the other kinds print.
-    if (r.kind == reports::kToDo) script += line("choose", objects::kChoreLength, reports::kToTheEnd);
+    if (r.kind == reports::kToDo)
+      script += line("choose", objects::kChoreLength, reports::kToTheEnd);
     script += line("choose", cards ? objects::kCardDepth : objects::kTaskDepth, r.depth.label) +
               line("choose", objects::kPaper, r.paper.label);
     const std::string_view filterRadio = cards ? objects::kCardFilter : objects::kTaskFilter;
-    const std::string_view prepared = cards ? reports::kCardFilters[0].label : reports::kTaskFilters[0].label;
+    const std::string_view prepared =
+        cards ? reports::kCardFilters[0].label : reports::kTaskFilters[0].label;
     for (std::string_view table : r.tables()) {
       if (r.kind != reports::kCalendar) {
         script += line("choose", filterRadio, table == r.masterTable ? prepared : reports::kAll);
       }
-      script += "click \"Almanor Reports\" Print_Button\nexpect report print " + std::string(r.layout) + " " +
-                std::string(table) + (r.portrait() ? " portrait" : " landscape") + " all\n";
+      script += "click \"Almanor Reports\" Print_Button\nexpect report print " +
+                std::string(r.layout) + " " + std::string(table) +
+                (r.portrait() ? " portrait" : " landscape") + " all\n";
     }
   }
   const testing::TempFolder scripts;
@@ -96,7 +104,8 @@ TEST_F(ReportsRegistry, EveryReportIsChosenAndPrinted) {
   std::ofstream(file) << script;
   testing::ScenarioFolder folder;
   seed(folder.space());
-  folder.run({.script = file, .forms = ALMREP_FIXTURE_DIR, .today = testing::isoDate("1994-08-17")});
+  folder.run(
+      {.script = file, .forms = ALMREP_FIXTURE_DIR, .today = testing::isoDate("1994-08-17")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Reports, ReportsScenario,

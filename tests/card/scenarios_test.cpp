@@ -39,7 +39,7 @@ struct Scenario {
   const char* formDir = CARD_FIXTURE_DIR;
   // The form whose start fails: the card form closes while it opens.
   std::vector<std::string_view> failedStarts = {};
-  bool empty = false;       // CARD.DB holds no card
+  bool empty = false;  // CARD.DB holds no card
 };
 
 const Scenario kScenarios[] = {
@@ -51,7 +51,9 @@ const Scenario kScenarios[] = {
     {.script = "refused", .empty = true},
 };
 
-void PrintTo(const Scenario& s, std::ostream* os) { *os << s.script; }
+void PrintTo(const Scenario& s, std::ostream* os) {
+  *os << s.script;
+}
 
 class CardScenario : public ::testing::TestWithParam<Scenario> {};
 
@@ -68,10 +70,11 @@ TEST_P(CardScenario, Runs) {
                                                               {"Firm", Value::alpha(c.firm)}})));
     }
   }
-  folder.run({.script = std::filesystem::path(CARD_SCRIPT_DIR) / (std::string(s.script) + ".script"),
-              .forms = s.formDir,
-              .today = testing::isoDate("1994-08-16"),
-              .failedStarts = s.failedStarts});
+  folder.run(
+      {.script = std::filesystem::path(CARD_SCRIPT_DIR) / (std::string(s.script) + ".script"),
+       .forms = s.formDir,
+       .today = testing::isoDate("1994-08-16"),
+       .failedStarts = s.failedStarts});
 }
 
 INSTANTIATE_TEST_SUITE_P(Card, CardScenario, ::testing::ValuesIn(kScenarios),

@@ -8,7 +8,9 @@
 namespace almanor::companions {
 namespace {
 
-Value day(const char* iso) { return Value::date(testing::isoDate(iso)); }
+Value day(const char* iso) {
+  return Value::date(testing::isoDate(iso));
+}
 
 table::Record appointment(const char* date, const char* rank, const char* name, double taskNo,
                           Value created) {
@@ -39,7 +41,8 @@ void seedDataSet(table::TableSpace& space) {
   }));
   auto chore = space.open("CHORE.DB");
   ASSERT_TRUE(chore);
-  ASSERT_TRUE((*chore)->insertAll({openChore("1", "Buy stamps", 20), openChore("2", "Call Bob", 21)}));
+  ASSERT_TRUE(
+      (*chore)->insertAll({openChore("1", "Buy stamps", 20), openChore("2", "Call Bob", 21)}));
   testing::updateFirst(space, "VAR.DB", {{"LastTaskNo", Value::number(30)}});
 }
 

@@ -60,9 +60,9 @@ TEST_F(CompanionForms, EachFormOpensItsPickerHiddenWhereItBelongs) {
 TEST_F(CompanionForms, RefusedWindowCommandsKeepTheWindowMaximised) {
   for (const char* file : {"diary.FDL", "chore.FDL"}) {
     Form& form = opened(file);
-    for (int command : {form::MenuControlRestore, form::MenuControlMinimize,
-                        form::MenuWindowCascade, form::MenuWindowTile,
-                        form::MenuWindowArrangeIcons}) {
+    for (int command :
+         {form::MenuControlRestore, form::MenuControlMinimize, form::MenuWindowCascade,
+          form::MenuWindowTile, form::MenuWindowArrangeIcons}) {
       EXPECT_FALSE(form.menuAction(command)) << file << " " << command;
       EXPECT_TRUE(form.window().maximized) << file << " " << command;
       EXPECT_FALSE(form.window().minimized) << file << " " << command;

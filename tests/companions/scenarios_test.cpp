@@ -36,7 +36,8 @@ const Scenario kScenarios[] = {
     {.script = "diary_escape"},
     {.script = "diary_linked"},
     {.script = "diary_no_counter", .removed = {"VAR.DB"}},
-    {.script = "no_companions", .formDir = COMPANION_BARE_DIR,
+    {.script = "no_companions",
+     .formDir = COMPANION_BARE_DIR,
      .failedStarts = {"diary.FDL", "chore.FDL"}},
     {.script = "chore_records"},
     {.script = "chore_views"},
@@ -45,7 +46,9 @@ const Scenario kScenarios[] = {
     {.script = "chore_empty", .emptied = {"CHORE.DB"}},
 };
 
-void PrintTo(const Scenario& s, std::ostream* os) { *os << s.script; }
+void PrintTo(const Scenario& s, std::ostream* os) {
+  *os << s.script;
+}
 
 class CompanionScenario : public ::testing::TestWithParam<Scenario> {};
 
@@ -54,11 +57,12 @@ TEST_P(CompanionScenario, Runs) {
   testing::ScenarioFolder folder;
   seedDataSet(folder.space());
   for (std::string_view file : s.emptied) ASSERT_TRUE((*folder.space().open(file))->clear());
-  folder.run({.script = std::filesystem::path(COMPANION_SCRIPT_DIR) / (std::string(s.script) + ".alm"),
-              .forms = s.formDir,
-              .today = testing::isoDate("1994-08-16"),  // a Tuesday
-              .removed = s.removed,
-              .failedStarts = s.failedStarts});
+  folder.run(
+      {.script = std::filesystem::path(COMPANION_SCRIPT_DIR) / (std::string(s.script) + ".alm"),
+       .forms = s.formDir,
+       .today = testing::isoDate("1994-08-16"),  // a Tuesday
+       .removed = s.removed,
+       .failedStarts = s.failedStarts});
 }
 
 // The UID of each appointment by its TaskNo.

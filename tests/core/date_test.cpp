@@ -9,7 +9,9 @@
 namespace almanor {
 namespace {
 
-Date ymd(int y, unsigned m, unsigned d) { return *Date::fromYmd(y, m, d); }
+Date ymd(int y, unsigned m, unsigned d) {
+  return *Date::fromYmd(y, m, d);
+}
 
 TEST(Date, ArithmeticAndWeekdays) {
   const Date d = ymd(1994, 8, 16);  // a Tuesday

@@ -5,7 +5,9 @@
 namespace almanor {
 namespace {
 
-Date ymd(int y, unsigned m, unsigned d) { return *Date::fromYmd(y, m, d); }
+Date ymd(int y, unsigned m, unsigned d) {
+  return *Date::fromYmd(y, m, d);
+}
 
 TEST(DateText, FormatsEveryForm) {
   const Date d = ymd(1993, 9, 5);  // a Sunday
@@ -57,9 +59,10 @@ TEST(DateText, ReadsWhatUsersTypeAndWhatWindowsShow) {
 
 TEST(DateText, RefusesWhatIsNotADate) {
   const Date today = ymd(1994, 8, 16);
-  for (const char* text : {"", "  ", "13/01/94", "2/30/94", "2/29/95", "0/10/94", "8/0/94", "abc",
-                           "8/16", "8/16/94x", "8/16/994", "8/16-94", "1994-13-01", "Augustus 1, 1994",
-                           "August 32, 1994", "Monday, August 16, 1994", "16", "8//94"}) {
+  for (const char* text :
+       {"", "  ", "13/01/94", "2/30/94", "2/29/95", "0/10/94", "8/0/94", "abc", "8/16", "8/16/94x",
+        "8/16/994", "8/16-94", "1994-13-01", "Augustus 1, 1994", "August 32, 1994",
+        "Monday, August 16, 1994", "16", "8//94"}) {
     auto d = dateVal(text, today);
     ASSERT_FALSE(d.ok()) << text;
     EXPECT_NE(d.error().message.find("is not a date"), std::string::npos);

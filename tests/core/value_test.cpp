@@ -31,8 +31,8 @@ TEST(Value, ShowsTexts) {
 
 TEST(Value, OrdersBlankFirstThenByValue) {
   std::vector<Value> sorted = {
-      Value::alpha("b"), Value::alpha("adams"), Value(), Value::alpha("Adams"), Value::alpha("Ada"),
-      Value::alpha("ADAMS"),
+      Value::alpha("b"),     Value::alpha("adams"), Value(),
+      Value::alpha("Adams"), Value::alpha("Ada"),   Value::alpha("ADAMS"),
   };
   std::sort(sorted.begin(), sorted.end());
   std::vector<std::string> texts;

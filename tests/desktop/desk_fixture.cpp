@@ -9,8 +9,7 @@
 namespace almanor::desktop::test {
 
 DeskTest::DeskTest()
-    : tables_(dir_.path()), clock_(*Date::fromYmd(1994, 8, 16)),
-      modules_(ALMANOR_TEST_DESK_DIR) {}
+    : tables_(dir_.path()), clock_(*Date::fromYmd(1994, 8, 16)), modules_(ALMANOR_TEST_DESK_DIR) {}
 
 DeskTest::~DeskTest() {
   session_.reset();

@@ -38,7 +38,9 @@ class InputTest : public DeskTest {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
   }
   QLineEdit* entry(const char* name) { return widget<QLineEdit>(name); }
-  void clickInto(QLineEdit* edit) { QTest::mouseClick(edit, Qt::LeftButton, {}, edit->rect().center()); }
+  void clickInto(QLineEdit* edit) {
+    QTest::mouseClick(edit, Qt::LeftButton, {}, edit->rect().center());
+  }
   std::string status() { return widget<QLabel>("StatusLine")->text().toStdString(); }
 };
 
@@ -156,7 +158,8 @@ TEST_F(InputTest, ChoicesFromListsAndRadioButtonsReachTheEngine) {
   choice->showPopup();
   ASSERT_EQ(choice->count(), 3);
   QAbstractItemView* items = choice->view();
-  QTest::mouseClick(items->viewport(), Qt::LeftButton, {}, items->visualRect(items->model()->index(1, 0)).center());
+  QTest::mouseClick(items->viewport(), Qt::LeftButton, {},
+                    items->visualRect(items->model()->index(1, 0)).center());
   EXPECT_EQ(obj("Choice").value(), Value::alpha("Green"));
   EXPECT_EQ(choice->currentText(), "Green");
 

@@ -2,9 +2,9 @@
 // a dark palette, the page's scale.
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
@@ -116,7 +116,8 @@ QAction* zoomEntry(FormWindow& w, const QString& text) {
 TEST_F(LooksTest, ThePageFillsItsWindowAndAListTheHeightItGets) {
   FormWindow& w = window(*form_);
   auto* list = widget<QTableView>("LIST");
-  const int rowsDesigned = list->viewport()->height() / list->verticalHeader()->defaultSectionSize();
+  const int rowsDesigned =
+      list->viewport()->height() / list->verticalHeader()->defaultSectionSize();
   const QSize designed = w.page().size();
   w.resize(designed.width() * 2, designed.height() * 4);
   settle();
@@ -170,8 +171,9 @@ double contrastOf(const QImage& picture) {
   std::map<QRgb, int> counts;
   for (int y = 0; y < picture.height(); ++y)
     for (int x = 0; x < picture.width(); ++x) ++counts[picture.pixel(x, y)];
-  const auto commonest = std::max_element(counts.begin(), counts.end(),
-                                          [](const auto& a, const auto& b) { return a.second < b.second; });
+  const auto commonest =
+      std::max_element(counts.begin(), counts.end(),
+                       [](const auto& a, const auto& b) { return a.second < b.second; });
   const auto lightness = [](QRgb c) {
     const auto linear = [](int v) {
       const double s = v / 255.0;
@@ -182,7 +184,8 @@ double contrastOf(const QImage& picture) {
   const double back = lightness(commonest->first);
   double furthest = back;
   for (const auto& [colour, count] : counts)
-    if (std::abs(lightness(colour) - back) > std::abs(furthest - back)) furthest = lightness(colour);
+    if (std::abs(lightness(colour) - back) > std::abs(furthest - back))
+      furthest = lightness(colour);
   return (std::max(back, furthest) + 0.05) / (std::min(back, furthest) + 0.05);
 }
 
@@ -206,7 +209,9 @@ class DarkThemeTest : public DeskTest {
     open();
   }
   // The text of a widget drawn as it is now: the part inside its frame.
-  static double contrastIn(QWidget* widget, QRect area) { return contrastOf(widget->grab(area).toImage()); }
+  static double contrastIn(QWidget* widget, QRect area) {
+    return contrastOf(widget->grab(area).toImage());
+  }
 
   QPalette light_;
 };
@@ -219,7 +224,8 @@ TEST_F(DarkThemeTest, FieldsAndRowsAreReadable) {
   auto* title = widget<QLineEdit>("Title_Entry");
   title->deselect();  // the text as it stands, not as selected
   // The text and what lies behind it, clear of the frame and the caret.
-  const QRect inside(4, title->height() / 4, title->fontMetrics().horizontalAdvance(title->text()) * 3 / 4,
+  const QRect inside(4, title->height() / 4,
+                     title->fontMetrics().horizontalAdvance(title->text()) * 3 / 4,
                      title->height() / 2);
   EXPECT_GT(contrastIn(title, inside), kReadable) << "in view mode";
   form_->edit();

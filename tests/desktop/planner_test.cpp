@@ -12,12 +12,12 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "planner/tables/system_tables.h"
 #include "host/desktop/desktop_session.h"
 #include "host/desktop/form_window.h"
 #include "host/form/form.h"
 #include "host/form/form_modules.h"
 #include "host/table/table_space.h"
+#include "planner/tables/system_tables.h"
 #include "tests/support/temp_folder.h"
 
 namespace almanor::desktop::test {
@@ -26,7 +26,8 @@ namespace {
 class PlannerTest : public ::testing::Test {
  protected:
   PlannerTest()
-      : tables_(dir_.path()), clock_(*Date::fromYmd(1994, 8, 16)),
+      : tables_(dir_.path()),
+        clock_(*Date::fromYmd(1994, 8, 16)),
         modules_(ALMANOR_TEST_PLANNER_DIR) {}
   ~PlannerTest() override {
     session_.reset();
@@ -56,7 +57,8 @@ class PlannerTest : public ::testing::Test {
   }
   void clickRow(const char* list, int row) {
     auto* view = widget<QTableView>(list);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(row, 0)).center());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(view->model()->index(row, 0)).center());
   }
 
   testing::TempFolder dir_{"almanor-planner-"};

@@ -8,11 +8,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
-#include <QLineEdit>
 #include <QMessageBox>
+#include <QScopedValueRollback>
 #include <QTableView>
 #include <QTest>
-#include <QScopedValueRollback>
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
@@ -20,7 +19,6 @@
 #include <string>
 #include <vector>
 
-#include "planner/tables/system_tables.h"
 #include "host/core/date_text.h"
 #include "host/desktop/desktop_session.h"
 #include "host/desktop/form_window.h"
@@ -28,6 +26,7 @@
 #include "host/form/form_modules.h"
 #include "host/table/table_space.h"
 #include "host/table/tcursor.h"
+#include "planner/tables/system_tables.h"
 #include "tests/support/temp_folder.h"
 
 namespace almanor::desktop::test {
@@ -77,7 +76,8 @@ class BoxWatch {
         answers_.erase(answers_.begin());
         answered_.push_back(seen);
         for (QAbstractButton* b : box->buttons())
-          if (b->text().remove('&') == answer) return press_ ? press_(b, b->rect().center()) : b->click();
+          if (b->text().remove('&') == answer)
+            return press_ ? press_(b, b->rect().center()) : b->click();
       }
       seen_.push_back(seen);
       box->buttons().first()->click();
@@ -103,7 +103,8 @@ class BoxWatch {
 class RealFormsTest : public ::testing::Test {
  protected:
   RealFormsTest()
-      : tables_(dir_.path()), clock_(*Date::fromYmd(1994, 8, 16)),
+      : tables_(dir_.path()),
+        clock_(*Date::fromYmd(1994, 8, 16)),
         modules_(ALMANOR_TEST_FORM_DIR) {}
   ~RealFormsTest() override {
     session_.reset();
@@ -177,7 +178,9 @@ class RealFormsTest : public ::testing::Test {
     settle();
   }
   // A left click at `at` in `widget`.
-  virtual void press(QWidget* widget, QPoint at) { QTest::mouseClick(widget, Qt::LeftButton, {}, at); }
+  virtual void press(QWidget* widget, QPoint at) {
+    QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+  }
   void click(const QWidget* window, const char* button) {
     auto* b = widgetOf<QToolButton>(window, button);
     ASSERT_NE(b, nullptr);

@@ -1,6 +1,8 @@
 // The planner with its real companions on the desktop: start-up, and the
 // ways from the main window to each companion and back.
 
+#include <sqlite3.h>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QTextEdit>
@@ -8,12 +10,10 @@
 #include <csignal>
 #include <set>
 
-#include <sqlite3.h>
-
-#include "planner/tables/data_check.h"
 #include "host/desktop/report_window.h"
 #include "host/desktop/termination_signals.h"
 #include "host/report/report_document.h"
+#include "planner/tables/data_check.h"
 #include "real_forms_fixture.h"
 
 namespace almanor::desktop::test {
@@ -26,8 +26,8 @@ TEST_F(RealFormsTest, StartsMaximisedWithEveryCompanionOpenAndHidden) {
   std::multiset<std::string> titles;
   for (FormWindow* w : session_->windows()) titles.insert(w->form().title());
   EXPECT_EQ(titles, (std::multiset<std::string>{"Almanor", "To Do", "Calendar", "Card File",
-                                                 "Almanor Reports", "Calendar Search",
-                                                 "Calendar Search", "Calendar Search"}));
+                                                "Almanor Reports", "Calendar Search",
+                                                "Calendar Search", "Calendar Search"}));
   EXPECT_EQ(visibleTitles(), std::vector<std::string>{"Almanor"});
   EXPECT_EQ(planner()->focusWidget(), widgetOf<QTableView>(planner(), "TUE"));
 }
@@ -37,7 +37,8 @@ TEST_F(RealFormsTest, StartsMaximisedWithEveryCompanionOpenAndHidden) {
 void expectWidgets(const QWidget& window, const form::FormObject& container) {
   for (const auto& child : container.children()) {
     const form::ObjectKind kind = child->kind();
-    if (kind == form::ObjectKind::Record || kind == form::ObjectKind::List) continue;  // rows, items
+    if (kind == form::ObjectKind::Record || kind == form::ObjectKind::List)
+      continue;  // rows, items
     const QString name = QString::fromStdString(child->name());
     QWidget* widget = name.isEmpty() ? nullptr : window.findChild<QWidget*>(name);
     if (!name.isEmpty()) {
@@ -47,8 +48,10 @@ void expectWidgets(const QWidget& window, const form::FormObject& container) {
       auto* button = qobject_cast<QToolButton*>(widget);
       ASSERT_NE(button, nullptr) << child->name();
       bool icon = !button->icon().isNull();
-      for (const QLabel* picture : button->findChildren<QLabel*>()) icon = icon || !picture->pixmap().isNull();
-      EXPECT_TRUE(icon) << window.objectName().toStdString() << " " << child->name() << " has no icon";
+      for (const QLabel* picture : button->findChildren<QLabel*>())
+        icon = icon || !picture->pixmap().isNull();
+      EXPECT_TRUE(icon) << window.objectName().toStdString() << " " << child->name()
+                        << " has no icon";
     }
     expectWidgets(window, *child);
   }
@@ -127,8 +130,9 @@ TEST_F(RealFormsTest, ANewAppointmentTypedInEditModeIsSavedOnTheAnswerYes) {
 
   boxes_.answer("Yes");
   click(calendar, "Close_Button");
-  EXPECT_EQ(boxes_.answered(),
-            std::vector<std::string>{"Save changes: Do you want to save your changes to this record?"});
+  EXPECT_EQ(
+      boxes_.answered(),
+      std::vector<std::string>{"Save changes: Do you want to save your changes to this record?"});
   EXPECT_EQ(session_->engine().active()->title(), "Almanor");
   auto* thursday = widgetOf<QTableView>(planner(), "THU");
   ASSERT_NE(thursday, nullptr);
@@ -222,7 +226,8 @@ TEST_F(RealFormsTest, TheDayListsShowTheNamesButNotTheTaskNumbers) {
   // The number stands at the right of its column, beyond the frame's edge.
   const QRect cell = wednesday->visualRect(taskNo);
   EXPECT_EQ(taskNo.data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
-  EXPECT_GT(cell.right() - wednesday->fontMetrics().horizontalAdvance("1") - 4, wednesday->viewport()->width());
+  EXPECT_GT(cell.right() - wednesday->fontMetrics().horizontalAdvance("1") - 4,
+            wednesday->viewport()->width());
 }
 
 // Closing the planner's window while an appointment waits to be saved asks
@@ -238,8 +243,9 @@ TEST_F(RealFormsTest, CancelOnTheSaveQuestionOfTheShutDownKeepsEveryWindow) {
   boxes_.answer("Cancel");
   planner()->close();
   settle();
-  EXPECT_EQ(boxes_.answered(),
-            std::vector<std::string>{"Save changes: Do you want to save your changes to this record?"});
+  EXPECT_EQ(
+      boxes_.answered(),
+      std::vector<std::string>{"Save changes: Do you want to save your changes to this record?"});
   EXPECT_EQ(session_->engine().forms().size(), open);
   EXPECT_EQ(visibleTitles(), (std::vector<std::string>{"Almanor", "Calendar"}));
   EXPECT_EQ(calendar->form().obj("FieldGroup.Name").displayText(), "Haircut");
@@ -266,7 +272,8 @@ class EndOfSessionTest : public RealFormsTest {
   std::vector<std::string> stored() { return storedAppointments(tables_); }
   std::vector<std::string> findings() {
     std::vector<std::string> found;
-    for (const tables::Finding& f : tables::checkDataFolder(tables_)) found.push_back(tables::describe(f));
+    for (const tables::Finding& f : tables::checkDataFolder(tables_))
+      found.push_back(tables::describe(f));
     return found;
   }
   void typeNewAppointment(const char* name) {

@@ -1,6 +1,8 @@
 // A report request shown on the desktop: laid out from its layout file on
 // its table, shown in a window of its own that pages through it.
 
+#include "host/desktop/report_window.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -14,12 +16,11 @@
 #include <string>
 
 #include "host/desktop/desktop_reports.h"
-#include "host/desktop/report_window.h"
 #include "host/report/report_document.h"
 #include "host/table/table.h"
 #include "host/table/table_space.h"
-#include "tests/support/temp_folder.h"
 #include "tests/report/report_fixture.h"
+#include "tests/support/temp_folder.h"
 
 namespace almanor::desktop::test {
 namespace {
@@ -43,11 +44,12 @@ class ReportWindowTest : public ::testing::Test {
     for (int i = 1; i <= 80; ++i) {
       ASSERT_TRUE((*table)->insert({Value::alpha("Item " + std::to_string(i))}).ok());
     }
-    std::ofstream(dir_.path() / "LIST.layout") << "master table=ITEMS.DB\n"
-                                                  "pageHeader height=400\n"
-                                                  "  text x=0 y=0 width=4000 height=300 \"Items\"\n"
-                                                  "detail height=300\n"
-                                                  "  field x=0 y=0 width=4000 height=300 field=Name\n";
+    std::ofstream(dir_.path() / "LIST.layout")
+        << "master table=ITEMS.DB\n"
+           "pageHeader height=400\n"
+           "  text x=0 y=0 width=4000 height=300 \"Items\"\n"
+           "detail height=300\n"
+           "  field x=0 y=0 width=4000 height=300 field=Name\n";
   }
 
   testing::TempFolder dir_{"almanor-report-window-"};
@@ -87,8 +89,7 @@ TEST_F(ReportWindowTest, TheRequestsTitleNamesTheWindowAndThePdfFile) {
 }
 
 TEST_F(ReportWindowTest, TheEndPageLimitsTheReport) {
-  Result<ReportWindow*> shown =
-      reports_.view(request("LIST", "ITEMS.DB", 1));
+  Result<ReportWindow*> shown = reports_.view(request("LIST", "ITEMS.DB", 1));
   ASSERT_TRUE(shown.ok()) << shown.error().message;
   EXPECT_EQ((*shown)->document().pageCount(), 1);
 }
@@ -109,7 +110,8 @@ TEST_F(ReportWindowTest, TwoPerSheetFollowsTheRequestAndItsButton) {
   Result<ReportWindow*> shown = reports_.view(twoUp);
   ASSERT_TRUE(shown.ok()) << shown.error().message;
   ReportWindow& window = **shown;
-  EXPECT_EQ(window.sheets(), (report::SheetSettings{.twoPerSheet = true, .paper = report::Paper::A4}));
+  EXPECT_EQ(window.sheets(),
+            (report::SheetSettings{.twoPerSheet = true, .paper = report::Paper::A4}));
   auto* button = window.findChild<QAction*>("TwoPerSheet");
   auto* cutMarks = window.findChild<QAction*>("CutMarks");
   ASSERT_NE(button, nullptr);
@@ -132,9 +134,10 @@ TEST_F(ReportWindowTest, PrintWritesThePdfThatAlmanorPrintToNames) {
     const char* pages;
     const char* size;
   };
-  for (const Case& c : {Case{false, form::SheetPaper::A4, "Pages:           2", "612 x 792 pts"},
-                        Case{true, form::SheetPaper::A4, "Pages:           1", "842 x 595 pts"},
-                        Case{true, form::SheetPaper::Letter, "Pages:           1", "792 x 612 pts"}}) {
+  for (const Case& c :
+       {Case{false, form::SheetPaper::A4, "Pages:           2", "612 x 792 pts"},
+        Case{true, form::SheetPaper::A4, "Pages:           1", "842 x 595 pts"},
+        Case{true, form::SheetPaper::Letter, "Pages:           1", "792 x 612 pts"}}) {
     const std::filesystem::path pdf = dir_.path() / "printed.pdf";
     form::ReportRequest printedRequest = request("LIST", "ITEMS.DB");
     printedRequest.twoPerSheet = c.twoPerSheet;

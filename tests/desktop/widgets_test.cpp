@@ -7,10 +7,10 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QWheelEvent>
 #include <QTableView>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include "desk_fixture.h"
 #include "host/form/engine.h"

@@ -3,13 +3,13 @@
 
 #include <QAbstractScrollArea>
 #include <QListWidget>
-#include <QMessageBox>
-#include <QTableWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTableWidget>
 
 #include "desk_fixture.h"
 #include "host/desktop/help_menu.h"
@@ -95,7 +95,8 @@ TEST_F(WindowsTest, ADialogIsAWindowOfItsOwnAtItsPlaceShowingItsWholePage) {
   EXPECT_FALSE(w.isMaximized());
   EXPECT_TRUE(w.windowFlags() & Qt::Dialog);
   const double dpi = w.logicalDpiX();
-  EXPECT_EQ(w.pos() - w.screen()->availableGeometry().topLeft(), QPoint(qRound(dpi), qRound(dpi / 2)));
+  EXPECT_EQ(w.pos() - w.screen()->availableGeometry().topLeft(),
+            QPoint(qRound(dpi), qRound(dpi / 2)));
   EXPECT_EQ(w.page().size(), PageScale(dpi, 1.0).size(dialog.pageSize()));
   auto* scroll = qobject_cast<QAbstractScrollArea*>(w.centralWidget());
   ASSERT_NE(scroll, nullptr);

@@ -29,7 +29,9 @@ void end(pid_t& pid) {
   pid = -1;
 }
 
-bool exited(pid_t pid) { return waitpid(pid, nullptr, WNOHANG) == pid; }
+bool exited(pid_t pid) {
+  return waitpid(pid, nullptr, WNOHANG) == pid;
+}
 
 // Where PATH finds a program; empty when nowhere.
 std::string programPath(const std::string& name) {
@@ -102,7 +104,8 @@ std::vector<std::uint32_t> WindowManagerProbe::windows(const char* property) con
   const xcb_atom_t name = atom(property);
   if (name == XCB_ATOM_NONE) return found;
   xcb_get_property_reply_t* reply = xcb_get_property_reply(
-      connection_, xcb_get_property(connection_, 0, root_, name, XCB_ATOM_WINDOW, 0, 4096), nullptr);
+      connection_, xcb_get_property(connection_, 0, root_, name, XCB_ATOM_WINDOW, 0, 4096),
+      nullptr);
   if (!reply) return found;
   const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
   const int count = xcb_get_property_value_length(reply) / 4;
@@ -145,15 +148,19 @@ std::vector<std::uint32_t> WindowManagerProbe::stacking() const {
   return windows("_NET_CLIENT_LIST_STACKING");
 }
 
-bool WindowManagerProbe::managed() const { return !windows("_NET_SUPPORTING_WM_CHECK").empty(); }
+bool WindowManagerProbe::managed() const {
+  return !windows("_NET_SUPPORTING_WM_CHECK").empty();
+}
 
 bool WindowManagerProbe::click(int x, int y) const {
   if (!connection_) return false;
   constexpr std::uint8_t kLeftButton = 1;
   xcb_test_fake_input(connection_, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root_,
                       static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 0);
-  xcb_test_fake_input(connection_, XCB_BUTTON_PRESS, kLeftButton, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-  xcb_test_fake_input(connection_, XCB_BUTTON_RELEASE, kLeftButton, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+  xcb_test_fake_input(connection_, XCB_BUTTON_PRESS, kLeftButton, XCB_CURRENT_TIME, XCB_NONE, 0, 0,
+                      0);
+  xcb_test_fake_input(connection_, XCB_BUTTON_RELEASE, kLeftButton, XCB_CURRENT_TIME, XCB_NONE, 0,
+                      0, 0);
   // A round trip: the server has handled what came before it.
   xcb_get_input_focus_reply_t* focus =
       xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr);
@@ -179,9 +186,9 @@ bool WindowManagerDisplay::startServer() {
   }
   // Xvfb writes the number of the display it found free to this descriptor.
   const int handed = ends[1] == 3 ? 4 : 3;
-  server_ = startProgram({"Xvfb", "-displayfd", std::to_string(handed), "-screen", "0", "1600x1000x24",
-                   "-nolisten", "tcp", "-noreset"},
-                  ends[1], handed);
+  server_ = startProgram({"Xvfb", "-displayfd", std::to_string(handed), "-screen", "0",
+                          "1600x1000x24", "-nolisten", "tcp", "-noreset"},
+                         ends[1], handed);
   close(ends[1]);
   if (server_ < 0) {
     close(ends[0]);

@@ -13,10 +13,10 @@
 #include <thread>
 #include <vector>
 
-#include "planner/tables/system_tables.h"
 #include "host/core/date_text.h"
 #include "host/table/table_space.h"
 #include "host/table/tcursor.h"
+#include "planner/tables/system_tables.h"
 #include "real_forms_fixture.h"
 #include "tests/support/temp_folder.h"
 #include "wm_display.h"
@@ -69,7 +69,8 @@ class PlannerProcessTest : public ::testing::Test {
       if (seen == title) return ::testing::AssertionSuccess();
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    return ::testing::AssertionFailure() << "\"" << title << "\" not in front; \"" << seen << "\" is";
+    return ::testing::AssertionFailure()
+           << "\"" << title << "\" not in front; \"" << seen << "\" is";
   }
   // Keys as the user types them, into the window in front.
   static void keys(std::vector<std::string> args) {
@@ -91,7 +92,8 @@ class PlannerProcessTest : public ::testing::Test {
     return storedAppointments(tables);
   }
   int check() {
-    const pid_t checking = startProgram({ALMANOR_TEST_PROGRAM, "--check", "--data", dir_.path().string()});
+    const pid_t checking =
+        startProgram({ALMANOR_TEST_PROGRAM, "--check", "--data", dir_.path().string()});
     return checking > 0 ? waitForExit(checking, kEndSeconds) : -1;
   }
 

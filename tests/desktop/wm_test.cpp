@@ -2,11 +2,11 @@
 // the window manager has active, and on top, is the one the engine made
 // active (or the report or folder window the gesture opened).
 
+#include <QLineEdit>
 #include <QListWidget>
-#include <QWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QLineEdit>
+#include <QWindow>
 #include <chrono>
 #include <cstdlib>
 #include <sstream>
@@ -81,8 +81,9 @@ class WindowManagerTest : public RealFormsTest {
         return ::testing::AssertionSuccess();
     } while (Clock::now() < deadline);
     std::ostringstream seen;
-    seen << "wanted \"" << window->windowTitle().toStdString() << "\" in front; active: "
-         << titleOf(active.value_or(0)) << ", on top: " << titleOf(stack.empty() ? 0 : stack.back());
+    seen << "wanted \"" << window->windowTitle().toStdString()
+         << "\" in front; active: " << titleOf(active.value_or(0))
+         << ", on top: " << titleOf(stack.empty() ? 0 : stack.back());
     return ::testing::AssertionFailure() << seen.str();
   }
   ::testing::AssertionResult engineActiveInFront() {
@@ -150,14 +151,17 @@ TEST_P(TypicalRequestTest, EndsWithThePlannerInFront) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ByReturnOrClose, TypicalRequestTest, ::testing::Bool(),
-                         [](const auto& test) { return test.param ? "ReturnButton" : "WindowClose"; });
+                         [](const auto& test) {
+                           return test.param ? "ReturnButton" : "WindowClose";
+                         });
 
 TEST_F(WindowManagerTest, DeleteOnADayRowEndsWithThePlannerInFront) {
   clickRow("WED", 0);
   boxes_.answer("Yes");
   QTest::keyClick(widgetOf<QTableView>(planner(), "WED"), Qt::Key_Delete);
   settle();
-  ASSERT_EQ(boxes_.answered(), std::vector<std::string>{"Delete record: Do you want to delete this record?"});
+  ASSERT_EQ(boxes_.answered(),
+            std::vector<std::string>{"Delete record: Do you want to delete this record?"});
   EXPECT_EQ(session_->engine().active()->title(), "Almanor");
   EXPECT_TRUE(engineActiveInFront());
 }

@@ -1,15 +1,15 @@
 // Scenarios of the date picker: each script in scripts/ replays what a user
 // does through the script driver, against EOW.FDL opened by a stand-in
-// opener (or by the main window, in "planner"), on a fresh data directory whose EOW.DB holds the 157 Sundays
-// around today (16 August 1994, a Tuesday: its week is row 53).
+// opener (or by the main window, in "planner"), on a fresh data directory whose EOW.DB holds the
+// 157 Sundays around today (16 August 1994, a Tuesday: its week is row 53).
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
-#include "planner/tables/week_tables.h"
 #include "host/table/table_space.h"
+#include "planner/tables/week_tables.h"
 #include "tests/support/records.h"
 #include "tests/support/scenario.h"
 
@@ -33,7 +33,9 @@ const Scenario kScenarios[] = {
 };
 
 // Test names and messages show the script.
-void PrintTo(const Scenario& s, std::ostream* os) { *os << s.script; }
+void PrintTo(const Scenario& s, std::ostream* os) {
+  *os << s.script;
+}
 
 class PickerScenario : public ::testing::TestWithParam<Scenario> {};
 
@@ -42,7 +44,8 @@ TEST_P(PickerScenario, Runs) {
   testing::ScenarioFolder folder;
   ASSERT_TRUE(tables::regenerateWeekList(folder.space(), today));
   ASSERT_TRUE(folder.space().create("PASTED.DB", {{{"Date", FieldType::Date, 0}}, 0}));
-  folder.run({.script = std::filesystem::path(EOW_SCRIPT_DIR) / (std::string(GetParam().script) + ".script"),
+  folder.run({.script = std::filesystem::path(EOW_SCRIPT_DIR) /
+                        (std::string(GetParam().script) + ".script"),
               .forms = GetParam().formDir,
               .today = today});
 }

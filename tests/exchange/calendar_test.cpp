@@ -49,7 +49,8 @@ class Zone {
 // included: an empty TZ would be UTC for the tests that follow.
 TEST(CalendarZone, PutsBackAnUnsetZone) {
   const char* before = std::getenv("TZ");
-  const std::optional<std::string> kept = before ? std::optional<std::string>(before) : std::nullopt;
+  const std::optional<std::string> kept =
+      before ? std::optional<std::string>(before) : std::nullopt;
   unsetenv("TZ");
   { const Zone zone("UTC0"); }
   EXPECT_EQ(std::getenv("TZ"), nullptr);

@@ -100,7 +100,9 @@ TEST(ContentLine, UnfoldsWhateverEndsTheLines) {
       {"A:1\r\nB:2\r\n", {{1, "A:1"}, {2, "B:2"}}},
       {"A:1\nB:2", {{1, "A:1"}, {2, "B:2"}}},
       {"A:1\rB:2\r c\r", {{1, "A:1"}, {2, "B:2c"}}},
-      {"\xEF\xBB\xBF" "A:1\r\n\r\nB:2\n", {{1, "A:1"}, {3, "B:2"}}},
+      {"\xEF\xBB\xBF"
+       "A:1\r\n\r\nB:2\n",
+       {{1, "A:1"}, {3, "B:2"}}},
   };
   for (const auto& [text, expected] : cases) {
     auto unfolded = unfoldLines(text);

@@ -142,7 +142,8 @@ class Mutator {
       case 3: {  // a line twice
         const std::size_t start = lineStart(text, pos);
         const std::size_t end = text.find('\n', start);
-        const std::string line = text.substr(start, end == std::string::npos ? end : end - start + 1);
+        const std::string line =
+            text.substr(start, end == std::string::npos ? end : end - start + 1);
         text.insert(start, line);
         break;
       }

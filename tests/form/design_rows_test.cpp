@@ -13,9 +13,13 @@ class DesignRowsTest : public FormTest {};
 TEST_F(DesignRowsTest, ALabelledFieldRowMakesItsLabelAndEditRegion) {
   Form form(*engine_, "Rows", "Rows", {6000, 3000});
   form.build({
-      {.kind = ObjectKind::Field, .name = "Split", .rect = {100, 100, 2000, 300},
+      {.kind = ObjectKind::Field,
+       .name = "Split",
+       .rect = {100, 100, 2000, 300},
        .label = {.text = "Split : ", .width = 700, .entryName = "Split_Entry"}},
-      {.kind = ObjectKind::Field, .name = "Placed", .rect = {100, 500, 3000, 300},
+      {.kind = ObjectKind::Field,
+       .name = "Placed",
+       .rect = {100, 500, 3000, 300},
        .label = {.text = "Placed: ", .place = {330, 15, 600, 240}, .entry = {975, 15, 1900, 270}}},
       {.kind = ObjectKind::Field, .name = "Bare", .rect = {100, 900, 2000, 270}},
   });

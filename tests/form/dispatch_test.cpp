@@ -35,8 +35,8 @@ class DispatchTest : public FormTest {
 TEST_F(DispatchTest, ABubblingEventGoesFromPrefilterThroughContainersToTheForm) {
   record(EventType::MouseEnter, {"FieldGroup.Name", "FieldGroup", ""}, true);
   ASSERT_TRUE(gestures_->hover(at(*form_, "FieldGroup.Name")));
-  EXPECT_EQ(log_, (std::vector<std::string>{"pre:Name", "FieldGroup.Name:Name", "FieldGroup:Name", ":Name",
-                                            "form:Name"}));
+  EXPECT_EQ(log_, (std::vector<std::string>{"pre:Name", "FieldGroup.Name:Name", "FieldGroup:Name",
+                                            ":Name", "form:Name"}));
 }
 
 TEST_F(DispatchTest, AHandlerKeepsTheEventUnlessItPassesIt) {
@@ -53,7 +53,8 @@ TEST_F(DispatchTest, FocusEventsGoToEachObjectLeftAndEnteredWithoutBubbling) {
   ASSERT_TRUE(form_->moveTo("Note"));
   for (auto type : {EventType::CanDepart, EventType::RemoveFocus, EventType::SetFocus}) {
     form_->onForm(type, [this](Event& e) {
-      if (e.isPreFilter()) log_.push_back("pre " + std::string(eventTypeName(e.type())) + " " + e.target()->name());
+      if (e.isPreFilter())
+        log_.push_back("pre " + std::string(eventTypeName(e.type())) + " " + e.target()->name());
     });
     for (const std::string path : {"Note", "FieldGroup", "FieldGroup.Name", ""})
       form_->on(path, type, [this](Event& e) {
@@ -61,20 +62,24 @@ TEST_F(DispatchTest, FocusEventsGoToEachObjectLeftAndEnteredWithoutBubbling) {
       });
   }
   ASSERT_TRUE(form_->moveTo("FieldGroup.Name"));
-  EXPECT_EQ(log_, (std::vector<std::string>{
-                      "pre canDepart Note", "canDepart Note", "pre removeFocus Note", "removeFocus Note",
-                      "pre setFocus FieldGroup", "setFocus FieldGroup", "pre setFocus Name", "setFocus Name"}));
+  EXPECT_EQ(log_, (std::vector<std::string>{"pre canDepart Note", "canDepart Note",
+                                            "pre removeFocus Note", "removeFocus Note",
+                                            "pre setFocus FieldGroup", "setFocus FieldGroup",
+                                            "pre setFocus Name", "setFocus Name"}));
   log_.clear();
   ASSERT_TRUE(form_->moveTo("Note"));
-  EXPECT_EQ(log_, (std::vector<std::string>{"pre canDepart Name", "canDepart Name", "pre canDepart FieldGroup",
-                                            "canDepart FieldGroup", "pre removeFocus Name", "removeFocus Name",
+  EXPECT_EQ(log_, (std::vector<std::string>{"pre canDepart Name", "canDepart Name",
+                                            "pre canDepart FieldGroup", "canDepart FieldGroup",
+                                            "pre removeFocus Name", "removeFocus Name",
                                             "pre removeFocus FieldGroup", "removeFocus FieldGroup",
                                             "pre setFocus Note", "setFocus Note"}));
 
   // Moving to a container of the focus: the field departs, the frame gets the focus.
   ASSERT_TRUE(form_->moveTo("ITEMS.Name"));
   for (auto type : {EventType::CanDepart, EventType::SetFocus})
-    form_->on("ITEMS", type, [this](Event& e) { log_.push_back(std::string(eventTypeName(e.type())) + " ITEMS"); });
+    form_->on("ITEMS", type, [this](Event& e) {
+      log_.push_back(std::string(eventTypeName(e.type())) + " ITEMS");
+    });
   log_.clear();
   ASSERT_TRUE(form_->moveTo("ITEMS"));
   EXPECT_EQ(log_, (std::vector<std::string>{"pre canDepart Name", "pre canDepart ItemsRecord",
@@ -84,7 +89,8 @@ TEST_F(DispatchTest, FocusEventsGoToEachObjectLeftAndEnteredWithoutBubbling) {
 
 TEST_F(DispatchTest, ARefusedDepartureKeepsTheFocus) {
   ASSERT_TRUE(form_->moveTo("FieldGroup.Name"));
-  form_->on("FieldGroup", EventType::CanDepart, [](Event& e) { e.setErrorCode(ErrorCode::CanNotDepart); });
+  form_->on("FieldGroup", EventType::CanDepart,
+            [](Event& e) { e.setErrorCode(ErrorCode::CanNotDepart); });
   EXPECT_FALSE(form_->moveTo("Note"));
   EXPECT_EQ(form_->focus(), &at(*form_, "FieldGroup.Name"));
   // Inside the group nothing is left, so nothing refuses.
@@ -130,7 +136,8 @@ TEST_F(DispatchTest, PostedActionsRunInOrderOnceTheHandlersHaveReturned) {
   });
   ASSERT_TRUE(form_->moveTo("Note"));  // unbound: record actions reach the form
   form_->action(Action::DataBeginRecord);
-  EXPECT_EQ(log_, (std::vector<std::string>{"DataBeginRecord", "handler done", "DataBeginEdit", "DataEndEdit"}));
+  EXPECT_EQ(log_, (std::vector<std::string>{"DataBeginRecord", "handler done", "DataBeginEdit",
+                                            "DataEndEdit"}));
   EXPECT_FALSE(form_->isEdit());
 }
 
@@ -153,9 +160,8 @@ TEST_F(DispatchTest, AButtonClickIsAMouseClickThenAPushAndTakesNoFocus) {
 }
 
 TEST_F(DispatchTest, HandlersThatRaiseEachOtherEndlesslyAreStopped) {
-  form_->on("FieldGroup.Name", EventType::MouseEnter, [this](Event&) {
-    static_cast<void>(gestures_->hover(at(*form_, "FieldGroup.Name")));
-  });
+  form_->on("FieldGroup.Name", EventType::MouseEnter,
+            [this](Event&) { static_cast<void>(gestures_->hover(at(*form_, "FieldGroup.Name"))); });
   ASSERT_TRUE(gestures_->hover(at(*form_, "FieldGroup.Name")));
   ASSERT_FALSE(ui_.boxes.empty());
   EXPECT_NE(ui_.boxes[0].text.find("nested too deeply"), std::string::npos);

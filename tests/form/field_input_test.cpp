@@ -1,8 +1,9 @@
 // Text reaching a field, typed or assigned: sizes count characters, not
 // bytes, and text that is not UTF-8 is refused before it can be stored.
 
-#include "form_test_support.h"
 #include "host/form/field_input.h"
+
+#include "form_test_support.h"
 
 namespace almanor::form::test {
 namespace {
@@ -24,9 +25,9 @@ TEST_F(FieldInputTest, SizesCountCharacters) {
     bool fits;
   };
   const std::vector<Case> cases = {
-      {"Zahnärztin M", true},                          // 12 characters, 13 bytes
-      {"歯科医院の予約の確認です。", false},           // 13 characters
-      {"歯科医院の予約の確認です", true},             // 12 characters, 36 bytes
+      {"Zahnärztin M", true},                 // 12 characters, 13 bytes
+      {"歯科医院の予約の確認です。", false},  // 13 characters
+      {"歯科医院の予約の確認です", true},     // 12 characters, 36 bytes
       {"Zahnärztin Mü", false},
   };
   FormObject& name = at(*form_, "FieldGroup.Name");

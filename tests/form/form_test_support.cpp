@@ -35,7 +35,9 @@ FormTest::~FormTest() {
 
 void FormTest::makeItems() {
   table::TableDef def;
-  def.fields = {{"TaskNo", FieldType::Number, 0}, {"Name", FieldType::Alpha, 12}, {"Due", FieldType::Date, 0}};
+  def.fields = {{"TaskNo", FieldType::Number, 0},
+                {"Name", FieldType::Alpha, 12},
+                {"Due", FieldType::Date, 0}};
   def.keyFields = 1;
   ASSERT_TRUE(space_.create("ITEMS.DB", def));
   addItem(10, "Alpha");
@@ -49,7 +51,9 @@ void FormTest::addItem(double taskNo, const std::string& name) {
   ASSERT_TRUE((*table)->insert({Value::number(taskNo), Value::alpha(name), Value()}));
 }
 
-std::int64_t FormTest::rows() { return (*space_.open("ITEMS.DB"))->count(); }
+std::int64_t FormTest::rows() {
+  return (*space_.open("ITEMS.DB"))->count();
+}
 
 std::string FormTest::nameAt(std::int64_t position) {
   auto table = *space_.open("ITEMS.DB");

@@ -14,7 +14,8 @@ class RecordsTest : public FormTest {
     form_ = &open("probe.FDL");
     group_ = &at(*form_, "FieldGroup");
     form_->on("FieldGroup", EventType::Action, [this](Event& e) {
-      if (e.isAction(Action::DataArriveRecord)) arrivals_.push_back(at(*form_, "FieldGroup.Name").displayText());
+      if (e.isAction(Action::DataArriveRecord))
+        arrivals_.push_back(at(*form_, "FieldGroup.Name").displayText());
       if (e.isAction(Action::DataUnlockRecord)) {
         ++unlockRequests_;
         if (refuseUnlock_) e.setErrorCode(ErrorCode::CanNotDepart);
@@ -41,7 +42,8 @@ TEST_F(RecordsTest, MovesAndLocatesArriveAtTheRecord) {
   EXPECT_TRUE(form_->locatePattern(*group_, "Name", "c.."));
   EXPECT_TRUE(form_->home(*group_));
   EXPECT_TRUE(form_->moveToRecord(*group_, 3));
-  EXPECT_EQ(arrivals_, (std::vector<std::string>{"Bravo", "Charlie", "Bravo", "Charlie", "Alpha", "Charlie"}));
+  EXPECT_EQ(arrivals_,
+            (std::vector<std::string>{"Bravo", "Charlie", "Bravo", "Charlie", "Alpha", "Charlie"}));
   EXPECT_EQ(form_->recNo(*group_), 3);
   EXPECT_EQ(form_->nRecords(*group_), 3);
 }
@@ -59,7 +61,7 @@ TEST_F(RecordsTest, APatternLocateFindsTheNextMatchAndDoesNotWrap) {
 TEST_F(RecordsTest, ObjectsOnOneTableShareTheRecord) {
   ASSERT_TRUE(gestures_->click(at(*form_, "ITEMS.ItemsRecord.Name"), 2));
   EXPECT_EQ(name(), "Bravo");
-  EXPECT_EQ(at(*form_, "FieldGroup.Double").displayText(), "40");  // calculated from TaskNo
+  EXPECT_EQ(at(*form_, "FieldGroup.Double").displayText(), "40");     // calculated from TaskNo
   EXPECT_EQ(at(*form_, "FieldGroup.Double").displayTextAt(3), "60");  // ... in any row
   EXPECT_EQ(form_->focus(), &at(*form_, "ITEMS.Name"));
   EXPECT_EQ(at(*form_, "ITEMS.Name").displayTextAt(3), "Charlie");

@@ -10,7 +10,9 @@ namespace {
 
 constexpr std::size_t kTaskNo = 0, kName = 1, kDue = 2;
 
-Value day(unsigned d) { return Value::date(*Date::fromYmd(1994, 8, d)); }
+Value day(unsigned d) {
+  return Value::date(*Date::fromYmd(1994, 8, d));
+}
 
 class SharedRecordTest : public FormTest {
  protected:

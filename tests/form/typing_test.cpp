@@ -26,7 +26,8 @@ TEST_F(TypingTest, ABoundFieldTakesTypingOnlyInEditMode) {
   form_->on("FieldGroup.Name", EventType::ChangeValue, [&](Event& e) {
     log.push_back("change " + name.value().toText() + " -> " + e.newValue().toText());
   });
-  form_->on("FieldGroup.Name", EventType::NewValue, [&](Event&) { log.push_back("new " + name.value().toText()); });
+  form_->on("FieldGroup.Name", EventType::NewValue,
+            [&](Event&) { log.push_back("new " + name.value().toText()); });
   ASSERT_TRUE(gestures_->type(name, "Zulu"));
   EXPECT_EQ(name.value(), Value::alpha("Zulu"));  // the typed text counts while pending
   EXPECT_FALSE(form_->locked());

@@ -90,8 +90,8 @@ TEST_F(WindowsTest, ActivationRaisesTheFormsOwnFocusEvents) {
   ASSERT_TRUE(gestures_->command(viewer, MenuControlNextWindow));
   EXPECT_TRUE(probe.hasFocus(at(probe, "FieldGroup")));
   ASSERT_TRUE(gestures_->command(probe, windowEntry(1)));
-  EXPECT_EQ(log, (std::vector<std::string>{"remove Probe", "set Viewer", "remove Viewer", "set Probe",
-                                           "remove Probe", "set Viewer"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"remove Probe", "set Viewer", "remove Viewer",
+                                           "set Probe", "remove Probe", "set Viewer"}));
   ASSERT_TRUE(gestures_->command(viewer, MenuControlClose));
   EXPECT_EQ(engine_->countOf("Viewer"), 0u);
 }
@@ -126,7 +126,9 @@ TEST_F(WindowsTest, CustomMethodCallsAndBadCalls) {
       {"SyncToRecc", {}, "Form PROBE_Form has no method SyncToRecc"},
       {"Add", {Value::number(1)}, "Method Add of PROBE_Form takes 2 arguments"},
       {"Echo", {}, "Method Echo of PROBE_Form takes 1 argument"},
-      {"Add", {Value::alpha("x"), Value()}, "Argument 1 of method Add of PROBE_Form must be number"},
+      {"Add",
+       {Value::alpha("x"), Value()},
+       "Argument 1 of method Add of PROBE_Form must be number"},
   };
   for (const auto& c : cases) {
     ui_.boxes.clear();
@@ -170,7 +172,8 @@ TEST_F(WindowsTest, ModulesOpenOnlyFromTheFormDirectory) {
     auto opened = c.engine->open(c.file);
     ASSERT_FALSE(opened) << c.file;
     EXPECT_NE(opened.error().message.find(c.says), std::string::npos) << opened.error().message;
-    EXPECT_NE(opened.error().message.find(std::filesystem::path(c.file).filename().string()), std::string::npos);
+    EXPECT_NE(opened.error().message.find(std::filesystem::path(c.file).filename().string()),
+              std::string::npos);
   }
   EXPECT_TRUE(engine_->enumFormNames().empty());
 }

@@ -36,8 +36,11 @@ const std::vector<std::string_view> kShippedForms = {"alm.FDL",  "diary.FDL", "c
 class Session {
  public:
   explicit Session(const char* formDir)
-      : space_(dir_.path()), clock_(*Date::fromYmd(1994, 8, 16)), modules_(formDir),
-        engine_(space_, clock_, modules_, ui_), gestures_(engine_) {
+      : space_(dir_.path()),
+        clock_(*Date::fromYmd(1994, 8, 16)),
+        modules_(formDir),
+        engine_(space_, clock_, modules_, ui_),
+        gestures_(engine_) {
     EXPECT_TRUE(tables::setUpDataDirectory(space_));
   }
   form::Engine& engine() { return engine_; }
@@ -70,8 +73,8 @@ std::vector<std::string> missingMethods(const form::Form& form, std::string_view
     if (!found) {
       missing.push_back(method + ": no such method");
     } else if (found->params.size() != offer.arguments) {
-      missing.push_back(method + ": takes " + std::to_string(found->params.size()) + " arguments, not " +
-                        std::to_string(offer.arguments));
+      missing.push_back(method + ": takes " + std::to_string(found->params.size()) +
+                        " arguments, not " + std::to_string(offer.arguments));
     }
   }
   return missing;
@@ -87,22 +90,26 @@ TEST(Names, EveryShippedFormOpensWithTheObjectsAndMethodsItsCallersName) {
       ADD_FAILURE() << (opened ? "not open" : opened.error().message);
       continue;
     }
-    EXPECT_EQ(missingMethods(*opened->get(), file, kit::methods::kMethodOffers), std::vector<std::string>{});
+    EXPECT_EQ(missingMethods(*opened->get(), file, kit::methods::kMethodOffers),
+              std::vector<std::string>{});
   }
   // No offer names a form that is not shipped, where nobody would check it.
   std::set<std::string_view> offering;
   for (const MethodOffer& offer : kit::methods::kMethodOffers) offering.insert(offer.file);
   for (std::string_view file : offering)
-    EXPECT_NE(std::find(kShippedForms.begin(), kShippedForms.end(), file), kShippedForms.end()) << file;
+    EXPECT_NE(std::find(kShippedForms.begin(), kShippedForms.end(), file), kShippedForms.end())
+        << file;
 }
 
 TEST(Names, AFormNamingObjectsItLacksDoesNotOpenAndSaysWhichInAnErrorBox) {
   Session run(NAMES_FIXTURE_DIR);
   auto opened = run.engine().open("misnamed.FDL");
   ASSERT_FALSE(opened);
-  EXPECT_NE(opened.error().message.find("has no object Goo"), std::string::npos) << opened.error().message;
+  EXPECT_NE(opened.error().message.find("has no object Goo"), std::string::npos)
+      << opened.error().message;
   EXPECT_EQ(run.errorBoxes(),
-            std::vector<std::string>{"Form Misnamed has no object Goo\nForm Misnamed has no object Dnoe"});
+            std::vector<std::string>{
+                "Form Misnamed has no object Goo\nForm Misnamed has no object Dnoe"});
   EXPECT_TRUE(run.engine().forms().empty());
 }
 
@@ -133,8 +140,10 @@ TEST(Names, TheMethodCheckFindsAMissingMethodAndAWrongArgumentCount) {
   Session run(NAMES_FIXTURE_DIR);
   auto opened = run.engine().open("lookup.FDL");
   ASSERT_TRUE(opened) << opened.error().message;
-  const MethodOffer offers[] = {{"lookup.FDL", "Ping", 0}, {"lookup.FDL", "Pong", 0},
-                                {"lookup.FDL", "Ping", 1}, {"other.FDL", "Pong", 0}};
+  const MethodOffer offers[] = {{"lookup.FDL", "Ping", 0},
+                                {"lookup.FDL", "Pong", 0},
+                                {"lookup.FDL", "Ping", 1},
+                                {"other.FDL", "Pong", 0}};
   EXPECT_EQ(missingMethods(*opened->get(), "lookup.FDL", offers),
             (std::vector<std::string>{"lookup.FDL Pong: no such method",
                                       "lookup.FDL Ping: takes 0 arguments, not 1"}));

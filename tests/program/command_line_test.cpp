@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "planner/tables/system_tables.h"
 #include "host/table/table.h"
 #include "host/table/table_space.h"
+#include "planner/tables/system_tables.h"
 #include "tests/program/program.h"
 #include "tests/report/report_fixture.h"
 #include "tests/support/records.h"
@@ -32,7 +32,9 @@ using almanor::testing::TempFolder;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-Date day(int year, unsigned month, unsigned d) { return *Date::fromYmd(year, month, d); }
+Date day(int year, unsigned month, unsigned d) {
+  return *Date::fromYmd(year, month, d);
+}
 
 // A folder with appointments in the weeks ending 21 and 28 August 1994 and
 // one a week later; to-do items open, started and finished.
@@ -55,11 +57,12 @@ class CommandLine : public ::testing::Test {
                         {day(1994, 8, 24), "A", "Board meeting", 3, "<p>Bring the slides</p>"},
                         {day(1994, 8, 29), "A", "Week three outing", 4, ""}};
     for (const auto& a : appointments) {
-      ASSERT_TRUE((*diary)->insert(almanor::testing::record("DIARY.DB", {{"Date", Value::date(a.date)},
-                                                                         {"Rank", Value::alpha(a.rank)},
-                                                                         {"Name", Value::alpha(a.name)},
-                                                                         {"TaskNo", Value::number(a.taskNo)},
-                                                                         {"Desc", Value::memo(a.desc)}})));
+      ASSERT_TRUE((*diary)->insert(
+          almanor::testing::record("DIARY.DB", {{"Date", Value::date(a.date)},
+                                                {"Rank", Value::alpha(a.rank)},
+                                                {"Name", Value::alpha(a.name)},
+                                                {"TaskNo", Value::number(a.taskNo)},
+                                                {"Desc", Value::memo(a.desc)}})));
     }
     auto chore = space.open("CHORE.DB");
     ASSERT_TRUE(chore);
@@ -122,8 +125,9 @@ TEST_F(CommandLine, ACalendarReportOfTwoWeeksHoldsTheirAppointments) {
 // Two half-letter pages to a landscape sheet: half as many sheets, the
 // first with the first two pages, on letter or on A4.
 TEST_F(CommandLine, TwoUpPutsTwoPagesOnEachLandscapeSheet) {
-  const std::vector<std::string> report = {"report", "calendar", "--week", "08/24/94", "--weeks", "2",
-                                           "--paper", "half", "-o", pdf().string()};
+  const std::vector<std::string> report = {"report",  "calendar",    "--week",  "08/24/94",
+                                           "--weeks", "2",           "--paper", "half",
+                                           "-o",      pdf().string()};
   const auto [single, singleOutput] = run(report);
   ASSERT_EQ(single, 0) << singleOutput;
   const std::string pages = pdfText(pdf(), "pdfinfo");
@@ -135,7 +139,8 @@ TEST_F(CommandLine, TwoUpPutsTwoPagesOnEachLandscapeSheet) {
     std::vector<std::string> sheet;
     const char* size;
   };
-  for (const Case& c : {Case{{}, "792 x 612 pts (letter)"}, Case{{"--sheet", "a4"}, "842 x 595 pts (A4)"}}) {
+  for (const Case& c :
+       {Case{{}, "792 x 612 pts (letter)"}, Case{{"--sheet", "a4"}, "842 x 595 pts (A4)"}}) {
     std::vector<std::string> args = report;
     args.push_back("--two-up");
     args.insert(args.end(), c.sheet.begin(), c.sheet.end());
@@ -163,8 +168,10 @@ TEST_F(CommandLine, ABadArgumentIsAUsageErrorNamingIt) {
       {{"report", "calendar", "--weeks", "256", "-o", "x.pdf"}, "--weeks takes a number from 1"},
       {{"report", "calendar", "--week", "13/45/94", "-o", "x.pdf"}, "--week takes a date"},
       {{"report", "calendar", "--week", "12/31/9999", "-o", "x.pdf"}, "past the last day"},
-      {{"report", "calendar", "--sheet", "a4", "-o", "x.pdf"}, "are for two pages per sheet (--two-up)"},
-      {{"report", "calendar", "--two-up", "--sheet", "a5", "-o", "x.pdf"}, "--sheet takes letter|a4"},
+      {{"report", "calendar", "--sheet", "a4", "-o", "x.pdf"},
+       "are for two pages per sheet (--two-up)"},
+      {{"report", "calendar", "--two-up", "--sheet", "a5", "-o", "x.pdf"},
+       "--sheet takes letter|a4"},
       {{"agenda", "--format", "xml"}, "--format takes text|tsv|json"},
       {{"agenda", "--week", "yesterday"}, "--week takes a date"},
   };
@@ -198,10 +205,12 @@ TEST_F(CommandLine, TheAgendaListsTheWeeksAndTheOpenItemsChangingNothing) {
             "todo\t\tA\tBuy milk\t10\t\n"
             "todo\t\tA\tPaint fence\t11\t1994-08-10\n");
 
-  const auto [jsonStatus, json] = run({"agenda", "--week", "08/22/94", "--weeks", "2", "--format", "json"});
+  const auto [jsonStatus, json] =
+      run({"agenda", "--week", "08/22/94", "--weeks", "2", "--format", "json"});
   ASSERT_EQ(jsonStatus, 0) << json;
   QJsonParseError error;
-  const QJsonObject agenda = QJsonDocument::fromJson(QByteArray::fromStdString(json), &error).object();
+  const QJsonObject agenda =
+      QJsonDocument::fromJson(QByteArray::fromStdString(json), &error).object();
   ASSERT_EQ(error.error, QJsonParseError::NoError) << json;
   EXPECT_EQ(agenda["from"].toString(), "1994-08-22");
   EXPECT_EQ(agenda["to"].toString(), "1994-09-04");

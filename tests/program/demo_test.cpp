@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "planner/tables/system_tables.h"
 #include "host/table/table.h"
 #include "host/table/table_space.h"
+#include "planner/tables/system_tables.h"
 #include "tests/program/program.h"
 #include "tests/support/records.h"
 #include "tests/support/temp_folder.h"
@@ -115,12 +115,14 @@ TEST_F(Demo, ANewFolderGetsASampleAroundTodayThatPassesTheCheck) {
   EXPECT_EQ(checked, 0) << findings;
 
   // The planner shows this week's sample.
-  const auto [ran, report] = run({"--data", data().string(), "--script", script(R"(
+  const auto [ran, report] = run({"--data", data().string(), "--script",
+                                  script(R"(
 start alm.FDL
 expect value Almanor MON.MonRecord.Name 1 "Team meeting"
 expect value Almanor TUE.TueRecord.Name 1 "Dentist, 8:30"
 expect value Almanor SUN.SunRecord.Name 1 "Brunch with Sam"
-)").string()});
+)")
+                                      .string()});
   EXPECT_EQ(ran, 0) << report;
 }
 
@@ -153,7 +155,8 @@ TEST_F(Demo, ASampleATableRefusesWritesNoTable) {
   const auto [status, output] = run({"--demo", data().string()}, {{"ALMANOR_TODAY", "0001-01-20"}});
   EXPECT_EQ(status, 1);
   EXPECT_THAT(output, HasSubstr("The date for field Created lies outside the years 1 to 9999"));
-  for (const char* file : {"DIARY.DB", "CHORE.DB", "CARD.DB"}) EXPECT_TRUE(records(file).empty()) << file;
+  for (const char* file : {"DIARY.DB", "CHORE.DB", "CARD.DB"})
+    EXPECT_TRUE(records(file).empty()) << file;
 }
 
 }  // namespace

@@ -77,7 +77,8 @@ class ExchangeCommand : public ::testing::Test {
   // The sample's three files, exported.
   void exportAll() const {
     for (const auto& [option, file] : kFiles) {
-      const auto [status, output] = runOn(source(), {"export", option, (base_.path() / file).string()});
+      const auto [status, output] =
+          runOn(source(), {"export", option, (base_.path() / file).string()});
       ASSERT_EQ(status, 0) << output;
     }
   }
@@ -116,7 +117,8 @@ TEST_F(ExchangeCommand, RecordsComeBackTheSameInAFreshFolderAndASecondImportChan
   const auto [again, secondSummary] = runOn(target(), importArgs());
   ASSERT_EQ(again, 0) << secondSummary;
   EXPECT_THAT(secondSummary, HasSubstr("0 added, 0 updated, 0 skipped"));
-  for (const char* table : kTables) EXPECT_EQ(recordsOf(target(), table, true), before[table]) << table;
+  for (const char* table : kTables)
+    EXPECT_EQ(recordsOf(target(), table, true), before[table]) << table;
 }
 
 TEST_F(ExchangeCommand, AnEditedCopyUpdatesItsRecordAndKeepsItsTaskNo) {
@@ -146,9 +148,12 @@ TEST_F(ExchangeCommand, AnEditedCopyUpdatesItsRecordAndKeepsItsTaskNo) {
 
 TEST_F(ExchangeCommand, ACardWhoseAliasAnotherHoldsIsSkippedAndNamed) {
   const std::string alias = recordsOf(source(), "CARD.DB").begin()->second.at("Alias");
-  writeText(file("other.vcf"), "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:from-another-program\r\nFN:Someone\r\n"
-                               "X-ALMANOR-ALIAS:" + alias + "\r\nEND:VCARD\r\n"
-                               "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:new-card\r\nFN:Newcomer\r\nEND:VCARD\r\n");
+  writeText(file("other.vcf"),
+            "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:from-another-program\r\nFN:Someone\r\n"
+            "X-ALMANOR-ALIAS:" +
+                alias +
+                "\r\nEND:VCARD\r\n"
+                "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:new-card\r\nFN:Newcomer\r\nEND:VCARD\r\n");
   const auto [status, output] = runOn(source(), {"import", file("other.vcf").string()});
   EXPECT_EQ(status, 0) << output;
   EXPECT_THAT(output, HasSubstr("the card \"" + alias + "\" is skipped: Key violation"));
@@ -201,7 +206,8 @@ TEST_F(ExchangeCommand, ATableThatCannotBeWrittenLeavesEveryTableAsItWas) {
             "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//EN\r\nBEGIN:VEVENT\r\n"
             "UID:new-event\r\nDTSTAMP:19940801T000000Z\r\nDTSTART;VALUE=DATE:19940816\r\n"
             "SUMMARY:New\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
-  writeText(file("new.vcf"), "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:new-card\r\nFN:Newcomer\r\nEND:VCARD\r\n");
+  writeText(file("new.vcf"),
+            "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:new-card\r\nFN:Newcomer\r\nEND:VCARD\r\n");
   sqlite3* holder = nullptr;
   ASSERT_EQ(sqlite3_open((source() / "CARD.DB").c_str(), &holder), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);

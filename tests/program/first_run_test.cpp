@@ -79,9 +79,11 @@ TEST_F(FirstRun, QtsOwnOptionsAreLeftToQt) {
     int status;
     const char* output;
   } cases[] = {
-      {{"-platform", "offscreen", "--script", script.string(), "--data", data.string()}, 0,
+      {{"-platform", "offscreen", "--script", script.string(), "--data", data.string()},
+       0,
        "1 passed, 0 failed"},
-      {{"--script", script.string(), "-style=Fusion", "-reverse", "--data", data.string()}, 0,
+      {{"--script", script.string(), "-style=Fusion", "-reverse", "--data", data.string()},
+       0,
        "1 passed, 0 failed"},
       {{"--data", data.string(), "-style", "Fusion", "-qwindowgeometry", "800x600+0+0"}, 0, ""},
       {{"--script", script.string(), "-platform"}, 2, "almanor: -platform needs a value"},

@@ -1,6 +1,8 @@
 // The data folder's lock: one holder, whatever the folder's spelling, and
 // gone with the holder.
 
+#include "host/core/folder_lock.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -11,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "host/core/folder_lock.h"
 #include "tests/support/temp_folder.h"
 
 namespace almanor {
@@ -73,7 +74,6 @@ TEST(FolderLock, AFolderThatCannotBeLockedIsAnErrorNamingIt) {
   ASSERT_FALSE(link);
   EXPECT_EQ(link.error().message, "Cannot lock the data folder " + fs::canonical(linked).string() +
                                       ": .almanor.lock is a symbolic link");
-
 }
 
 TEST(FolderLock, AFolderThisUserCannotWriteIsAnErrorNamingIt) {
@@ -85,7 +85,8 @@ TEST(FolderLock, AFolderThisUserCannotWriteIsAnErrorNamingIt) {
   auto refused = FolderClaim::take(readOnly);
   fs::permissions(readOnly, fs::perms::owner_all);
   ASSERT_FALSE(refused);
-  EXPECT_EQ(refused.error().message, "Cannot lock the data folder " + fs::canonical(readOnly).string() +
+  EXPECT_EQ(refused.error().message, "Cannot lock the data folder " +
+                                         fs::canonical(readOnly).string() +
                                          ": .almanor.lock: Permission denied");
 }
 

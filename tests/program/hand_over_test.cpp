@@ -20,7 +20,8 @@ class HandOverTest : public DeskTest {
 TEST_F(HandOverTest, ASecondStartRestoresAndActivatesTheFirstWindow) {
   form::Form& first = open({.maximized = true});
   form::Form& second = open();
-  session_->perform([&first](form::Gestures& g) { return g.command(first, form::MenuControlMinimize); });
+  session_->perform(
+      [&first](form::Gestures& g) { return g.command(first, form::MenuControlMinimize); });
   settle();
   session_->perform([&second](form::Gestures& g) { return g.activate(second); });
   settle();

@@ -63,9 +63,12 @@ class Program {
   // (it is killed then) or ended by a signal.
   int wait(std::chrono::milliseconds limit = std::chrono::seconds(20)) {
     for (auto end = std::chrono::steady_clock::now() + limit; !exited_;) {
-      if (waitpid(pid_, &status_, WNOHANG) == pid_) exited_ = true;
-      else if (std::chrono::steady_clock::now() > end) kill(SIGKILL);
-      else std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      if (waitpid(pid_, &status_, WNOHANG) == pid_)
+        exited_ = true;
+      else if (std::chrono::steady_clock::now() > end)
+        kill(SIGKILL);
+      else
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
   }
@@ -84,6 +87,7 @@ class Program {
   class OutputFile {
    public:
     const std::filesystem::path& path() const { return path_; }
+
    private:
     TempFolder dir_;
     std::filesystem::path path_ = dir_.path() / "output";

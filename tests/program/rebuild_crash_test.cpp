@@ -10,15 +10,15 @@
 #include <set>
 #include <string>
 
+#include "host/table/table.h"
+#include "planner/reports/report_tables.h"
 #include "planner/tables/record_of.h"
 #include "planner/tables/system_tables.h"
-#include "planner/tables/week_tables.h"
-#include "planner/reports/report_tables.h"
 #include "planner/tables/task_counter.h"
-#include "host/table/table.h"
+#include "planner/tables/week_tables.h"
 #include "tests/program/program.h"
-#include "tests/table/killed_child.h"
 #include "tests/support/temp_folder.h"
+#include "tests/table/killed_child.h"
 
 namespace almanor {
 namespace {
@@ -38,10 +38,11 @@ const Date kStart = kSunday - 13;
   for (int post = 0;; ++post) {
     const double taskNo = tables::TaskCounter::next(space);
     const int n = static_cast<int>(taskNo);
-    const auto record = tables::recordOf("DIARY.DB", {{"Date", Value::date(kStart + n % 21)},
-                                                      {"Rank", Value::alpha(std::to_string(n % 3))},
-                                                      {"Name", Value::alpha("Post " + std::to_string(n))},
-                                                      {"TaskNo", Value::number(taskNo)}});
+    const auto record =
+        tables::recordOf("DIARY.DB", {{"Date", Value::date(kStart + n % 21)},
+                                      {"Rank", Value::alpha(std::to_string(n % 3))},
+                                      {"Name", Value::alpha("Post " + std::to_string(n))},
+                                      {"TaskNo", Value::number(taskNo)}});
     if (n == 0 || !record || !(*diary)->insert(*record)) _exit(3);
     if (write(out, &n, sizeof n) != static_cast<ssize_t>(sizeof n)) _exit(4);
     if (post % 3 == 0 &&

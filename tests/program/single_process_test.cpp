@@ -91,8 +91,8 @@ TEST_F(SecondProcess, ASecondPlannerBringsTheRunningOneToTheFrontAndEnds) {
   Program second({"--data", (data.path() / ".").string()}, runtime_.path());
   EXPECT_EQ(second.wait(), 0) << second.output();
   EXPECT_EQ(second.output(), "almanor: Almanor is already running on " +
-                                fs::canonical(data.path()).string() +
-                                "; its window was brought to the front\n");
+                                 fs::canonical(data.path()).string() +
+                                 "; its window was brought to the front\n");
   EXPECT_TRUE(first.running()) << first.output();
 }
 

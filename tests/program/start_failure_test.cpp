@@ -73,8 +73,8 @@ TEST(StartFailure, AFolderThatCannotBeWrittenIsShownInABox) {
   Program planner({"--data", data.path().string()}, runtime.path(),
                   {{"ALMANOR_SCREENSHOT_DIR", pictures.path().string()}});
   EXPECT_EQ(planner.wait(), 1);
-  EXPECT_THAT(planner.output(),
-              HasSubstr("closed the box \"Error\": Cannot lock the data folder " + data.path().string()));
+  EXPECT_THAT(planner.output(), HasSubstr("closed the box \"Error\": Cannot lock the data folder " +
+                                          data.path().string()));
   fs::permissions(data.path(), fs::perms::owner_all);
 }
 

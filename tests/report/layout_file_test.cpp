@@ -122,14 +122,16 @@ TEST(LayoutFile, HostileLayoutsAreRefusedWithTheFileAndLine) {
        "X.layout, line 1: height must be from 0 to 288000 twips, not \"2147483647\""},
       {"margins left=9223372036854775807\n" + band,
        "X.layout, line 1: left must be from 0 to 288000 twips, not \"9223372036854775807\""},
-      {"detail height=4294967296", "X.layout, line 1: height must be from 0 to 288000 twips, not \"4294967296\""},
+      {"detail height=4294967296",
+       "X.layout, line 1: height must be from 0 to 288000 twips, not \"4294967296\""},
       {band + "  line x=0 width=100 pen=100000",
        "X.layout, line 2: pen must be from 0 to 1440 twips, not \"100000\""},
       {band + "  text x=0 width=100 size=1e400 \"A\"",
        "X.layout, line 2: size must be a number from 1 to 500, not \"1e400\""},
       {band + "  text x=0 width=100 size=nan \"A\"",
        "X.layout, line 2: size must be a number from 1 to 500, not \"nan\""},
-      {"font size=inf\n" + band, "X.layout, line 1: size must be a number from 1 to 500, not \"inf\""},
+      {"font size=inf\n" + band,
+       "X.layout, line 1: size must be a number from 1 to 500, not \"inf\""},
       {band + "  text x=0 width=100 size=0.001 \"A\"",
        "X.layout, line 2: size must be a number from 1 to 500, not \"0.001\""},
       {band + repeated("  memo x=0 y=0 width=8000 height=0 field=Desc\n", 5001),
@@ -138,9 +140,11 @@ TEST(LayoutFile, HostileLayoutsAreRefusedWithTheFileAndLine) {
        "X.layout, line 101: a layout may have at most 100 bands"},
       {[] {
          std::string groups;
-         for (int i = 0; i < 17; ++i) groups += "group name=g" + std::to_string(i) + " field=Date\n";
+         for (int i = 0; i < 17; ++i)
+           groups += "group name=g" + std::to_string(i) + " field=Date\n";
          return groups;
-       }() + band,
+       }() +
+           band,
        "X.layout, line 17: a layout may have at most 16 groups"},
       {"# " + std::string(kMaxLayoutBytes, 'x') + "\n" + band,
        "X.layout: a layout may hold at most 262144 bytes"},
@@ -159,19 +163,21 @@ TEST(LayoutFile, HostileLayoutsAreRefusedWithTheFileAndLine) {
 // page, which lays out and paints without overflow (the sanitizer build
 // checks).
 TEST(LayoutFile, TheLargestLayoutAllowedLaysOutAndPaints) {
-  std::string text = "page width=288000 height=288000\nmargins left=288000 top=0 right=0 bottom=0\n"
-                     "detail height=288000\n";
+  std::string text =
+      "page width=288000 height=288000\nmargins left=288000 top=0 right=0 bottom=0\n"
+      "detail height=288000\n";
   for (std::size_t i = 0; i < kMaxLayoutItems; ++i) {
     text += "  memo x=288000 y=288000 width=288000 height=0 field=Desc size=500\n";
   }
   auto layout = LayoutParser("X.layout", "X").parse(text);
   ASSERT_TRUE(layout.ok()) << layout.error().message;
   MemorySource data;
-  data.add({"DIARYREP.DB", testing::diaryDefinition(),
+  data.add({"DIARYREP.DB",
+            testing::diaryDefinition(),
             {testing::diaryRow(testing::day(2025, 1, 6), "a", std::string(200, 'W'))}});
   const PrintSettings settings{"X", std::nullopt, 1, std::nullopt, "DIARYREP.DB"};
-  auto pages = ReportEngine::layOut(*layout, settings, data, QtTextMeasurer(),
-                                    testing::day(2025, 1, 1));
+  auto pages =
+      ReportEngine::layOut(*layout, settings, data, QtTextMeasurer(), testing::day(2025, 1, 1));
   ASSERT_TRUE(pages.ok()) << pages.error().message;
   // The memos stand side by side, each growing past the band's page.
   EXPECT_EQ(pages->pages.size(), 2u);

@@ -203,9 +203,9 @@ TEST(Pagination, ABandTallerThanAPageIsCutBetweenLinesKeepingTwoOnEitherSide) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string tall(c.tallLines * 10, 'm');
-    const PageModel model =
-        paginate(body, {diaryRow(day(2025, 1, 6), "a", std::string(c.firstLines * 10, 'x')),
-                        diaryRow(day(2025, 1, 6), "long", tall), diaryRow(day(2025, 1, 6), "after")});
+    const PageModel model = paginate(
+        body, {diaryRow(day(2025, 1, 6), "a", std::string(c.firstLines * 10, 'x')),
+               diaryRow(day(2025, 1, 6), "long", tall), diaryRow(day(2025, 1, 6), "after")});
     EXPECT_THAT(partsOf(model, tall), ::testing::ElementsAreArray(c.parts));
     // The title goes with the text's first part; the next row follows its last.
     const auto& first = c.parts.front();
@@ -243,16 +243,16 @@ groupHeader group=week height=500 keepWithNext repeat
 
 TEST(Pagination, ADayStaysOnOnePageAndAContinuedWeekIsHeadedAgain) {
   // Each page holds the heading and three and a half rows.
-  const PageModel model = paginate(
-      std::string(kWeeksAndDays) + kDetail,
-      {diaryRow(day(2025, 1, 6), "a1"), diaryRow(day(2025, 1, 6), "a2"),
-       diaryRow(day(2025, 1, 7), "b1"), diaryRow(day(2025, 1, 7), "b2"),
-       diaryRow(day(2025, 1, 8), "c1"), diaryRow(day(2025, 1, 13), "d1")});
+  const PageModel model =
+      paginate(std::string(kWeeksAndDays) + kDetail,
+               {diaryRow(day(2025, 1, 6), "a1"), diaryRow(day(2025, 1, 6), "a2"),
+                diaryRow(day(2025, 1, 7), "b1"), diaryRow(day(2025, 1, 7), "b2"),
+                diaryRow(day(2025, 1, 8), "c1"), diaryRow(day(2025, 1, 13), "d1")});
   ASSERT_EQ(model.pages.size(), 3u);
   // Tuesday would begin under Monday, but not end there.
   EXPECT_THAT(texts(model.pages[0]), ElementsAre("Head", "01/06/25", "a1", "a2", "Page 1 of 3"));
-  EXPECT_THAT(texts(model.pages[1]), ElementsAre("Head", "01/06/25", "(continued)", "b1", "b2",
-                                                 "c1", "Page 2 of 3"));
+  EXPECT_THAT(texts(model.pages[1]),
+              ElementsAre("Head", "01/06/25", "(continued)", "b1", "b2", "c1", "Page 2 of 3"));
   EXPECT_EQ(boxOf(model.pages[1], "b1").y, 1500);
   // A week that begins on a page is not continued there.
   EXPECT_THAT(texts(model.pages[2]), ElementsAre("Head", "01/13/25", "d1", "Page 3 of 3"));
@@ -270,7 +270,8 @@ TEST(Pagination, ADayTallerThanAPageBreaksBetweenRowsKeepingTwoOnEitherSide) {
     std::vector<std::vector<std::string>> pages;
   } cases[] = {
       // Three rows a page would leave the last alone.
-      {"no lone last row", rowsOn(day(2025, 1, 7), "t", 7),
+      {"no lone last row",
+       rowsOn(day(2025, 1, 7), "t", 7),
        {{"t1", "t2", "t3"}, {"t4", "t5"}, {"t6", "t7"}}},
       // One row of Tuesday would fit under Monday.
       {"no lone first row",

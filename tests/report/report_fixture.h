@@ -33,9 +33,11 @@ inline Date day(int year, unsigned month, unsigned d) {
 // What one of poppler's tools prints for a PDF: `pdftotext` (the text),
 // `pdftotext -raw` (the text in the order it was drawn), `pdfinfo`,
 // `pdfimages -list`.
-inline std::string pdfText(const std::filesystem::path& pdf, const std::string& tool = "pdftotext") {
+inline std::string pdfText(const std::filesystem::path& pdf,
+                           const std::string& tool = "pdftotext") {
   const bool text = tool.rfind("pdftotext", 0) == 0;
-  const std::string command = tool + " '" + pdf.string() + "' " + (text ? "- " : "") + "2>/dev/null";
+  const std::string command =
+      tool + " '" + pdf.string() + "' " + (text ? "- " : "") + "2>/dev/null";
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
   std::string out;
   std::array<char, 4096> buffer{};

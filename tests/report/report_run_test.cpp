@@ -1,9 +1,9 @@
-#include <QColor>
-#include <QImage>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QColor>
+#include <QImage>
 #include <algorithm>
 #include <chrono>
 #include <fstream>
@@ -19,9 +19,9 @@ namespace {
 
 using testing::day;
 using testing::diaryRow;
-using testing::pdfText;
 using ::testing::HasSubstr;
 using ::testing::Not;
+using testing::pdfText;
 
 constexpr const char* kLayout = R"(# Calendar with descriptions
 master table=DIARYREP.DB
@@ -69,7 +69,8 @@ class ReportRun : public ::testing::Test {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open((dir_.path() / "DIARYREP.DB").c_str(), &db), SQLITE_OK);
     sqlite3_stmt* update = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "UPDATE records SET \"Desc\" = ?1", -1, &update, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_prepare_v2(db, "UPDATE records SET \"Desc\" = ?1", -1, &update, nullptr),
+              SQLITE_OK);
     sqlite3_bind_text(update, 1, html.data(), static_cast<int>(html.size()), SQLITE_TRANSIENT);
     EXPECT_EQ(sqlite3_step(update), SQLITE_DONE);
     sqlite3_finalize(update);
@@ -127,9 +128,9 @@ TEST_F(ReportRun, DeeplyNestedMemosAreLaidOutFlatWithTheirText) {
     for (int i = 0; i < levels; ++i) out += tags;
     return out;
   };
-  for (const std::string& deep : {nested("<table><tr><td>", 20) + "20 tables",
-                                  nested("<table><tr><td>", 5000) + "5000 tables",
-                                  nested("<div>", 5000) + "5000 blocks"}) {
+  for (const std::string& deep :
+       {nested("<table><tr><td>", 20) + "20 tables",
+        nested("<table><tr><td>", 5000) + "5000 tables", nested("<div>", 5000) + "5000 blocks"}) {
     storeRawDescriptions(deep);
     EXPECT_THAT(pdfText(writeReport()), HasSubstr(deep.substr(deep.rfind('>') + 1)));
   }
@@ -140,7 +141,8 @@ TEST_F(ReportRun, AMemoPictureIsNeverReadFromDisk) {
   QImage image(64, 64, QImage::Format_RGB32);
   image.fill(QColor(200, 30, 30));
   ASSERT_TRUE(image.save(QString::fromStdString(picture.string())));
-  storeRawDescriptions("<p>See <img src=\"" + picture.string() + "\" width=\"200\" height=\"200\"> here</p>");
+  storeRawDescriptions("<p>See <img src=\"" + picture.string() +
+                       "\" width=\"200\" height=\"200\"> here</p>");
   const auto pdf = writeReport();
   EXPECT_THAT(pdfText(pdf), HasSubstr("See here"));
   // pdfimages lists a heading of two lines, then one line per picture.
@@ -173,7 +175,8 @@ TEST_F(ReportRun, AReportPastTheTimeLimitStopsWithAMessage) {
   // far longer than the limit however fast the machine.
   auto diary = space_.open("DIARYREP.DB");
   ASSERT_TRUE(diary.ok());
-  for (int i = 0; i < 100; ++i) ASSERT_TRUE((*diary)->insert(diaryRow(day(2025, 3, 4), "Row")).ok());
+  for (int i = 0; i < 100; ++i)
+    ASSERT_TRUE((*diary)->insert(diaryRow(day(2025, 3, 4), "Row")).ok());
   std::string memo = "<p>";
   for (int i = 0; i < 20; ++i) memo += "word" + std::to_string(i) + " ";
   storeRawDescriptions(memo + "</p>");
@@ -181,8 +184,9 @@ TEST_F(ReportRun, AReportPastTheTimeLimitStopsWithAMessage) {
   auto report = ReportEngine(space_, clock_, std::chrono::milliseconds(50))
                     .run({"ALMCDP", std::nullopt, 1, std::nullopt, "DIARYREP.DB"});
   ASSERT_FALSE(report.ok());
-  EXPECT_EQ(report.error().message,
-            "Layout ALMCDP: the report took longer than 50 milliseconds to lay out and was stopped");
+  EXPECT_EQ(
+      report.error().message,
+      "Layout ALMCDP: the report took longer than 50 milliseconds to lay out and was stopped");
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 

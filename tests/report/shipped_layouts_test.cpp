@@ -1,15 +1,13 @@
 // The layouts of the reports the reports form runs, each on every table it
 // may be handed, in a data directory set up as the program sets it up.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <set>
 
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
-#include "planner/reports/report_registry.h"
-#include "planner/tables/system_tables.h"
 #include "host/core/utf8.h"
 #include "host/report/layout_library.h"
 #include "host/report/qt_text_measurer.h"
@@ -17,6 +15,8 @@
 #include "host/report/value_text.h"
 #include "host/table/table.h"
 #include "host/table/table_space.h"
+#include "planner/reports/report_registry.h"
+#include "planner/tables/system_tables.h"
 #include "tests/report/report_fixture.h"
 #include "tests/support/temp_folder.h"
 
@@ -24,8 +24,8 @@ namespace almanor::report {
 namespace {
 
 using testing::day;
-using testing::pdfText;
 using ::testing::HasSubstr;
+using testing::pdfText;
 
 // The layout of each report of the registry, with the tables it runs on.
 struct Shipped {
@@ -40,7 +40,9 @@ std::vector<Shipped> shippedLayouts() {
   std::vector<Shipped> all;
   for (const reports::Report& r : reports::registry()) {
     const std::vector<std::string_view> tables = r.tables();
-    all.push_back({std::string(r.layout), r.kind, r.depth.label,
+    all.push_back({std::string(r.layout),
+                   r.kind,
+                   r.depth.label,
                    r.portrait() ? Orientation::Portrait : Orientation::Landscape,
                    {tables.begin(), tables.end()}});
   }
@@ -304,8 +306,9 @@ TEST_F(ShippedLayouts, CalendarsKeepEachDayOnOnePageAndHeadEveryContinuedWeek) {
         set(r, "Rank", Value::alpha("A" + std::to_string(slot)));
         std::string desc = "<p>Bring the <b>signed</b> offer and the <i>floor plans</i>.</p>";
         for (int more = 0; more < number % 2; ++more) {
-          desc += "<p>Then a longer part of the description, which goes on so that it wraps "
-                  "over several lines of the page and makes the row a tall one.</p>";
+          desc +=
+              "<p>Then a longer part of the description, which goes on so that it wraps "
+              "over several lines of the page and makes the row a tall one.</p>";
         }
         set(r, "Desc", Value::memo(desc));
         set(r, "Notes", Value::memo(number % 3 ? "" : "<ul><li>keys</li><li>permit</li></ul>"));

@@ -17,7 +17,7 @@ TEST(RecentCache, KeepsWhatWasKeptOrFoundLatelyAndForgetsTheRest) {
   RecentCache<std::string, int> cache(2);
   cache.keep("a", 1);
   cache.keep("b", 2);
-  cache.keep("c", 3);                 // a and b become the older half
+  cache.keep("c", 3);                   // a and b become the older half
   ASSERT_NE(cache.find("a"), nullptr);  // found there: newer again
   EXPECT_EQ(*cache.find("a"), 1);
   cache.keep("d", 4);  // c and a become the older half; b is forgotten

@@ -1,8 +1,9 @@
 // Two pages to a landscape sheet: where the pages go, and the PDF it makes.
 
-#include <QImage>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <QImage>
 
 #include "host/report/report_document.h"
 #include "host/report/two_up_sheet.h"
@@ -12,9 +13,9 @@
 namespace almanor::report {
 namespace {
 
-using testing::pdfText;
 using ::testing::HasSubstr;
 using ::testing::Not;
+using testing::pdfText;
 
 constexpr int kHalfLetterWide = 12240;  // 8.5 × 5.5 in., as the half-letter layouts print
 constexpr int kHalfLetterHigh = 7920;
@@ -52,7 +53,8 @@ TEST(TwoUpSheet, EachPageFitsItsHalfBesideTheBindingMargin) {
                              QRectF(fold + margin, 0, fold - margin, c.sheetHeight)};
     for (int half = 0; half < 2; ++half) {
       const QRectF placed = sheet.placement(half).mapRect(page);
-      EXPECT_TRUE(halves[half].adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(placed)) << "half " << half;
+      EXPECT_TRUE(halves[half].adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(placed))
+          << "half " << half;
       EXPECT_NEAR(placed.center().x(), halves[half].center().x(), 1e-6);
       EXPECT_NEAR(placed.center().y(), halves[half].center().y(), 1e-6);
     }
@@ -102,8 +104,8 @@ class TwoUpPdf : public ::testing::Test {
   // The first sheet at 72 dots to the inch, in grey.
   QImage firstSheet(const std::filesystem::path& pdf) {
     const auto prefix = dir_.path() / "sheet";
-    const std::string command = "pdftoppm -r 72 -gray -f 1 -l 1 -singlefile '" + pdf.string() + "' '" +
-                                prefix.string() + "' 2>/dev/null";
+    const std::string command = "pdftoppm -r 72 -gray -f 1 -l 1 -singlefile '" + pdf.string() +
+                                "' '" + prefix.string() + "' 2>/dev/null";
     EXPECT_EQ(std::system(command.c_str()), 0);
     return QImage(QString::fromStdString(prefix.string() + ".pgm"));
   }
@@ -143,7 +145,8 @@ TEST_F(TwoUpPdf, PagesGoTwoToALandscapeLetterSheet) {
 TEST_F(TwoUpPdf, CutMarksAtTheFoldOnlyWhenAsked) {
   const ReportDocument report = document(2);
   const QImage plain = firstSheet(write(report, {.twoPerSheet = true}, "plain.pdf"));
-  const QImage marked = firstSheet(write(report, {.twoPerSheet = true, .cutMarks = true}, "marked.pdf"));
+  const QImage marked =
+      firstSheet(write(report, {.twoPerSheet = true, .cutMarks = true}, "marked.pdf"));
   const int edge = TwoUpSheet::kCutMarkLength / 20;  // twips to dots at 72 dpi
   for (const QImage& sheet : {plain, marked}) ASSERT_EQ(sheet.size(), QSize(792, 612));
   for (int x = 394; x <= 398; ++x) {
@@ -151,7 +154,8 @@ TEST_F(TwoUpPdf, CutMarksAtTheFoldOnlyWhenAsked) {
     EXPECT_EQ(darkest(marked, x, 2 * edge, 612 - 2 * edge), 255);
   }
   EXPECT_LT(std::min(darkest(marked, 395, 0, edge), darkest(marked, 396, 0, edge)), 200);
-  EXPECT_LT(std::min(darkest(marked, 395, 612 - edge, 612), darkest(marked, 396, 612 - edge, 612)), 200);
+  EXPECT_LT(std::min(darkest(marked, 395, 612 - edge, 612), darkest(marked, 396, 612 - edge, 612)),
+            200);
 }
 
 TEST_F(TwoUpPdf, A4SheetsForA5Pages) {

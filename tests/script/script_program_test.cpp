@@ -141,7 +141,9 @@ struct UnansweredBox {
   const char* report;  // what the run says of line 5
 };
 
-void PrintTo(const UnansweredBox& box, std::ostream* out) { *out << box.name; }
+void PrintTo(const UnansweredBox& box, std::ostream* out) {
+  *out << box.name;
+}
 
 class UnansweredBoxStopsTheRun : public ::testing::TestWithParam<UnansweredBox> {};
 
@@ -156,42 +158,42 @@ TEST_P(UnansweredBoxStopsTheRun, AtTheLineThatShowedIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     ScriptReport, UnansweredBoxStopsTheRun,
-    ::testing::Values(
-        UnansweredBox{"question",
-                      "start tasks.FDL\n"
-                      "key Tasks LIST F9\n"
-                      "key Tasks LIST.TaskRecord.Name Insert\n"
-                      "type Tasks LIST.TaskRecord.Name \"Left unsaved\"\n"
-                      "command Tasks MenuControlClose\n"
-                      "expect rows CHORE.DB 7\n",
-                      "stop.script:5: command Tasks MenuControlClose\n"
-                      "  expected: an answer queued for every box\n"
-                      "  seen:     the box \"Save changes\" saying \"Do you want to "
-                      "save your changes to this record?\" found no answer\n"},
-        // An information box has only "OK", yet that answer must be queued too.
-        UnansweredBox{"info",
-                      "start tasks.FDL\n"
-                      "answer Delete OK\n"
-                      "click Tasks Delete_Button\n"
-                      "expect box Delete \"There is nothing to delete\"\n"
-                      "click Tasks Delete_Button\n"
-                      "expect rows CHORE.DB 7\n",
-                      "stop.script:5: click Tasks Delete_Button\n"
-                      "  expected: an answer queued for every box\n"
-                      "  seen:     the box \"Delete\" saying \"There is nothing to delete\" "
-                      "found no answer\n"}),
+    ::testing::Values(UnansweredBox{"question",
+                                    "start tasks.FDL\n"
+                                    "key Tasks LIST F9\n"
+                                    "key Tasks LIST.TaskRecord.Name Insert\n"
+                                    "type Tasks LIST.TaskRecord.Name \"Left unsaved\"\n"
+                                    "command Tasks MenuControlClose\n"
+                                    "expect rows CHORE.DB 7\n",
+                                    "stop.script:5: command Tasks MenuControlClose\n"
+                                    "  expected: an answer queued for every box\n"
+                                    "  seen:     the box \"Save changes\" saying \"Do you want to "
+                                    "save your changes to this record?\" found no answer\n"},
+                      // An information box has only "OK", yet that answer must be queued too.
+                      UnansweredBox{
+                          "info",
+                          "start tasks.FDL\n"
+                          "answer Delete OK\n"
+                          "click Tasks Delete_Button\n"
+                          "expect box Delete \"There is nothing to delete\"\n"
+                          "click Tasks Delete_Button\n"
+                          "expect rows CHORE.DB 7\n",
+                          "stop.script:5: click Tasks Delete_Button\n"
+                          "  expected: an answer queued for every box\n"
+                          "  seen:     the box \"Delete\" saying \"There is nothing to delete\" "
+                          "found no answer\n"}),
     [](const ::testing::TestParamInfo<UnansweredBox>& param) { return param.param.name; });
 
 TEST(ScriptReport, TheEndClosesWindowsWithQueuedAnswersAndReportsUnusedOnes) {
   almanor::testing::TempFolder data;
   const ProgramRun run = runScriptText("end.script",
-                                "start tasks.FDL\n"
-                                "key Tasks LIST F9\n"
-                                "key Tasks LIST.TaskRecord.Name Insert\n"
-                                "type Tasks LIST.TaskRecord.Name \"Kept at the end\"\n"
-                                "answer \"Save changes\" Yes\n"
-                                "answer Delete Yes\n",
-                                data.path());
+                                       "start tasks.FDL\n"
+                                       "key Tasks LIST F9\n"
+                                       "key Tasks LIST.TaskRecord.Name Insert\n"
+                                       "type Tasks LIST.TaskRecord.Name \"Kept at the end\"\n"
+                                       "answer \"Save changes\" Yes\n"
+                                       "answer Delete Yes\n",
+                                       data.path());
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.output,
             "end.script:end: answer \"Delete\" Yes\n"
@@ -200,9 +202,8 @@ TEST(ScriptReport, TheEndClosesWindowsWithQueuedAnswersAndReportsUnusedOnes) {
             "0 passed, 1 failed\n");
 
   // The closing window saved the change.
-  const ProgramRun next = runScriptText("next.script",
-                                        "expect field CHORE.DB 1 Name \"Kept at the end\"\n",
-                                        data.path());
+  const ProgramRun next = runScriptText(
+      "next.script", "expect field CHORE.DB 1 Name \"Kept at the end\"\n", data.path());
   EXPECT_EQ(next.output, "1 passed, 0 failed\n");
 }
 
@@ -221,9 +222,13 @@ TEST(Program, OptionsAndSettings) {
       {{"--colour"}, "", 2, "almanor: unknown option --colour"},
       {{"--data"}, "", 2, "almanor: --data needs a value"},
       {{"--script", "x.script", "alm.FDL"}, "", 2, "give no form file with --script"},
-      {{"--data", dir, "--script", "/nonexistent.script"}, "16.8.94", 2,
+      {{"--data", dir, "--script", "/nonexistent.script"},
+       "16.8.94",
+       2,
        "ALMANOR_TODAY is not a date of the form YYYY-MM-DD: 16.8.94"},
-      {{"--data", dir, "--script", "/nonexistent.script"}, "", 2,
+      {{"--data", dir, "--script", "/nonexistent.script"},
+       "",
+       2,
        "Cannot read the script /nonexistent.script"},
   };
   for (const Case& c : cases) {
@@ -284,7 +289,8 @@ TEST(Program, CheckPrintsEachFindingAndSetsNothingUp) {
 TEST(Program, RefusesADataFolderWhoseTablesDoNotFit) {
   almanor::testing::TempFolder data;
   std::ofstream(data.path() / "CHORE.DB") << "not a table";
-  const ProgramRun run = runProgram({"--data", data.path().string(), "--script", "/nonexistent.script"});
+  const ProgramRun run =
+      runProgram({"--data", data.path().string(), "--script", "/nonexistent.script"});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_THAT(run.output, HasSubstr("cannot be set up"));
 }

@@ -10,12 +10,14 @@ namespace {
 using form::Answer;
 
 TEST(ScriptUserInterface, ButtonsAreNamedAsOnScreen) {
-  for (const auto& [name, button] : {std::pair{"Yes", Answer::Yes}, std::pair{"No", Answer::No},
-                                     std::pair{"Cancel", Answer::Cancel}, std::pair{"OK", Answer::Ok}}) {
+  for (const auto& [name, button] :
+       {std::pair{"Yes", Answer::Yes}, std::pair{"No", Answer::No},
+        std::pair{"Cancel", Answer::Cancel}, std::pair{"OK", Answer::Ok}}) {
     EXPECT_EQ(ScriptUserInterface::button(name), button) << name;
     EXPECT_EQ(ScriptUserInterface::buttonName(button), name);
   }
-  for (const char* other : {"yes", "Ok", "", "Maybe"}) EXPECT_FALSE(ScriptUserInterface::button(other)) << other;
+  for (const char* other : {"yes", "Ok", "", "Maybe"})
+    EXPECT_FALSE(ScriptUserInterface::button(other)) << other;
 }
 
 TEST(ScriptUserInterface, QuestionsTakeTheFirstAnswerQueuedForTheirCaption) {
@@ -46,8 +48,7 @@ TEST(ScriptUserInterface, AQuestionWithoutAnswerIsCancelledAndReported) {
 TEST(ScriptUserInterface, StopAndInfoBoxesNeedAnOK) {
   ScriptUserInterface ui;
   ui.msgStop("Error", "Cannot open card.FDL");
-  EXPECT_EQ(ui.takeProblem(),
-            "the box \"Error\" saying \"Cannot open card.FDL\" found no answer");
+  EXPECT_EQ(ui.takeProblem(), "the box \"Error\" saying \"Cannot open card.FDL\" found no answer");
   ui.queueAnswer("Note", Answer::Ok);
   ui.msgInfo("Note", "Saved");
   EXPECT_TRUE(ui.queuedAnswers().empty());

@@ -29,7 +29,8 @@ std::vector<std::string> unansweredBoxes(GestureSource& source,
     source.learn(box);
     const auto had = queued.find(box.caption);
     if (++seen[box.caption] > (had == queued.end() ? 0 : had->second))
-      lines.push_back("answer " + quoted(box.caption) + " " + std::string(script::ScriptUserInterface::buttonName(box.answer)));
+      lines.push_back("answer " + quoted(box.caption) + " " +
+                      std::string(script::ScriptUserInterface::buttonName(box.answer)));
   }
   return lines;
 }
@@ -93,9 +94,11 @@ std::optional<Finding> Generator::step(const Wanted& wanted) {
   const bool ran = run_.takeReport().empty();
   if (!ran) ++progress_.notRun;
   if (stuck())
-    return Finding{"", "", "the run is stuck: for " + std::to_string(kStuck) +
-                               " gestures the focus has not left a field holding a refused "
-                               "value, with the status line \"" + run_.ui().current() + "\""};
+    return Finding{"", "",
+                   "the run is stuck: for " + std::to_string(kStuck) +
+                       " gestures the focus has not left a field holding a refused "
+                       "value, with the status line \"" +
+                       run_.ui().current() + "\""};
   if (auto finding = windowsAfter(run_, line, ran, wanted)) return finding;
   const std::size_t done = progress_.gestures;
   if (done % settings_.batch != 0 && done != settings_.gestures) return std::nullopt;
@@ -109,7 +112,8 @@ const Progress& Generator::runUntilFinding(const Wanted& wanted, std::ostream& o
   while (progress_.gestures < settings_.gestures) {
     if ((progress_.finding = step(wanted))) break;
     if (progress_.gestures % 10000 == 0) {
-      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began_).count();
+      const double seconds =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - began_).count();
       out << "  " << progress_.gestures << " gestures, " << static_cast<long>(seconds) << " s"
           << std::endl;
     }

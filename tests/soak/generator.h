@@ -15,7 +15,9 @@
 #include "tests/soak/live_run.h"
 #include "tests/soak/soak_settings.h"
 
-namespace almanor::form { class FormObject; }
+namespace almanor::form {
+class FormObject;
+}
 
 namespace almanor::soak {
 
@@ -36,7 +38,9 @@ class Generator {
   // Every line is also written to `journal` as it runs, so that a run that
   // kills the process leaves its lines behind.
   Generator(const Setup& setup, const Settings& settings, const std::filesystem::path& journal)
-      : run_(setup.forms, setup.layouts), source_(settings.seed), settings_(settings),
+      : run_(setup.forms, setup.layouts),
+        source_(settings.seed),
+        settings_(settings),
         journal_(journal) {}
 
   // Enters the seed; a finding when it cannot be entered.

@@ -17,21 +17,22 @@ namespace {
 
 using form::ObjectKind;
 
-const std::vector<std::string> kFiles = {"alm.FDL",  "diary.FDL",   "chore.FDL",
+const std::vector<std::string> kFiles = {"alm.FDL",  "diary.FDL",  "chore.FDL",
                                          "card.FDL", "almrep.FDL", "EOW.FDL"};
 
 // The keys of the key map and a typed character, the record keys most often.
 const std::vector<std::string> kKeys = {
-    "Enter", "Enter", "Tab", "Tab", "Shift+Tab", "Escape", "Escape", "F9",   "F9",
-    "Insert", "Insert", "Delete", "Delete", "Up", "Down", "Down", "PageUp", "PageDown",
-    "Home", "End", "F2", "F10", "Backspace", "Left", "Right", "x", "7", "/",
+    "Enter", "Enter",     "Tab",    "Tab",      "Shift+Tab", "Escape", "Escape",
+    "F9",    "F9",        "Insert", "Insert",   "Delete",    "Delete", "Up",
+    "Down",  "Down",      "PageUp", "PageDown", "Home",      "End",    "F2",
+    "F10",   "Backspace", "Left",   "Right",    "x",         "7",      "/",
 };
 
 const std::vector<std::string> kCommands = {
-    "MenuControlClose",     "MenuControlClose",       "MenuControlClose",
-    "MenuFolderOpen",       "MenuControlRestore",     "MenuControlMinimize",
-    "MenuControlMaximize",  "MenuControlNextWindow",  "MenuControlPrevWindow",
-    "MenuWindowArrangeIcons", "MenuWindowCascade",    "MenuWindowTile",
+    "MenuControlClose",       "MenuControlClose",      "MenuControlClose",
+    "MenuFolderOpen",         "MenuControlRestore",    "MenuControlMinimize",
+    "MenuControlMaximize",    "MenuControlNextWindow", "MenuControlPrevWindow",
+    "MenuWindowArrangeIcons", "MenuWindowCascade",     "MenuWindowTile",
 };
 
 bool isTarget(const form::FormObject& o) {
@@ -117,7 +118,8 @@ std::string GestureSource::gesture(form::Engine& engine, table::TableSpace& tabl
   const Remembered typed = std::exchange(typedInto_, {});
   if (reachable(engine, typed) && random_.chance(60))
     return "key " + typed.line + " " + (random_.chance(60) ? "Tab" : "Enter");
-  if (reachable(engine, lastClick_) && random_.chance(15)) return lastClick_.line;  // the second click
+  if (reachable(engine, lastClick_) && random_.chance(15))
+    return lastClick_.line;  // the second click
 
   form::Form* window = engine.active();
   if (std::find(shown.begin(), shown.end(), window) == shown.end() || random_.chance(15))
@@ -170,7 +172,8 @@ std::string GestureSource::click(form::Form& window, form::FormObject& object) {
     auto table = tables_->open(frame->table());
     const std::int64_t rows = std::max<std::int64_t>(1, table ? (*table)->count() : 1);
     // Now and then the current row, as a click that names no row.
-    if (random_.chance(85)) line += " " + std::to_string(1 + random_.below(static_cast<std::size_t>(rows)));
+    if (random_.chance(85))
+      line += " " + std::to_string(1 + random_.below(static_cast<std::size_t>(rows)));
   }
   lastClick_ = {window.title(), object.path(), line};
   return line;
@@ -198,7 +201,8 @@ std::string GestureSource::choose(form::Form& window, form::FormObject& object) 
 std::vector<std::string> GestureSource::listItems(const form::FormObject& field) {
   std::vector<std::string> items;
   if (field.valueType() != FieldType::Date) {
-    for (const Value& value : field.list()->items()) items.push_back(formatValue(value, field.format()));
+    for (const Value& value : field.list()->items())
+      items.push_back(formatValue(value, field.format()));
     return items;
   }
   auto table = tables_->open("EOW.DB");

@@ -17,8 +17,13 @@ class Engine;
 class Form;
 class FormObject;
 }  // namespace almanor::form
-namespace almanor::script { class ScriptUserInterface; struct ShownBox; }
-namespace almanor::table { class TableSpace; }
+namespace almanor::script {
+class ScriptUserInterface;
+struct ShownBox;
+}  // namespace almanor::script
+namespace almanor::table {
+class TableSpace;
+}
 
 namespace almanor::soak {
 

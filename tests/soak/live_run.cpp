@@ -2,8 +2,8 @@
 
 #include <unistd.h>
 
-#include "planner/tables/system_tables.h"
 #include "host/core/date_text.h"
+#include "planner/tables/system_tables.h"
 
 namespace almanor::soak {
 namespace {
@@ -16,7 +16,9 @@ std::filesystem::path scratchBase() {
   return std::filesystem::temp_directory_path();
 }
 
-std::string prefixOf(pid_t process) { return "almanor-soak-" + std::to_string(process) + "-"; }
+std::string prefixOf(pid_t process) {
+  return "almanor-soak-" + std::to_string(process) + "-";
+}
 
 }  // namespace
 

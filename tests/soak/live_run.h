@@ -3,13 +3,13 @@
 // driver's engine, driven a line at a time so that the windows and the
 // tables can be looked at between the lines.
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
-
-#include <sys/types.h>
 
 #include "host/core/clock.h"
 #include "host/form/form_modules.h"

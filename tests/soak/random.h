@@ -18,7 +18,9 @@ class Random {
   // True `percent` times out of a hundred.
   bool chance(unsigned percent) { return below(100) < percent; }
   template <class T>
-  const T& pick(const std::vector<T>& items) { return items[below(items.size())]; }
+  const T& pick(const std::vector<T>& items) {
+    return items[below(items.size())];
+  }
 
   // An index chosen by weight.
   std::size_t weighted(const std::vector<unsigned>& weights) {

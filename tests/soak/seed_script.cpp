@@ -26,7 +26,9 @@ constexpr std::array<Card, 3> kCards = {{{"Baker", "Baker", "(555) 123-4567"},
                                          {"Dunn", "Dunn", ""},
                                          {"Zahn", "Zahn", "(555) 765-4321"}}};
 
-std::string q(std::string_view word) { return quoted(std::string(word)); }
+std::string q(std::string_view word) {
+  return quoted(std::string(word));
+}
 
 }  // namespace
 
@@ -60,12 +62,12 @@ std::vector<std::string> seedScript(bool empty) {
   }
   lines.push_back("click \"Card File\" Close_Button");
   lines.insert(lines.end(), {
-      "expect rows DIARY.DB " + std::to_string(kAppointments.size()),
-      "expect rows CHORE.DB " + std::to_string(kChores.size()),
-      "expect rows CARD.DB " + std::to_string(kCards.size()),
-      "expect active Almanor",
-      "# The soak's gestures.",
-  });
+                                "expect rows DIARY.DB " + std::to_string(kAppointments.size()),
+                                "expect rows CHORE.DB " + std::to_string(kChores.size()),
+                                "expect rows CARD.DB " + std::to_string(kCards.size()),
+                                "expect active Almanor",
+                                "# The soak's gestures.",
+                            });
   return lines;
 }
 

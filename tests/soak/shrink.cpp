@@ -53,7 +53,8 @@ Lines keepHeadAndEnd(const Lines& lines, std::size_t head, const Trials& fail, s
     std::vector<Lines> candidates;
     for (; end < lines.size() - head && candidates.size() < width; end *= 2) {
       Lines candidate = prefix(lines, head);
-      candidate.insert(candidate.end(), lines.end() - static_cast<std::ptrdiff_t>(end), lines.end());
+      candidate.insert(candidate.end(), lines.end() - static_cast<std::ptrdiff_t>(end),
+                       lines.end());
       candidates.push_back(std::move(candidate));
     }
     const std::vector<bool> failed = fail(candidates);
@@ -63,8 +64,8 @@ Lines keepHeadAndEnd(const Lines& lines, std::size_t head, const Trials& fail, s
   return lines;
 }
 
-Lines dropWhileFailing(Lines lines, const Trials& fail, std::chrono::steady_clock::time_point deadline,
-                       std::size_t width) {
+Lines dropWhileFailing(Lines lines, const Trials& fail,
+                       std::chrono::steady_clock::time_point deadline, std::size_t width) {
   width = std::max<std::size_t>(width, 1);
   std::size_t size = (lines.size() + 1) / 2;
   while (size > 0) {

@@ -29,7 +29,7 @@ Lines keepHeadAndEnd(const Lines& lines, std::size_t head, const Trials& fail, s
 
 // Drops pieces of `lines` (which fail) while the rest still fails, `width`
 // candidates at a step; stops early, with what it has, at `deadline`.
-Lines dropWhileFailing(Lines lines, const Trials& fail, std::chrono::steady_clock::time_point deadline,
-                       std::size_t width);
+Lines dropWhileFailing(Lines lines, const Trials& fail,
+                       std::chrono::steady_clock::time_point deadline, std::size_t width);
 
 }  // namespace almanor::soak

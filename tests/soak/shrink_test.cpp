@@ -1,10 +1,10 @@
 // The shrinking of a failing run, on made-up runs whose fault is known.
 
+#include "tests/soak/shrink.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
-#include "tests/soak/shrink.h"
 
 namespace almanor::soak {
 namespace {
@@ -65,7 +65,7 @@ TEST_P(Shrink, TheSetUpAndTheShortestFailingEndAreKept) {
   // "close" only, one of 512 both.
   const Lines kept = keepHeadAndEnd(lines, 1, needsThree(calls), GetParam());
   ASSERT_EQ(kept.size(), 1u + 500u);  // no end shorter than the whole rest fails
-  lines.resize(1 + 450);  // now the rest ends 50 lines after "close"
+  lines.resize(1 + 450);              // now the rest ends 50 lines after "close"
   const Lines shorter = keepHeadAndEnd(lines, 1, needsThree(calls), GetParam());
   EXPECT_EQ(shorter.size(), 1u + 256u);
   EXPECT_EQ(shorter.front(), "open");

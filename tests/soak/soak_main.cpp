@@ -32,9 +32,11 @@ bool number(const std::string& text, std::uint64_t& n) {
 }
 
 int usage(const std::string& why) {
-  std::cerr << "almanor-soak: " << why << "\n"
-            << "usage: almanor-soak [--seed N] [--gestures N] [--batch N] [--found DIR]"
-               " [--shrink-seconds N]\n                    [--empty-start] [--all-lines FILE]\n       almanor-soak --replay FILE\n       almanor-soak [--shrink-seconds N] --shrink FILE\n";
+  std::cerr
+      << "almanor-soak: " << why << "\n"
+      << "usage: almanor-soak [--seed N] [--gestures N] [--batch N] [--found DIR]"
+         " [--shrink-seconds N]\n                    [--empty-start] [--all-lines FILE]\n       "
+         "almanor-soak --replay FILE\n       almanor-soak [--shrink-seconds N] --shrink FILE\n";
   return kUsage;
 }
 

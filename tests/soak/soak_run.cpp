@@ -1,15 +1,15 @@
 #include "tests/soak/soak_run.h"
 
-#include <algorithm>
-#include <fstream>
-#include <iostream>
-#include <csignal>
-#include <string_view>
-#include <ostream>
-#include <thread>
-
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <fstream>
+#include <iostream>
+#include <ostream>
+#include <string_view>
+#include <thread>
 
 #include "tests/soak/generator.h"
 #include "tests/soak/live_run.h"
@@ -34,7 +34,6 @@ void writeScript(const std::filesystem::path& file, const std::string& origin,
          << file.filename().string() << ", then almanor --check --data EMPTY_FOLDER.\n";
   for (const std::string& line : lines) script << line << "\n";
 }
-
 
 // A gesture that takes this long holds the program: a hang.
 constexpr std::chrono::seconds kHang{60};
@@ -82,7 +81,9 @@ std::vector<bool> replayApart(const Setup& setup, const std::vector<Lines>& cand
   return results;
 }
 
-bool showedFinding(int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 1; }
+bool showedFinding(int status) {
+  return WIFEXITED(status) && WEXITSTATUS(status) == 1;
+}
 
 // Shrinks `run` (of which the first `passing` lines pass) while `fail`
 // holds, with `head` lines of set-up kept if it can; the lines left.
@@ -142,15 +143,15 @@ void shrinkCrash(const Setup& setup, const Settings& settings, const Lines& run,
     });
   };
   // The last line of the journal is the one that crashed or hung.
-  const Lines lines = shrink(run, run.empty() ? 0 : run.size() - 1,
-                             seedScript(settings.emptyStart).size(), fail, settings.shrinkTime, out);
+  const Lines lines =
+      shrink(run, run.empty() ? 0 : run.size() - 1, seedScript(settings.emptyStart).size(), fail,
+             settings.shrinkTime, out);
   const auto file = settings.found / ("seed-" + std::to_string(settings.seed) + "-crash.script");
   std::filesystem::create_directories(settings.found);
   writeScript(file, "A crash found by the soak test with seed " + std::to_string(settings.seed),
               crash, lines);
   out << "soak: written to " << file.string() << std::endl;
 }
-
 
 // The soak in this process; `journal` receives every line as it runs.
 int soakHere(const Setup& setup, const Settings& settings, const std::filesystem::path& journal,
@@ -179,8 +180,8 @@ int soakHere(const Setup& setup, const Settings& settings, const std::filesystem
                                         std::to_string(progress.gestures) + ".script");
     shrinkAndWrite(setup, progress.lines, progress.checkedLines,
                    seedScript(settings.emptyStart).size(), found, settings.shrinkTime, file,
-                   "Found by the soak test with seed " + std::to_string(settings.seed) +
-                       " after " + std::to_string(progress.gestures) + " gestures",
+                   "Found by the soak test with seed " + std::to_string(settings.seed) + " after " +
+                       std::to_string(progress.gestures) + " gestures",
                    out);
     generator.note(kGenerating);
     out << "soak: the run goes on" << std::endl;
@@ -189,10 +190,9 @@ int soakHere(const Setup& setup, const Settings& settings, const std::filesystem
   const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
   const bool stopped = progress.finding && progress.finding->file.empty();
   out << "soak: seed " << settings.seed << ": " << progress.gestures << " gestures ("
-      << progress.notRun << " could not run), "
-      << reported.size() << (reported.size() == 1 ? " finding" : " findings")
-      << (stopped ? ", stopped early" : "") << " (" << static_cast<long>(seconds) << " s)"
-      << std::endl;
+      << progress.notRun << " could not run), " << reported.size()
+      << (reported.size() == 1 ? " finding" : " findings") << (stopped ? ", stopped early" : "")
+      << " (" << static_cast<long>(seconds) << " s)" << std::endl;
   return reported.empty() && !stopped ? 0 : 1;
 }
 

@@ -20,8 +20,8 @@ struct Setup {
 struct Settings {
   std::uint64_t seed = 1;
   std::size_t gestures = 3000;
-  std::size_t batch = 100;  // gestures between two checks of the data folder
-  bool emptyStart = false;  // no seeded appointments, to-do items and cards
+  std::size_t batch = 100;      // gestures between two checks of the data folder
+  bool emptyStart = false;      // no seeded appointments, to-do items and cards
   std::filesystem::path found;  // where a failing script is written
   std::chrono::seconds shrinkTime{300};
   std::filesystem::path allLines;  // when set, every line of the run is written there

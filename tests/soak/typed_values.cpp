@@ -9,8 +9,8 @@ namespace almanor::soak {
 namespace {
 
 const std::vector<std::string> kBadDates = {
-    "13/45/94", "02/30/94", "12/31/9999", "01/01/10000", "abc", "", " ", "10/03/62",
-    "01/01/1900", "00/00/00", "8/16", "99999999",
+    "13/45/94", "02/30/94", "12/31/9999", "01/01/10000", "abc",  "",
+    " ",        "10/03/62", "01/01/1900", "00/00/00",    "8/16", "99999999",
 };
 
 const std::vector<std::string> kTexts = {
@@ -35,11 +35,14 @@ const std::vector<std::string> kTexts = {
     "\xff\xfe not text",
 };
 
-const std::vector<std::string> kNumbers = {"0", "1", "2", "12", "255", "256", "-1", "x", "",
-                                           "99999999999", "1.5"};
+const std::vector<std::string> kNumbers = {"0",  "1", "2", "12",          "255", "256",
+                                           "-1", "x", "",  "99999999999", "1.5"};
 
 const std::vector<std::string> kMemos = {
-    "", "Plain notes", "<b>bold</b> and <i>italic</i>", "<ul><li>one</li><li>two</li></ul>",
+    "",
+    "Plain notes",
+    "<b>bold</b> and <i>italic</i>",
+    "<ul><li>one</li><li>two</li></ul>",
     "<table><tr><td><table><tr><td>nested</td></tr></table></td></tr></table>",
 };
 

@@ -7,7 +7,9 @@
 
 #include "tests/soak/random.h"
 
-namespace almanor::form { class FormObject; }
+namespace almanor::form {
+class FormObject;
+}
 
 namespace almanor::soak {
 

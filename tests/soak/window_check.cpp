@@ -31,8 +31,8 @@ constexpr std::array<List, 8> kLists = {{{"MON", "Calendar"},
                                          {"CHORE", "To Do"}}};
 
 // The keys that move a list to another row or bring its companion up.
-constexpr std::array<std::string_view, 7> kRecordKeys = {"Up",  "Down", "PageUp", "PageDown",
-                                                         "Home", "End", "Enter"};
+constexpr std::array<std::string_view, 7> kRecordKeys = {"Up",   "Down", "PageUp", "PageDown",
+                                                         "Home", "End",  "Enter"};
 
 form::Form* window(form::Engine& engine, std::string_view title) {
   for (form::Form* f : engine.forms())
@@ -40,12 +40,14 @@ form::Form* window(form::Engine& engine, std::string_view title) {
   return nullptr;
 }
 
-std::string rowText(std::int64_t row) { return "row " + std::to_string(row); }
+std::string rowText(std::int64_t row) {
+  return "row " + std::to_string(row);
+}
 
 // Row by row, the Name column of the list against its table (read through
 // `tables`, tables of the checks' own).
-void compareList(const form::FormObject& frame,
-                 table::TableSpace& tables, std::vector<Finding>& findings) {
+void compareList(const form::FormObject& frame, table::TableSpace& tables,
+                 std::vector<Finding>& findings) {
   const form::FormObject* name = frame.find("Name");
   if (name == nullptr) return;
   const std::string& file = frame.table();
@@ -87,8 +89,9 @@ void compareCompanion(form::Engine& engine, form::Form& planner,
                       const std::vector<std::string>& gesture, std::vector<Finding>& findings) {
   if (gesture.size() < 3 || gesture[1] != planner.title()) return;
   const bool click = sameName(gesture[0], "click");
-  const bool key = sameName(gesture[0], "key") && gesture.size() == 4 &&
-                   std::find(kRecordKeys.begin(), kRecordKeys.end(), gesture[3]) != kRecordKeys.end();
+  const bool key =
+      sameName(gesture[0], "key") && gesture.size() == 4 &&
+      std::find(kRecordKeys.begin(), kRecordKeys.end(), gesture[3]) != kRecordKeys.end();
   if (!click && !key) return;
   const form::FormObject* object = planner.object(gesture[2]);
   const form::FormObject* frame = object ? object->tableFrame() : nullptr;

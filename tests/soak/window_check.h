@@ -8,8 +8,12 @@
 
 #include "planner/tables/data_check.h"
 
-namespace almanor::form { class Engine; }
-namespace almanor::table { class TableSpace; }
+namespace almanor::form {
+class Engine;
+}
+namespace almanor::table {
+class TableSpace;
+}
 
 namespace almanor::soak {
 

@@ -15,7 +15,9 @@ namespace {
 
 const TableDef kDay = {{{"TaskNo", FieldType::Number, 0, true}, {"Name", FieldType::Alpha, 5}}, 0};
 
-Record row(double taskNo) { return {Value::number(taskNo), Value::alpha("x")}; }
+Record row(double taskNo) {
+  return {Value::number(taskNo), Value::alpha("x")};
+}
 
 TEST(TableCount, ListenersAndLaterReadsSeeTheCountEachWriteLeaves) {
   almanor::testing::TempFolder dir;

@@ -7,11 +7,11 @@
 #include <random>
 #include <set>
 
-#include "planner/tables/system_tables.h"
 #include "host/table/table.h"
 #include "host/table/tcursor.h"
-#include "tests/table/killed_child.h"
+#include "planner/tables/system_tables.h"
 #include "tests/support/temp_folder.h"
+#include "tests/table/killed_child.h"
 
 namespace almanor::table {
 namespace {

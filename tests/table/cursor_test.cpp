@@ -3,15 +3,17 @@
 
 #include <gtest/gtest.h>
 
-#include "planner/tables/system_tables.h"
 #include "host/table/table.h"
 #include "host/table/tcursor.h"
+#include "planner/tables/system_tables.h"
 #include "tests/support/temp_folder.h"
 
 namespace almanor::table {
 namespace {
 
-Date day(unsigned d) { return *Date::fromYmd(1994, 8, d); }
+Date day(unsigned d) {
+  return *Date::fromYmd(1994, 8, d);
+}
 
 class TableCursor : public ::testing::Test {
  protected:
@@ -19,12 +21,20 @@ class TableCursor : public ::testing::Test {
     ASSERT_TRUE(space.create("DIARY.DB", tables::definitionOf("DIARY.DB")));
     auto t = *space.open("DIARY.DB");
     // TaskNo: the day times ten plus a running number.
-    const std::pair<unsigned, const char*> rows[] = {
-        {15, "Dentist"}, {15, "dinner"}, {17, "Meeting"}, {17, "Call Bob"}, {19, "Flight"}, {22, "Review"}};
+    const std::pair<unsigned, const char*> rows[] = {{15, "Dentist"}, {15, "dinner"},
+                                                     {17, "Meeting"}, {17, "Call Bob"},
+                                                     {19, "Flight"},  {22, "Review"}};
     double n = 0;
     for (const auto& [d, name] : rows) {
-      Record r{Value::date(day(d)), Value(), Value::alpha(name), Value::number(d * 10 + ++n),
-               Value(), Value(), Value(), Value(), Value()};
+      Record r{Value::date(day(d)),
+               Value(),
+               Value::alpha(name),
+               Value::number(d * 10 + ++n),
+               Value(),
+               Value(),
+               Value(),
+               Value(),
+               Value()};
       ASSERT_TRUE(t->insert(r).ok());
     }
     ASSERT_TRUE(c.open(space, "DIARY.DB"));
@@ -101,11 +111,12 @@ TEST_F(TableCursor, CursorsShareChangesAndNotify) {
 
 TEST_F(TableCursor, ScanAndPatternSearch) {
   std::vector<std::string> seen;
-  ASSERT_TRUE(c.scan([](const TCursor& t) { return t.field("Name")->toText().find('e') != std::string::npos; },
-                     [&](TCursor& t) {
-                       seen.push_back(t.field("Name")->toText());
-                       return Status();
-                     }));
+  ASSERT_TRUE(c.scan(
+      [](const TCursor& t) { return t.field("Name")->toText().find('e') != std::string::npos; },
+      [&](TCursor& t) {
+        seen.push_back(t.field("Name")->toText());
+        return Status();
+      }));
   EXPECT_EQ(seen, (std::vector<std::string>{"Dentist", "dinner", "Meeting", "Review"}));
 
   ASSERT_TRUE(c.locatePattern("name", "d.."));
@@ -128,7 +139,8 @@ TEST_F(TableCursor, SortToDescendingKeepsTableOrderAmongEquals) {
   std::vector<std::string> names;
   do names.push_back(sorted.field("Name")->toText());
   while (sorted.nextRecord());
-  EXPECT_EQ(names, (std::vector<std::string>{"Review", "Flight", "Call Bob", "Meeting", "Dentist", "dinner"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"Review", "Flight", "Call Bob", "Meeting", "Dentist",
+                                             "dinner"}));
   ASSERT_TRUE(sorted.close());
   ASSERT_TRUE(c.sortTo("$TEMP.DB", {{"Name", false}}));  // replaces it
   ASSERT_TRUE(sorted.open(space, "$TEMP.DB"));

@@ -33,7 +33,8 @@ class TableFiles : public ::testing::Test {
     ASSERT_TRUE(space.create(file, kNotes));
     auto t = *space.open(file);
     std::vector<Record> rows;
-    for (int i = 0; i < 300; ++i) rows.push_back({Value::alpha(std::string(150, static_cast<char>('a' + i % 26)))});
+    for (int i = 0; i < 300; ++i)
+      rows.push_back({Value::alpha(std::string(150, static_cast<char>('a' + i % 26)))});
     ASSERT_TRUE(t->insertAll(rows));
   }
   void expectRefused(const char* file, const std::string& why) {
@@ -62,8 +63,9 @@ TEST_F(TableFiles, BadFilesAreRefusedAndLeftAsTheyWere) {
 
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open((dir.path() / "OTHER.DB").c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE records (x); INSERT INTO records VALUES (1)", nullptr, nullptr,
-                         nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE records (x); INSERT INTO records VALUES (1)", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK);
   sqlite3_close(db);
   expectRefused("OTHER.DB", "not an Almanor table");
 
@@ -104,9 +106,8 @@ TEST_F(TableFiles, AnySqliteClientReadsTheRecords) {
   ASSERT_EQ(sqlite3_open_v2((dir.path() / "MIX.DB").c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
             SQLITE_OK);
   sqlite3_stmt* query = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(
-                db, "SELECT * FROM records ORDER BY lower(\"Name\"), \"Name\"",
-                -1, &query, nullptr),
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT * FROM records ORDER BY lower(\"Name\"), \"Name\"", -1,
+                               &query, nullptr),
             SQLITE_OK);
   std::vector<std::string> columns, rows;
   for (int i = 0; i < sqlite3_column_count(query); ++i)

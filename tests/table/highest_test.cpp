@@ -5,16 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "planner/tables/system_tables.h"
 #include "host/table/table.h"
-#include "tests/table/index_names.h"
+#include "planner/tables/system_tables.h"
 #include "tests/support/records.h"
 #include "tests/support/temp_folder.h"
+#include "tests/table/index_names.h"
 
 namespace almanor::table {
 namespace {
 
-Date day(unsigned d) { return *Date::fromYmd(1994, 8, d); }
+Date day(unsigned d) {
+  return *Date::fromYmd(1994, 8, d);
+}
 
 TEST(HighestValue, OfNumbersAndDatesWithOrWithoutAnIndex) {
   testing::TempFolder dir;
@@ -24,8 +26,10 @@ TEST(HighestValue, OfNumbersAndDatesWithOrWithoutAnIndex) {
   const std::size_t taskNo = *t->definition().fieldIndex("TaskNo");
   const std::size_t finished = *t->definition().fieldIndex("Finished");
   EXPECT_TRUE(t->highest(taskNo)->isBlank());  // no record
-  for (const auto& [done, number] : {std::pair{Value(), 12.0}, {Value::date(day(20)), 9.0},
-                                     {Value::date(day(3)), 40.0}, {Value(), 7.0}}) {
+  for (const auto& [done, number] : {std::pair{Value(), 12.0},
+                                     {Value::date(day(20)), 9.0},
+                                     {Value::date(day(3)), 40.0},
+                                     {Value(), 7.0}}) {
     ASSERT_TRUE(t->insert(testing::record("CHORE.DB", {{"Finished", done},
                                                        {"Rank", Value::alpha("1")},
                                                        {"Created", Value::date(day(1))},
@@ -38,7 +42,8 @@ TEST(HighestValue, OfNumbersAndDatesWithOrWithoutAnIndex) {
     ASSERT_TRUE(t->addIndex(taskNo));
   }
   ASSERT_TRUE(t->addIndex(taskNo));  // once is enough
-  EXPECT_EQ(testing::indexesOf(dir.path() / "CHORE.DB"), (std::vector<std::string>{"records_by_TaskNo"}));
+  EXPECT_EQ(testing::indexesOf(dir.path() / "CHORE.DB"),
+            (std::vector<std::string>{"records_by_TaskNo"}));
   // The index follows every write.
   ASSERT_TRUE(t->remove(*t->find(taskNo, Value::number(40))));
   EXPECT_EQ(*t->highest(taskNo), Value::number(12));

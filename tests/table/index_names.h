@@ -15,9 +15,11 @@ inline std::vector<std::string> indexesOf(const std::filesystem::path& file) {
   std::vector<std::string> names;
   if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'records'"
-                       " AND name GLOB 'records_by_*'",
-                       -1, &st, nullptr);
+    sqlite3_prepare_v2(
+        db,
+        "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'records'"
+        " AND name GLOB 'records_by_*'",
+        -1, &st, nullptr);
     while (st && sqlite3_step(st) == SQLITE_ROW) {
       names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
     }

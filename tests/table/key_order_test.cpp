@@ -5,17 +5,19 @@
 
 #include <random>
 
-#include "planner/tables/system_tables.h"
 #include "host/table/order_key.h"
 #include "host/table/table.h"
 #include "host/table/tcursor.h"
+#include "planner/tables/system_tables.h"
 #include "tests/support/records.h"
 #include "tests/support/temp_folder.h"
 
 namespace almanor::table {
 namespace {
 
-Value day(unsigned d) { return Value::date(*Date::fromYmd(1994, 8, d)); }
+Value day(unsigned d) {
+  return Value::date(*Date::fromYmd(1994, 8, d));
+}
 
 class KeyedTable : public ::testing::Test {
  protected:
@@ -42,7 +44,15 @@ class KeyedTable : public ::testing::Test {
 TEST_F(KeyedTable, AppointmentsByDateRankNameTaskNo) {
   auto t = open("DIARY.DB");
   auto add = [&](unsigned d, const char* rank, const char* name, double task) {
-    Record r{day(d), Value::alpha(rank), Value::alpha(name), Value::number(task), Value(), Value(), Value(), Value(), Value()};
+    Record r{day(d),
+             Value::alpha(rank),
+             Value::alpha(name),
+             Value::number(task),
+             Value(),
+             Value(),
+             Value(),
+             Value(),
+             Value()};
     ASSERT_TRUE(t->insert(r).ok()) << name;
   };
   add(17, "A", "late", 1);
@@ -74,7 +84,9 @@ TEST_F(KeyedTable, OpenToDosBeforeFinishedOnes) {
 TEST_F(KeyedTable, AliasesCollateWithoutCaseButStayDistinct) {
   auto t = open("CARD.DB");
   for (const char* alias : {"baker", "adams", "Adams", "Ada", "ADAMS", "Zed", "able"}) {
-    ASSERT_TRUE(t->insert(almanor::testing::record("CARD.DB", {{"Alias", Value::alpha(alias)}})).ok()) << alias;
+    ASSERT_TRUE(
+        t->insert(almanor::testing::record("CARD.DB", {{"Alias", Value::alpha(alias)}})).ok())
+        << alias;
   }
   EXPECT_EQ(column("CARD.DB", "Alias"),
             (std::vector<std::string>{"able", "Ada", "ADAMS", "Adams", "adams", "baker", "Zed"}));
@@ -83,8 +95,10 @@ TEST_F(KeyedTable, AliasesCollateWithoutCaseButStayDistinct) {
 TEST_F(KeyedTable, KeyViolationChangesNothing) {
   auto t = open("CARD.DB");
   using almanor::testing::record;
-  const Record first = record("CARD.DB", {{"Alias", Value::alpha("Smith")}, {"Last", Value::alpha("One")}});
-  Record second = record("CARD.DB", {{"Alias", Value::alpha("Smith")}, {"Last", Value::alpha("Two")}});
+  const Record first =
+      record("CARD.DB", {{"Alias", Value::alpha("Smith")}, {"Last", Value::alpha("One")}});
+  Record second =
+      record("CARD.DB", {{"Alias", Value::alpha("Smith")}, {"Last", Value::alpha("Two")}});
   ASSERT_TRUE(t->insert(first).ok());
   auto clash = t->insert(second);
   ASSERT_FALSE(clash.ok());
@@ -128,7 +142,8 @@ TEST_F(KeyedTable, ChangedKeyMovesTheRecord) {
 
 TEST_F(KeyedTable, ValuesThatDoNotFitAreRefused) {
   auto t = open("DIARY.DB");
-  Record r{day(1), Value::alpha("12345"), Value(), Value(), Value(), Value(), Value(), Value(), Value()};
+  Record r{day(1), Value::alpha("12345"), Value(), Value(), Value(), Value(), Value(), Value(),
+           Value()};
   auto tooLong = t->insert(r);
   ASSERT_FALSE(tooLong.ok());
   EXPECT_NE(tooLong.error().message.find("too long"), std::string::npos);
@@ -160,8 +175,10 @@ TEST_F(KeyedTable, ValuesThatDoNotFitAreRefused) {
 // second field, so that an encoding that leaks one field into the next
 // shows.
 TEST(KeyEncoding, EncodedOrderIsValueOrder) {
-  const std::string_view pieces[] = {"a", "A", "b", "Z", "z", " ", "_", "~", "\x7f", "\xc3\x84", "\xc3\xa4",
-                                     std::string_view("\0", 1), "\x01", "\x02", "\xff"};
+  const std::string_view pieces[] = {"a",    "A",        "b",        "Z",
+                                     "z",    " ",        "_",        "~",
+                                     "\x7f", "\xc3\x84", "\xc3\xa4", std::string_view("\0", 1),
+                                     "\x01", "\x02",     "\xff"};
   std::mt19937 random(11);
   auto text = [&] {
     std::string out;
@@ -179,8 +196,8 @@ TEST(KeyEncoding, EncodedOrderIsValueOrder) {
     for (const auto& [b1, b2] : keys) {
       const std::string kb = fieldKey(FieldType::Alpha, b1) + fieldKey(FieldType::Number, b2);
       const std::strong_ordering byValue = a1 != b1 ? compare(a1, b1) : compare(a2, b2);
-      ASSERT_EQ(ka <=> kb, byValue) << a1.toText() << " " << a2.toText() << " / " << b1.toText() << " "
-                                    << b2.toText();
+      ASSERT_EQ(ka <=> kb, byValue)
+          << a1.toText() << " " << a2.toText() << " / " << b1.toText() << " " << b2.toText();
     }
   }
   // Dates from the first to the last storable day, shorts and logicals.

@@ -11,13 +11,13 @@
 #include <set>
 #include <sstream>
 
-#include "planner/tables/data_check.h"
-#include "planner/tables/system_tables.h"
 #include "host/core/date_text.h"
 #include "host/table/table.h"
 #include "host/table/table_space.h"
-#include "tests/table/format1_fixture.h"
+#include "planner/tables/data_check.h"
+#include "planner/tables/system_tables.h"
 #include "tests/support/temp_folder.h"
+#include "tests/table/format1_fixture.h"
 
 namespace almanor::table {
 namespace {
@@ -39,7 +39,8 @@ std::string dump(TableSpace& space) {
     Status read = (*table)->forEach([&](RecordId, const Record& record) {
       const TableDef& def = (*table)->definition();
       for (std::size_t i = 0; i < record.size(); ++i) {
-        if (def.fields[i].name == tables::kUidField || def.fields[i].name == tables::kModifiedField) continue;
+        if (def.fields[i].name == tables::kUidField || def.fields[i].name == tables::kModifiedField)
+          continue;
         const auto day = record[i].asDate();
         out += (i > 0 ? "|" : "") + (day ? formatDate(*day, DateFormat::Iso) : record[i].toText());
       }
@@ -84,7 +85,8 @@ TEST(Migration, AFirstFormatFolderOpensWithEveryRecordInItsPlace) {
   {
     TableSpace space(dir.path());
     EXPECT_EQ(dump(space), testing::format1Records());
-    const auto setUpTime = std::chrono::sys_days{std::chrono::year{2026} / 1 / 5} + std::chrono::hours{9};
+    const auto setUpTime =
+        std::chrono::sys_days{std::chrono::year{2026} / 1 / 5} + std::chrono::hours{9};
     ASSERT_TRUE(tables::setUpDataDirectory(space, [&] { return setUpTime; }));
     EXPECT_EQ(dump(space), testing::format1Records());
     // Each record gained a UID of its own and the time of the set-up.
@@ -233,8 +235,9 @@ TEST(Migration, ATableMissingTrailingFieldsGainsThemBlank) {
   const RecordId id = *diary->first();
   Record expected = *diary->read(id);
   const std::size_t notes = kept.size();
-  EXPECT_EQ(Record(expected.begin(), expected.begin() + static_cast<std::ptrdiff_t>(kept.size())), kept);
-  EXPECT_TRUE(expected[notes].isBlank());  // the new field, blank
+  EXPECT_EQ(Record(expected.begin(), expected.begin() + static_cast<std::ptrdiff_t>(kept.size())),
+            kept);
+  EXPECT_TRUE(expected[notes].isBlank());       // the new field, blank
   EXPECT_FALSE(expected[notes + 1].isBlank());  // the UID the set-up gave it
   expected[notes] = Value::memo("<p>Ask about the bill</p>");
   ASSERT_TRUE(diary->update(id, expected));

@@ -16,7 +16,9 @@ namespace {
 
 const TableDef kDay = {{{"TaskNo", FieldType::Number, 0, true}, {"Name", FieldType::Alpha, 5}}, 0};
 
-Record row(double taskNo, const char* name) { return {Value::number(taskNo), Value::alpha(name)}; }
+Record row(double taskNo, const char* name) {
+  return {Value::number(taskNo), Value::alpha(name)};
+}
 
 std::vector<std::string> names(const Table& t) {
   std::vector<std::string> out;
@@ -72,8 +74,8 @@ TEST(TableNote, AFailingRewriteChangesNeitherRecordsNorNote) {
   ASSERT_TRUE(t->replaceAll({row(1, "Kept")}, "first"));
   const std::vector<std::pair<std::vector<Record>, std::string>> refused = {
       {{row(2, "Fine"), {Value(), Value::alpha("Blank")}}, "second"},  // a required field blank
-      {{row(2, "Fine"), row(3, "Too long")}, "second"},               // past the field's size
-      {{row(2, "Fine")}, "\xff"},                                     // a note that is not UTF-8
+      {{row(2, "Fine"), row(3, "Too long")}, "second"},                // past the field's size
+      {{row(2, "Fine")}, "\xff"},                                      // a note that is not UTF-8
   };
   for (const auto& [records, note] : refused) {
     EXPECT_FALSE(t->replaceAll(records, note)) << note;

@@ -4,16 +4,18 @@
 
 #include <gtest/gtest.h>
 
-#include "planner/tables/system_tables.h"
 #include "host/table/table.h"
 #include "host/table/table_space.h"
+#include "planner/tables/system_tables.h"
 #include "tests/support/records.h"
 #include "tests/support/temp_folder.h"
 
 namespace almanor::table {
 namespace {
 
-Value day(unsigned d) { return Value::date(*Date::fromYmd(1994, 8, d)); }
+Value day(unsigned d) {
+  return Value::date(*Date::fromYmd(1994, 8, d));
+}
 
 std::vector<std::string> fieldNames(const TableDef& def) {
   std::vector<std::string> out;
@@ -46,11 +48,13 @@ class QueryByExample : public ::testing::Test {
       ASSERT_TRUE(chore->insert(r).ok());
     }
     auto card = *space.open("CARD.DB");
-    for (const auto& [alias, last, firm] : {std::tuple{"zed", "Zed", "Zed Ltd"}, {"amy", "Ames", ""},
-                                            {"bob", "Barr", "Barr & Co"}, {"al", "Ames", ""}}) {
+    for (const auto& [alias, last, firm] : {std::tuple{"zed", "Zed", "Zed Ltd"},
+                                            {"amy", "Ames", ""},
+                                            {"bob", "Barr", "Barr & Co"},
+                                            {"al", "Ames", ""}}) {
       ASSERT_TRUE(card->insert(almanor::testing::record("CARD.DB", {{"Alias", Value::alpha(alias)},
-                                                                     {"Last", Value::alpha(last)},
-                                                                     {"Firm", Value::alpha(firm)}}))
+                                                                    {"Last", Value::alpha(last)},
+                                                                    {"Firm", Value::alpha(firm)}}))
                       .ok());
     }
   }
@@ -63,9 +67,11 @@ class QueryByExample : public ::testing::Test {
     return out;
   }
 
-  Status run(const char* table, const std::vector<QueryCondition>& conditions, const char* answerFile) {
+  Status run(const char* table, const std::vector<QueryCondition>& conditions,
+             const char* answerFile) {
     // The fields of the answer table, as the report tables take them.
-    return executeQBE(space, {table, fieldNames(tables::definitionOf(answerFile)), conditions}, answerFile);
+    return executeQBE(space, {table, fieldNames(tables::definitionOf(answerFile)), conditions},
+                      answerFile);
   }
 
   testing::TempFolder dir;
@@ -76,12 +82,14 @@ using Kind = QueryCondition::Kind;
 
 TEST_F(QueryByExample, ToDoCases) {
   ASSERT_TRUE(run("CHORE.DB", {{"Finished", Kind::Blank}}, "CHOREREP.DB"));
-  EXPECT_EQ(answer("CHOREREP.DB", "Name"), (std::vector<std::string>{"open a", "started a", "open b"}));
+  EXPECT_EQ(answer("CHOREREP.DB", "Name"),
+            (std::vector<std::string>{"open a", "started a", "open b"}));
   auto def = *space.definition("CHOREREP.DB");
   EXPECT_EQ(def.fields, tables::definitionOf("CHOREREP.DB").fields);
   EXPECT_FALSE(def.keyed());
 
-  ASSERT_TRUE(run("CHORE.DB", {{"Finished", Kind::Blank}, {"Started", Kind::NotBlank}}, "CHOREREP.DB"));
+  ASSERT_TRUE(
+      run("CHORE.DB", {{"Finished", Kind::Blank}, {"Started", Kind::NotBlank}}, "CHOREREP.DB"));
   EXPECT_EQ(answer("CHOREREP.DB", "Name"), std::vector<std::string>{"started a"});
 
   ASSERT_TRUE(run("CHORE.DB", {{"Finished", Kind::NotBlank}}, "CHOREREP.DB"));

@@ -5,16 +5,18 @@
 
 #include <gtest/gtest.h>
 
-#include "planner/tables/system_tables.h"
 #include "host/table/table.h"
 #include "host/table/tcursor.h"
+#include "planner/tables/system_tables.h"
 #include "tests/support/records.h"
 #include "tests/support/temp_folder.h"
 
 namespace almanor::table {
 namespace {
 
-Date day(unsigned d) { return *Date::fromYmd(1994, 8, d); }
+Date day(unsigned d) {
+  return *Date::fromYmd(1994, 8, d);
+}
 
 TEST(RecordChanges, OnlyTheFieldsAViewChangedAreLaidOverTheStoredRecord) {
   const Record read{Value::alpha("a"), Value::number(1), Value()};
@@ -35,8 +37,9 @@ class TwoCursors : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(space.create("DIARY.DB", tables::definitionOf("DIARY.DB")));
     auto t = *space.open("DIARY.DB");
-    ASSERT_TRUE(t->insert(testing::record(
-        "DIARY.DB", {{"Date", Value::date(day(16))}, {"Name", Value::alpha("Dentist")}, {"TaskNo", Value::number(1)}})));
+    ASSERT_TRUE(t->insert(testing::record("DIARY.DB", {{"Date", Value::date(day(16))},
+                                                       {"Name", Value::alpha("Dentist")},
+                                                       {"TaskNo", Value::number(1)}})));
     ASSERT_TRUE(early.open(space, "DIARY.DB"));
     ASSERT_TRUE(late.open(space, "DIARY.DB"));
   }

@@ -5,20 +5,22 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include "planner/tables/system_tables.h"
 #include "host/table/table.h"
 #include "host/table/table_space.h"
 #include "host/table/tcursor.h"
-#include "tests/table/format1_fixture.h"
+#include "planner/tables/system_tables.h"
 #include "tests/support/records.h"
 #include "tests/support/temp_folder.h"
+#include "tests/table/format1_fixture.h"
 
 namespace almanor::table {
 namespace {
 
 namespace fs = std::filesystem;
 
-Value day(unsigned d) { return Value::date(*Date::fromYmd(1994, 8, d)); }
+Value day(unsigned d) {
+  return Value::date(*Date::fromYmd(1994, 8, d));
+}
 
 Record diary(Value date, Value rank, Value taskNo) {
   return almanor::testing::record("DIARY.DB", {{"Date", std::move(date)},
@@ -28,12 +30,14 @@ Record diary(Value date, Value rank, Value taskNo) {
 }
 
 Record chore(Value finished, Value created, Value taskNo) {
-  return almanor::testing::record(
-      "CHORE.DB", {{"Finished", std::move(finished)}, {"Created", std::move(created)}, {"TaskNo", std::move(taskNo)}});
+  return almanor::testing::record("CHORE.DB", {{"Finished", std::move(finished)},
+                                               {"Created", std::move(created)},
+                                               {"TaskNo", std::move(taskNo)}});
 }
 
 Record card(Value alias) {
-  return almanor::testing::record("CARD.DB", {{"Alias", std::move(alias)}, {"Last", Value::alpha("Smith")}});
+  return almanor::testing::record("CARD.DB",
+                                  {{"Alias", std::move(alias)}, {"Last", Value::alpha("Smith")}});
 }
 
 class RecordChecks : public ::testing::Test {
@@ -97,7 +101,8 @@ TEST_F(RecordChecks, TextThatIsNotUtf8IsNeverStored) {
     ASSERT_FALSE(inserted) << bad;
     EXPECT_EQ(inserted.error().message, "The text for field Last is not valid UTF-8");
     Record memo = card(Value::alpha("Jones"));
-    ASSERT_TRUE(tables::setFields("CARD.DB", memo, {{"Notes", Value::memo(std::string("<p>") + bad + "</p>")}}));
+    ASSERT_TRUE(tables::setFields("CARD.DB", memo,
+                                  {{"Notes", Value::memo(std::string("<p>") + bad + "</p>")}}));
     EXPECT_FALSE(cards->insert(memo)) << bad;
   }
   EXPECT_EQ(cards->count(), 0);
@@ -117,7 +122,8 @@ TEST_F(RecordChecks, ADateNoTableCanHoldIsNeverStored) {
   EXPECT_TRUE(diaryTable->insert(diary(Value::date(kLastDate), Value(), Value::number(2))));
   auto var = open("VAR.DB");
   Record settings = *var->read(*var->first());
-  ASSERT_TRUE(tables::setFields("VAR.DB", settings, {{"WeekEndingDate", Value::date(sunday10000)}}));
+  ASSERT_TRUE(
+      tables::setFields("VAR.DB", settings, {{"WeekEndingDate", Value::date(sunday10000)}}));
   EXPECT_FALSE(var->update(*var->first(), settings));
   EXPECT_EQ(storableWeekEnding(kLastDate), std::nullopt);
   EXPECT_EQ(storableWeekEnding(kLastDate - 6), kLastDate - 5);
@@ -132,7 +138,8 @@ TEST_F(RecordChecks, AnOlderFileOpensAndTakesTheMarks) {
   {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, "ALTER TABLE almanor_fields DROP COLUMN required", nullptr, nullptr, nullptr),
+    EXPECT_EQ(sqlite3_exec(db, "ALTER TABLE almanor_fields DROP COLUMN required", nullptr, nullptr,
+                           nullptr),
               SQLITE_OK);
     sqlite3_close(db);
   }

@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <random>
 
-#include "planner/tables/system_tables.h"
 #include "host/table/table.h"
 #include "host/table/table_space.h"
+#include "planner/tables/system_tables.h"
 #include "tests/support/records.h"
 #include "tests/support/temp_folder.h"
 
@@ -90,7 +90,8 @@ TEST_F(Walks, AStepAfterAWriteIsTheStepOfAFreshWalk) {
             Record moved = *table->read(*neighbour);
             ASSERT_TRUE(tables::setFields(
                 "DIARY.DB", moved,
-                {{"Date", Value::date(*Date::fromYmd(1994, 8, 1 + static_cast<unsigned>(random() % 28)))},
+                {{"Date",
+                  Value::date(*Date::fromYmd(1994, 8, 1 + static_cast<unsigned>(random() % 28)))},
                  {"Name", Value::alpha("Moved " + std::to_string(serial++))}}));
             ASSERT_TRUE(table->update(*neighbour, moved));
           }
@@ -125,7 +126,8 @@ TEST_F(Walks, FindGivesTheFirstMatchInTableOrder) {
     Record r =
         appointment(1 + (n * 7) % 20, n % 2 == 0 ? "B" : "A", "Task " + std::to_string(n), n % 9);
     if (n % 4 != 0) {
-      ASSERT_TRUE(tables::setFields("DIARY.DB", r, {{"Created", Value::date(*Date::fromYmd(1994, 7, 1 + n % 5))}}));
+      ASSERT_TRUE(tables::setFields(
+          "DIARY.DB", r, {{"Created", Value::date(*Date::fromYmd(1994, 7, 1 + n % 5))}}));
     }
     records.push_back(std::move(r));
   }

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "planner/tables/system_tables.h"
 #include "host/table/table.h"
+#include "planner/tables/system_tables.h"
 #include "tests/support/temp_folder.h"
 #include "tests/tables/damage.h"
 
@@ -31,7 +31,9 @@ std::string contentOf(const fs::path& file) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void notATable(const fs::path& file) { std::ofstream(file) << "not a table"; }
+void notATable(const fs::path& file) {
+  std::ofstream(file) << "not a table";
+}
 
 // A set-up folder whose EOW.DB holds rows enough for a page of their own,
 // which is then damaged.
@@ -105,7 +107,8 @@ TEST(DamagedTables, AUsersTableAndSoundTablesAreLeftAsTheyAre) {
 
 TEST(DamagedTables, TheNoticeNamesEveryTable) {
   EXPECT_EQ(rebuiltNotice({"MON.DB"}), "MON.DB was damaged and has been rebuilt");
-  EXPECT_EQ(rebuiltNotice({"MON.DB", "EOW.DB"}), "MON.DB and EOW.DB were damaged and have been rebuilt");
+  EXPECT_EQ(rebuiltNotice({"MON.DB", "EOW.DB"}),
+            "MON.DB and EOW.DB were damaged and have been rebuilt");
   EXPECT_EQ(rebuiltNotice({"MON.DB", "TUE.DB", "EOW.DB"}),
             "MON.DB, TUE.DB and EOW.DB were damaged and have been rebuilt");
 }

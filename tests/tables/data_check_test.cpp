@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "planner/tables/record_of.h"
-#include "planner/tables/system_tables.h"
-#include "planner/tables/week_tables.h"
 #include "host/core/date_text.h"
 #include "host/table/sql_connection.h"
 #include "host/table/table.h"
 #include "host/table/table_schema.h"
+#include "planner/tables/record_of.h"
+#include "planner/tables/system_tables.h"
+#include "planner/tables/week_tables.h"
 #include "tests/support/records.h"
 #include "tests/support/temp_folder.h"
 #include "tests/tables/damage.h"
@@ -56,7 +56,9 @@ table::Record toDo(Value finished, const char* rank, const char* name, double ta
                                       {"Name", Value::alpha(name)}});
 }
 
-table::Record card(const char* alias) { return testing::record("CARD.DB", {{"Alias", Value::alpha(alias)}}); }
+table::Record card(const char* alias) {
+  return testing::record("CARD.DB", {{"Alias", Value::alpha(alias)}});
+}
 
 std::vector<std::string> describedFindings(table::TableSpace& space) {
   std::vector<std::string> lines;
@@ -99,8 +101,8 @@ void runSql(const fs::path& file, const std::string& sqlText) {
 void blankField(const fs::path& file, const std::string& field, int position) {
   runSql(file, "UPDATE records SET \"" + field +
                    "\" = NULL WHERE rowid = (SELECT rowid FROM records ORDER BY " +
-                   table::orderExpression(definitionOf(file.filename().string())) + " LIMIT 1 OFFSET " +
-                   std::to_string(position - 1) + ")");
+                   table::orderExpression(definitionOf(file.filename().string())) +
+                   " LIMIT 1 OFFSET " + std::to_string(position - 1) + ")");
 }
 
 // A folder as the planner leaves it: appointments, to-do items (one new,
@@ -127,7 +129,8 @@ void seed(const fs::path& dir) {
   setField(space, "VAR.DB", 1, "WeekEndingDate", day("1994-08-21"));
   setField(space, "VAR.DB", 1, "LastTaskNo", Value::number(8));
   const Date sunday = dateVal("1994-08-21", Date()).value();
-  ASSERT_TRUE(tables::rebuildWeekTables(space, tables::Week{sunday}, tables::DiaryWalk::Seek).status);
+  ASSERT_TRUE(
+      tables::rebuildWeekTables(space, tables::Week{sunday}, tables::DiaryWalk::Seek).status);
   ASSERT_TRUE(tables::regenerateWeekList(space, sunday - 3));
 }
 
@@ -205,7 +208,8 @@ const Damage kDamages[] = {
     {"TaskNoInBothTables",
      [](table::TableSpace& s) { insert(s, "CHORE.DB", toDo(Value(), "2", "Same number", 2)); },
      Eq("CHORE.DB, TaskNo 2: another record holds the same TaskNo")},
-    {"TaskNoZero", [](table::TableSpace& s) { setField(s, "CHORE.DB", 2, "TaskNo", Value::number(0)); },
+    {"TaskNoZero",
+     [](table::TableSpace& s) { setField(s, "CHORE.DB", 2, "TaskNo", Value::number(0)); },
      Eq("CHORE.DB, record 2: TaskNo 0 is not a whole number above 0")},
     {"CounterBelowTheHighest",
      [](table::TableSpace& s) { setField(s, "VAR.DB", 1, "LastTaskNo", Value::number(7)); },
@@ -230,13 +234,16 @@ const Damage kDamages[] = {
        ASSERT_TRUE(s.remove("CARD.DB"));
        ASSERT_TRUE(s.create("CARD.DB", older));
      },
-     Eq("CARD.DB: the table has no UID and Modified fields yet; the next start of Almanor adds them")},
+     Eq("CARD.DB: the table has no UID and Modified fields yet; the next start of Almanor adds "
+        "them")},
     {"WeekTableRenamed",
      [](table::TableSpace& s) { setField(s, "TUE.DB", 1, "Name", Value::alpha("Called")); },
      Eq("TUE.DB: its rows are not the ones the last rebuild wrote (record 1 shows TaskNo 3 "
         "\"Called\" where DIARY.DB has TaskNo 3 \"Call\" on 08/16/94)")},
     {"RowTypedIntoAWeekTable",
-     [](table::TableSpace& s) { insert(s, "MON.DB", {Value(), Value::alpha("Typed")}); },
+     [](table::TableSpace& s) {
+       insert(s, "MON.DB", {Value(), Value::alpha("Typed")});
+     },
      Eq("MON.DB: its rows are not the ones the last rebuild wrote (record 1: the TaskNo is "
         "blank)")},
     {"RebuildWroteARowOfAnotherDay",
@@ -258,7 +265,8 @@ const Damage kDamages[] = {
     {"NoteOfAnotherWriter",
      [](table::TableSpace& s) { ASSERT_TRUE((*s.open("SAT.DB"))->replaceAll({}, "mine")); },
      Eq("SAT.DB: its note \"mine\" is not one a rebuild writes")},
-    {"WeekNotASunday", [](table::TableSpace& s) { setField(s, "VAR.DB", 1, "WeekEndingDate", day("1994-08-20")); },
+    {"WeekNotASunday",
+     [](table::TableSpace& s) { setField(s, "VAR.DB", 1, "WeekEndingDate", day("1994-08-20")); },
      Eq("VAR.DB, record 1: WeekEndingDate 08/20/94 is not a Sunday")},
     {"SecondVarRecord",
      [](table::TableSpace& s) {
@@ -311,7 +319,8 @@ TEST(DataCheck, WeekTablesBehindTheStoredWeekOrTheDiaryAreNoFinding) {
   const std::pair<const char*, std::function<void(table::TableSpace&)>> states[] = {
       {"a week stored by a form",
        [](table::TableSpace& s) { setField(s, "VAR.DB", 1, "WeekEndingDate", day("1994-08-28")); }},
-      {"no week stored", [](table::TableSpace& s) { setField(s, "VAR.DB", 1, "WeekEndingDate", Value()); }},
+      {"no week stored",
+       [](table::TableSpace& s) { setField(s, "VAR.DB", 1, "WeekEndingDate", Value()); }},
       {"an appointment added",
        [](table::TableSpace& s) {
          insert(s, "DIARY.DB", appointment("1994-08-17", "", "Dentist", 9));
@@ -325,7 +334,8 @@ TEST(DataCheck, WeekTablesBehindTheStoredWeekOrTheDiaryAreNoFinding) {
       {"the week rebuilt for another week than the stored one",
        [](table::TableSpace& s) {
          const Date sunday = *day("1994-08-14").asDate();
-         ASSERT_TRUE(tables::rebuildWeekTables(s, tables::Week{sunday}, tables::DiaryWalk::Seek).status);
+         ASSERT_TRUE(
+             tables::rebuildWeekTables(s, tables::Week{sunday}, tables::DiaryWalk::Seek).status);
        }},
   };
   for (const auto& [name, apply] : states) {

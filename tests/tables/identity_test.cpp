@@ -42,7 +42,8 @@ TEST(Identity, UuidsAreVersionFourAndDiffer) {
     seen.insert(uuid);
   }
   EXPECT_EQ(seen.size(), 100u);
-  EXPECT_EQ(modifiedText(at(5, 9) + std::chrono::minutes{7} + std::chrono::seconds{3}), "20260105T090703Z");
+  EXPECT_EQ(modifiedText(at(5, 9) + std::chrono::minutes{7} + std::chrono::seconds{3}),
+            "20260105T090703Z");
 }
 
 TEST(Identity, AnEditKeepsTheUidAndMovesModified) {
@@ -68,8 +69,8 @@ TEST(Identity, AnEditKeepsTheUidAndMovesModified) {
   EXPECT_EQ(field(*cards, *id, kModifiedField), "20260106T100000Z");
 
   // A UID another program gave is kept as it is.
-  auto imported = cards->insert(
-      testing::record("CARD.DB", {{"Alias", Value::alpha("Brown")}, {"UID", Value::alpha("urn:x-other:17")}}));
+  auto imported = cards->insert(testing::record(
+      "CARD.DB", {{"Alias", Value::alpha("Brown")}, {"UID", Value::alpha("urn:x-other:17")}}));
   ASSERT_TRUE(imported);
   EXPECT_EQ(field(*cards, *imported, kUidField), "urn:x-other:17");
   EXPECT_TRUE(checkDataFolder(space).empty());

@@ -32,8 +32,11 @@ TEST(SystemTables, FreshDirectoryGetsEveryTable) {
   table::TCursor var;
   ASSERT_TRUE(var.open(space, "VAR.DB"));
   // VAR.DB's record: one week, no report titles yet, no TaskNo handed out.
-  for (const auto& [name, value] : {std::pair{"Id", Value::shortInt(1)}, {"Title1", Value()}, {"Title3", Value()},
-                                    {"WeekEndingDate", Value()}, {"Qty", Value::shortInt(1)},
+  for (const auto& [name, value] : {std::pair{"Id", Value::shortInt(1)},
+                                    {"Title1", Value()},
+                                    {"Title3", Value()},
+                                    {"WeekEndingDate", Value()},
+                                    {"Qty", Value::shortInt(1)},
                                     {"LastTaskNo", Value::number(0)}}) {
     EXPECT_EQ(*var.field(name), value) << name;
   }
@@ -54,8 +57,9 @@ TEST(SystemTables, ExistingTablesAreKeptAndWrongOnesReported) {
   EXPECT_NE(status.error().message.find("CARD.DB"), std::string::npos) << status.error().message;
   EXPECT_EQ((*space.open("CARD.DB"))->count(), 1);
   EXPECT_NE(status.error().message.find("eow.db is not an Almanor table"), std::string::npos);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(std::ifstream(dir.path() / "eow.db").rdbuf()), {}),
-            "not a table");
+  EXPECT_EQ(
+      std::string(std::istreambuf_iterator<char>(std::ifstream(dir.path() / "eow.db").rdbuf()), {}),
+      "not a table");
   EXPECT_TRUE(space.exists("DIARY.DB"));
   EXPECT_TRUE(space.exists("SUN.DB"));  // set up after the ones reported
 }

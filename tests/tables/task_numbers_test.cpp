@@ -10,25 +10,28 @@
 #include <string>
 #include <vector>
 
-#include "planner/tables/system_tables.h"
 #include "host/form/bound_table.h"
-#include "planner/tables/task_counter.h"
 #include "host/table/table.h"
-#include "tests/table/index_names.h"
+#include "planner/tables/system_tables.h"
+#include "planner/tables/task_counter.h"
 #include "tests/support/records.h"
 #include "tests/support/temp_folder.h"
+#include "tests/table/index_names.h"
 
 namespace almanor::tables {
 namespace {
 
 using tables::TaskCounter;
 
-Value day(unsigned d) { return Value::date(*Date::fromYmd(1994, 8, d)); }
+Value day(unsigned d) {
+  return Value::date(*Date::fromYmd(1994, 8, d));
+}
 
 // An appointment on Tuesday 16 August 1994.
 table::Record appointment(const char* name, double taskNo) {
-  return testing::record("DIARY.DB",
-                         {{"Date", day(16)}, {"Name", Value::alpha(name)}, {"TaskNo", Value::number(taskNo)}});
+  return testing::record(
+      "DIARY.DB",
+      {{"Date", day(16)}, {"Name", Value::alpha(name)}, {"TaskNo", Value::number(taskNo)}});
 }
 
 // DIARY.DB with TaskNo 3 and 7, CHORE.DB with 12, and VAR.DB's counter at
@@ -47,7 +50,8 @@ void seed(table::TableSpace& space, const Value& lastTaskNo) {
 
 Value lastTaskNo(table::TableSpace& space) {
   auto var = *space.open("VAR.DB");
-  if (var->count() != 1) return Value::alpha("VAR.DB holds " + std::to_string(var->count()) + " records");
+  if (var->count() != 1)
+    return Value::alpha("VAR.DB holds " + std::to_string(var->count()) + " records");
   return (*var->read(*var->first()))[*definitionOf("VAR.DB").fieldIndex("LastTaskNo")];
 }
 
@@ -58,10 +62,8 @@ TEST(TaskNumbers, TheCounterHandsOutNoNumberInUse) {
     double drawn;
   };
   const Case cases[] = {
-      {"set back to 0", Value::number(0), 13},
-      {"blank", Value(), 13},
-      {"below CHORE.DB", Value::number(9), 13},
-      {"at the highest", Value::number(12), 13},
+      {"set back to 0", Value::number(0), 13},      {"blank", Value(), 13},
+      {"below CHORE.DB", Value::number(9), 13},     {"at the highest", Value::number(12), 13},
       {"ahead of the data", Value::number(40), 41},
   };
   for (const Case& c : cases) {
@@ -91,10 +93,13 @@ TEST(TaskNumbers, TheSetUpStartsTheCounterFromTheData) {
     Value expected;
   };
   auto setTo = [](Value v) {
-    return [v](table::TableSpace& space) { testing::updateFirst(space, "VAR.DB", {{"LastTaskNo", v}}); };
+    return [v](table::TableSpace& space) {
+      testing::updateFirst(space, "VAR.DB", {{"LastTaskNo", v}});
+    };
   };
   const Case cases[] = {
-      {"VAR.DB deleted", [](table::TableSpace& s) { ASSERT_TRUE(s.remove("VAR.DB")); }, Value::number(12)},
+      {"VAR.DB deleted", [](table::TableSpace& s) { ASSERT_TRUE(s.remove("VAR.DB")); },
+       Value::number(12)},
       {"VAR.DB emptied", [](table::TableSpace& s) { ASSERT_TRUE((*s.open("VAR.DB"))->clear()); },
        Value::number(12)},
       {"blank", setTo(Value()), Value::number(12)},
@@ -146,8 +151,9 @@ TEST(TaskNumbers, AnExistingTableGetsItsTaskNoIndexWithItsRecordsAsTheyWere) {
     ASSERT_TRUE(space.create("DIARY.DB", definitionOf("DIARY.DB")));
     auto diary = *space.open("DIARY.DB");
     table::Record lunch = appointment("Lunch", 4);
-    ASSERT_TRUE(setFields("DIARY.DB", lunch,
-                          {{"UID", Value::alpha("lunch-1")}, {"Modified", Value::alpha("19940816T120000Z")}}));
+    ASSERT_TRUE(setFields(
+        "DIARY.DB", lunch,
+        {{"UID", Value::alpha("lunch-1")}, {"Modified", Value::alpha("19940816T120000Z")}}));
     ASSERT_TRUE(diary->insert(lunch));
     ASSERT_TRUE(diary->forEach([&](table::RecordId, const table::Record& r) {
       before.push_back(r);
@@ -158,7 +164,8 @@ TEST(TaskNumbers, AnExistingTableGetsItsTaskNoIndexWithItsRecordsAsTheyWere) {
   table::TableSpace space(dir.path());
   ASSERT_TRUE(setUpDataDirectory(space));
   for (const char* file : {"DIARY.DB", "CHORE.DB"}) {
-    EXPECT_EQ(testing::indexesOf(dir.path() / file), (std::vector<std::string>{"records_by_TaskNo", "records_by_UID"}))
+    EXPECT_EQ(testing::indexesOf(dir.path() / file),
+              (std::vector<std::string>{"records_by_TaskNo", "records_by_UID"}))
         << file;
   }
   EXPECT_EQ(testing::indexesOf(dir.path() / "CARD.DB"), std::vector<std::string>{"records_by_UID"});
