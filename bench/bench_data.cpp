@@ -2,8 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <system_error>
 #include <vector>
@@ -12,6 +15,7 @@
 #include "bench/floor_db.h"
 #include "host/table/table.h"
 #include "host/table/table_space.h"
+#include "planner/tables/identity.h"
 #include "planner/tables/record_of.h"
 #include "planner/tables/system_tables.h"
 
@@ -21,7 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Raised whenever the rows made change.
-constexpr int kRowsVersion = 1;
+constexpr int kRowsVersion = 2;
 constexpr std::size_t kChunk = 20000;
 constexpr std::string_view kStampFile = "data.stamp";
 
@@ -76,6 +80,36 @@ Status writeFile(const fs::path& file, const std::string& text) {
   if (!out) return fail("Cannot write " + file.string());
   return {};
 }
+
+// The time every record of the data was last modified, so that Modified
+// holds the same text in the tables and in the floor.
+std::chrono::sys_seconds dataWritten() {
+  return std::chrono::sys_days{std::chrono::year{2020} / 6 / 1} + std::chrono::hours{9};
+}
+
+// Random UUIDs (version 4, as the planner gives a new record) drawn from a
+// seeded engine: the same at every build, and spread over the UID's index
+// as the planner's are.
+class SeededUuids {
+ public:
+  explicit SeededUuids(std::uint32_t seed) : engine_(seed) {}
+
+  std::string next() {
+    const std::uint64_t high = engine_();
+    const std::uint64_t low = engine_();
+    char text[40];
+    std::snprintf(text, sizeof text, "%08llx-%04llx-4%03llx-%04llx-%012llx",
+                  static_cast<unsigned long long>(high >> 32),
+                  static_cast<unsigned long long>((high >> 16) & 0xFFFF),
+                  static_cast<unsigned long long>(high & 0xFFF),
+                  static_cast<unsigned long long>(0x8000 | ((low >> 48) & 0x3FFF)),
+                  static_cast<unsigned long long>(low & 0xFFFFFFFFFFFF));
+    return text;
+  }
+
+ private:
+  std::mt19937_64 engine_;
+};
 
 Error failed(std::string_view what, const Error& error) {
   return fail(std::string(what) + ": " + error.message);
@@ -138,13 +172,17 @@ class Filling {
 Status fillAppointments(table::TableSpace& space, FloorDb& floor, std::int64_t count) {
   auto filling = Filling::begin(space, "DIARY.DB", floor, kFloorInsertAppointment);
   if (!filling) return filling.error();
+  SeededUuids uids(1);
+  const std::string modified = tables::modifiedText(dataWritten());
   forEachAppointment(count, [&](const Appointment& row) {
     const std::string day = isoDate(row.date);
+    const std::string uid = uids.next();
     filling->add({{"Date", Value::date(row.date)},
                   {"Rank", Value::alpha(row.rank)},
                   {"Name", Value::alpha(row.name)},
-                  {"TaskNo", Value::number(static_cast<double>(row.taskNo))}},
-                 {day, row.rank, row.name, row.taskNo});
+                  {"TaskNo", Value::number(static_cast<double>(row.taskNo))},
+                  {"UID", Value::alpha(uid)}},
+                 {day, row.rank, row.name, row.taskNo, uid, modified});
   });
   return filling->finish();
 }
@@ -152,7 +190,10 @@ Status fillAppointments(table::TableSpace& space, FloorDb& floor, std::int64_t c
 Status fillCards(table::TableSpace& space, FloorDb& floor) {
   auto filling = Filling::begin(space, "CARD.DB", floor, kFloorInsertCard);
   if (!filling) return filling.error();
+  SeededUuids uids(2);
+  const std::string modified = tables::modifiedText(dataWritten());
   forEachCard(kCards, [&](const Card& card) {
+    const std::string uid = uids.next();
     filling->add({{"Alias", Value::alpha(card.alias)},
                   {"Last", Value::alpha(card.last)},
                   {"First", Value::alpha(card.first)},
@@ -161,9 +202,10 @@ Status fillCards(table::TableSpace& space, FloorDb& floor) {
                   {"Address1", Value::alpha(card.address)},
                   {"City", Value::alpha(card.city)},
                   {"State", Value::alpha(card.state)},
-                  {"Zip", Value::alpha(card.zip)}},
+                  {"Zip", Value::alpha(card.zip)},
+                  {"UID", Value::alpha(uid)}},
                  {card.alias, card.last, card.first, card.firm, card.phone, card.address, card.city,
-                  card.state, card.zip});
+                  card.state, card.zip, uid, modified});
   });
   return filling->finish();
 }
@@ -245,8 +287,10 @@ Status DataShelf::build(const BenchData& data, const std::string& stamp) {
   fs::create_directories(data.folder, error);
   if (error) return fail("Cannot make " + data.folder.string() + ": " + error.message());
   {
+    // Every record written is stamped with that time, as the floor's rows are.
     table::TableSpace space(data.folder);
-    if (Status set = tables::setUpDataDirectory(space); !set) return failed("Set-up", set.error());
+    if (Status set = tables::setUpDataDirectory(space, dataWritten); !set)
+      return failed("Set-up", set.error());
     if (Status layouts = tables::addMissingLayouts(space, layouts_); !layouts)
       return layouts.error();
     auto diaryFloor = FloorDb::create(data.floorDiary, kFloorAppointments);

@@ -19,13 +19,15 @@ struct sqlite3_stmt;
 namespace almanor::bench {
 
 // The appointments' table and its reads and writes. Dates are ISO texts, as
-// the planner's tables hold them.
+// the planner's tables hold them; UID and Modified hold what the planner's
+// records carry (a UUID and the time of the write), with no index of their
+// own: the floor keeps its one index on the key.
 inline constexpr std::string_view kFloorAppointments =
     "CREATE TABLE appointments(Date TEXT NOT NULL, Rank TEXT, Name TEXT, TaskNo REAL NOT NULL,"
-    " Created TEXT, Desc TEXT, Notes TEXT);"
+    " Created TEXT, Desc TEXT, Notes TEXT, UID TEXT, Modified TEXT);"
     "CREATE INDEX appointments_by_key ON appointments(Date, Rank, Name, TaskNo);";
 inline constexpr std::string_view kFloorInsertAppointment =
-    "INSERT INTO appointments VALUES (?1, ?2, ?3, ?4, NULL, NULL, NULL)";
+    "INSERT INTO appointments VALUES (?1, ?2, ?3, ?4, NULL, NULL, NULL, ?5, ?6)";
 // The rows of the days ?1 .. ?2 in key order.
 inline constexpr std::string_view kFloorDays =
     "SELECT * FROM appointments WHERE Date BETWEEN ?1 AND ?2 ORDER BY Date, Rank, Name, TaskNo";
@@ -37,10 +39,11 @@ inline constexpr std::string_view kFloorRename =
 
 inline constexpr std::string_view kFloorCards =
     "CREATE TABLE cards(Alias TEXT NOT NULL, Last TEXT, First TEXT, Firm TEXT, Phone TEXT,"
-    " Ext TEXT, Address1 TEXT, Address2 TEXT, City TEXT, State TEXT, Zip TEXT, Notes TEXT);"
+    " Ext TEXT, Address1 TEXT, Address2 TEXT, City TEXT, State TEXT, Zip TEXT, Notes TEXT,"
+    " UID TEXT, Modified TEXT);"
     "CREATE INDEX cards_by_key ON cards(Alias);";
 inline constexpr std::string_view kFloorInsertCard =
-    "INSERT INTO cards VALUES (?1, ?2, ?3, ?4, ?5, NULL, ?6, NULL, ?7, ?8, ?9, NULL)";
+    "INSERT INTO cards VALUES (?1, ?2, ?3, ?4, ?5, NULL, ?6, NULL, ?7, ?8, ?9, NULL, ?10, ?11)";
 // The business cards (those with a firm) in key order.
 inline constexpr std::string_view kFloorBusinessCards =
     "SELECT * FROM cards WHERE Firm IS NOT NULL ORDER BY Alias";
