@@ -1,0 +1,77 @@
+#include "app/sync_options.h"
+
+#include <functional>
+#include <map>
+
+#include "app/command_options.h"
+
+namespace almanor::app {
+namespace {
+
+constexpr std::string_view kSyncUsage =
+    "Usage: almanor sync [--url URL --user NAME] [--password-stdin] [--data DIR]\n"
+    "       almanor sync --forget [--url URL --user NAME] [--data DIR]\n";
+
+ValueOption into(std::optional<std::string>& target) {
+  return [&target](const std::string&, const std::string& value) {
+    target = value;
+    return Status{};
+  };
+}
+
+}  // namespace
+
+std::string_view syncUsage() {
+  return kSyncUsage;
+}
+
+std::string syncHelp() {
+  return std::string(kSyncUsage) +
+         "Syncs the appointments and to-do items with a CalDAV calendar and the cards\n"
+         "with a CardDAV address book, both ways, and prints what it sent and\n"
+         "received. The first run needs the server and the user name; the folder\n"
+         "keeps them (never the password), and a later --url or --user changes them.\n"
+         "A record changed here and on the server since the last sync keeps the\n"
+         "server's version, and this folder's version becomes a copy marked\n"
+         "\"(conflict)\". The password comes from the system keyring, else from\n"
+         "--password-stdin, else from a prompt when standard input is a terminal;\n"
+         "one that the server accepted is kept in the keyring. A run that fails\n"
+         "loses nothing, and the next one completes it. Exits 0 once synced, 2 for a\n"
+         "wrong argument, 1 when the server cannot be reached or refuses, saying why.\n"
+         "It sets up the data folder as the planner does, so it needs the folder to\n"
+         "itself.\n"
+         "  --url URL         the server (https://...; http:// only to this computer):\n"
+         "                    its root, the user's principal or a collection\n"
+         "  --user NAME       the user name on the server\n"
+         "  --password-stdin  read the password from the first line of standard input\n"
+         "  --forget          remove the password kept for the server (the one kept\n"
+         "                    in the folder, or the one --url and --user name) from\n"
+         "                    the keyring, and sync nothing\n";
+}
+
+Result<SyncOptions> parseSyncOptions(const std::vector<std::string>& args,
+                                     std::optional<std::filesystem::path>& dataDirectory,
+                                     bool& help) {
+  SyncOptions options;
+  const std::map<std::string, ValueOption> valued = {
+      {"--url", into(options.url)},
+      {"--user", into(options.user)},
+      {"--data", [&](const std::string&, const std::string& value) {
+         dataDirectory = value;
+         return Status{};
+       }}};
+  const std::map<std::string, std::function<void()>> flags = {
+      {"--help", [&] { help = true; }},
+      {"-h", [&] { help = true; }},
+      {"--password-stdin", [&] { options.passwordStdin = true; }},
+      {"--forget", [&] { options.forget = true; }}};
+  Status read = readWords(args, valued, flags, [](const std::string& word) -> Status {
+    return fail("sync takes no word " + word);
+  });
+  if (read && !help && options.forget && options.passwordStdin)
+    read = fail("--forget removes the kept password and syncs nothing: it reads none");
+  if (!read) return withUsage(read, kSyncUsage).error();
+  return options;
+}
+
+}  // namespace almanor::app
