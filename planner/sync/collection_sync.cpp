@@ -1,0 +1,346 @@
+#include "planner/sync/collection_sync.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "host/core/utf8.h"
+#include "host/table/table_space.h"
+#include "host/table/write_batch.h"
+#include "planner/exchange/folder_import.h"
+#include "planner/sync/record_digest.h"
+#include "planner/sync/settings.h"
+#include "planner/sync/sync_tables.h"
+#include "planner/tables/identity.h"
+#include "planner/tables/task_counter.h"
+
+namespace almanor::sync {
+namespace {
+
+bool fits(std::string_view text) {
+  return characterCount(text) <= static_cast<std::size_t>(kTextSize);
+}
+
+// Write batches committed in the order given, so that VAR.DB's counter is
+// on disk before the records numbered from it.
+Status commitAll(std::vector<table::WriteBatch>& batches) {
+  for (table::WriteBatch& batch : batches) {
+    if (Status committed = batch.commit(); !committed) return committed;
+  }
+  return {};
+}
+
+}  // namespace
+
+Result<CollectionSync> CollectionSync::open(const RunContext& context, dav::Collection& collection,
+                                            Kind kind) {
+  auto side = LocalSide::open(context.tables, kind);
+  if (!side) return side.error();
+  return CollectionSync(context, collection, std::move(*side));
+}
+
+void CollectionSync::skip(std::string note) {
+  ++context_.summary.skipped;
+  context_.summary.notes.push_back(std::move(note));
+}
+
+// ---- the server's changes
+
+Result<std::string> CollectionSync::pull() {
+  auto token = syncToken(context_.tables, side_.kind());
+  if (!token) return token.error();
+  auto changes = collection_.changesSince(*token);
+  if (!changes) return changes.error();
+  received_.clear();
+
+  // The TaskNo counter joins the batches where records are numbered.
+  std::vector<std::shared_ptr<table::Table>> batched;
+  if (side_.kind() == Kind::Calendar) {
+    auto counter = context_.tables.open(tables::TaskCounter::kTable);
+    if (!counter) return counter.error();
+    batched.push_back(std::move(*counter));
+  }
+  for (const std::string_view file : side_.files()) batched.push_back(side_.table(file));
+  std::vector<table::WriteBatch> batches;
+  for (const std::shared_ptr<table::Table>& t : batched) {
+    auto batch = table::WriteBatch::begin(t);
+    if (!batch) return batch.error();
+    batches.push_back(std::move(*batch));
+  }
+  StateChanges state;
+  for (const dav::Item& item : changes->changed) {
+    if (Status handled = receive(item, state); !handled) return handled.error();
+  }
+  const auto gone = [&](const ItemState& known) { return removedOnServer(known, state); };
+  if (changes->whole) {
+    std::unordered_set<std::string> listed;
+    for (const dav::Item& item : changes->changed) listed.insert(item.href);
+    Status walked = context_.state.forEach(side_.kind(), [&](const ItemState& known) {
+      return listed.contains(known.href) ? Status() : gone(known);
+    });
+    if (!walked) return walked.error();
+  }
+  for (const std::string& href : changes->removed) {
+    for (const ItemState& known : context_.state.atHref(side_.kind(), href)) {
+      if (Status handled = gone(known); !handled) return handled.error();
+    }
+  }
+  if (Status committed = commitAll(batches); !committed) return committed.error();
+
+  auto stateBatch = table::WriteBatch::begin(context_.state.table());
+  if (!stateBatch) return stateBatch.error();
+  if (Status written = record(state); !written) return written.error();
+  if (Status committed = stateBatch->commit(); !committed) return committed.error();
+  return changes->token;
+}
+
+Status CollectionSync::receive(const dav::Item& item, StateChanges& changes) {
+  const std::vector<ItemState> known = context_.state.atHref(side_.kind(), item.href);
+  // An item as this folder last wrote or read it, listed again.
+  if (!known.empty() &&
+      std::ranges::all_of(known, [&](const ItemState& s) { return s.etag == item.etag; })) {
+    return {};
+  }
+  if (!fits(item.href) || !fits(item.etag)) {
+    skip("The server's item " + item.href.substr(0, 80) + " has a name or version too long to keep");
+    return {};
+  }
+  auto entries = side_.entries(item.body, context_.range);
+  if (!entries) {
+    skip("The server's item " + item.href + " cannot be read: " + entries.error().message);
+    return {};
+  }
+  // An item without a UID is named after its href, the same on every run.
+  for (ServerEntry& entry : *entries) {
+    if (entry.entry.uid.empty()) entry.entry.uid = "sync-" + textDigest(item.href);
+  }
+  for (const ItemState& old : known) {
+    const bool kept = std::ranges::any_of(
+        *entries, [&](const ServerEntry& e) { return exchange::storedUid(e.entry) == old.uid; });
+    if (!kept) {
+      if (Status handled = replaced(old, changes); !handled) return handled;
+    }
+  }
+  for (const ServerEntry& entry : *entries) {
+    if (Status stored = storeReceived(item, entry, changes); !stored) return stored;
+  }
+  return {};
+}
+
+Status CollectionSync::storeReceived(const dav::Item& item, const ServerEntry& entry,
+                                     StateChanges& changes) {
+  const std::string uid = exchange::storedUid(entry.entry);
+  const bool occurrence = entry.entry.occurrence.has_value();
+  auto local = side_.find(uid);
+  if (!local) return local.error();
+  if (*local) {
+    const std::optional<ItemState> known = context_.state.find(side_.kind(), uid);
+    const bool changedHere =
+        !known || known->digest != LocalSide::digest((*local)->file, (*local)->record);
+    // An occurrence is the server's alone; contents equal on both sides are
+    // no conflict, however each side came to them.
+    if (!occurrence && changedHere &&
+        !side_.sameContent(**local, entry, context_.now, context_.range)) {
+      if (Status kept = keepCopy(**local); !kept) return kept;
+    }
+    if ((*local)->file != entry.file) {
+      if (Status removed = (*local)->table->remove((*local)->id); !removed) return removed;
+    }
+  }
+  table::Table& t = *side_.table(entry.file);
+  auto stored = exchange::storeEntry(context_.tables, t, entry.entry);
+  if (!stored) return stored.error();
+  if (stored->how == exchange::StoredEntry::How::Refused) {
+    skip("The server's item " + item.href + ": " +
+         exchange::describeEntry(entry.file, entry.entry.record) +
+         " is not stored: " + stored->refusal);
+    return {};
+  }
+  if (stored->how != exchange::StoredEntry::How::Unchanged) ++context_.summary.received;
+  auto record = t.read(*stored->record);
+  if (!record) return record.error();
+  received_.insert(uid);
+  changes.written.push_back({.kind = side_.kind(),
+                             .uid = uid,
+                             .href = item.href,
+                             .etag = item.etag,
+                             .digest = LocalSide::digest(entry.file, *record),
+                             .occurrence = occurrence});
+  return {};
+}
+
+// The server's item now holds others than this one (a series that replaced
+// an event, an occurrence no longer made): the record goes, kept as a
+// conflict copy when it changed here.
+Status CollectionSync::replaced(const ItemState& known, StateChanges& changes) {
+  auto local = side_.find(known.uid);
+  if (!local) return local.error();
+  changes.erased.push_back(known.uid);
+  if (!*local) return {};
+  if (!known.occurrence &&
+      LocalSide::digest((*local)->file, (*local)->record) != known.digest) {
+    if (Status kept = keepCopy(**local); !kept) return kept;
+  }
+  return removeLocal(**local);
+}
+
+// The server removed the item: its record goes only when it did not change
+// here; a changed one loses its state and so is sent again as new.
+Status CollectionSync::removedOnServer(const ItemState& known, StateChanges& changes) {
+  if (received_.contains(known.uid)) return {};  // it moved to another href
+  auto local = side_.find(known.uid);
+  if (!local) return local.error();
+  changes.erased.push_back(known.uid);
+  if (*local && (known.occurrence ||
+                 LocalSide::digest((*local)->file, (*local)->record) == known.digest)) {
+    return removeLocal(**local);
+  }
+  return {};
+}
+
+Status CollectionSync::removeLocal(const LocalRecord& local) {
+  if (Status removed = local.table->remove(local.id); !removed) return removed;
+  ++context_.summary.removedHere;
+  return {};
+}
+
+Status CollectionSync::keepCopy(const LocalRecord& local) {
+  auto copy = side_.keepConflictCopy(context_.tables, local);
+  if (!copy) {
+    skip("The local version of " + exchange::describeEntry(local.file, local.record) +
+         " cannot be kept: " + copy.error().message);
+    return {};
+  }
+  ++context_.summary.conflicts;
+  copies_.push_back(*copy);
+  return {};
+}
+
+Status CollectionSync::record(const StateChanges& changes) {
+  for (const std::string& uid : changes.erased) {
+    if (Status erased = context_.state.erase(side_.kind(), uid); !erased) return erased;
+  }
+  for (const ItemState& written : changes.written) {
+    if (Status stored = context_.state.write(written); !stored) return stored;
+  }
+  return {};
+}
+
+// ---- the local changes
+
+Status CollectionSync::push() {
+  // The conflict copies the pull made are new records, which the walk sends.
+  copies_.clear();
+  std::vector<Refused> refused;
+  for (const std::string_view file : side_.files()) {
+    const std::shared_ptr<table::Table>& t = side_.table(file);
+    const std::size_t uidField = *t->definition().fieldIndex(tables::kUidField);
+    for (auto id = t->first(); id; id = t->next(*id)) {
+      auto read = t->read(*id);
+      if (!read) return read.error();
+      const std::string uid(read->at(uidField).text().value_or(""));
+      if (uid.empty() || isOccurrenceUid(uid)) continue;
+      const std::optional<ItemState> known = context_.state.find(side_.kind(), uid);
+      if (known && (known->occurrence || known->digest == LocalSide::digest(file, *read))) continue;
+      const LocalRecord local{file, t, *id, std::move(*read)};
+      if (Status sent = send(local, uid, known, refused); !sent) return sent;
+    }
+  }
+  // Settled after the walk: what a refusal brings in changes the tables walked.
+  for (const Refused& refusal : refused) {
+    if (Status settled = settle(refusal); !settled) return settled;
+  }
+  std::vector<Refused> later;  // refused once more: the next run settles them
+  for (const std::string& copy : std::exchange(copies_, {})) {
+    if (Status sent = sendRecord(copy, later); !sent) return sent;
+  }
+  return context_.state.forEach(side_.kind(), [&](const ItemState& known) {
+    return removeOnServer(known);
+  });
+}
+
+std::string CollectionSync::newHref(const std::string& uid) const {
+  std::string href = collection_.hrefFor(uid);
+  return fits(href) ? href : collection_.hrefFor("sync-" + textDigest(uid));
+}
+
+Status CollectionSync::send(const LocalRecord& local, const std::string& uid,
+                            const std::optional<ItemState>& known, std::vector<Refused>& refused) {
+  auto body = LocalSide::body(local.file, local.record, uid, context_.now);
+  if (!body) {
+    skip(exchange::describeEntry(local.file, local.record) +
+         " cannot be sent: " + body.error().message);
+    return {};
+  }
+  const std::string href = known ? known->href : newHref(uid);
+  auto written = collection_.put(href, *body, known ? known->etag : std::string());
+  if (!written) return written.error();
+  if (!written->done) {
+    refused.push_back({uid, href});
+    return {};
+  }
+  std::string etag = written->etag;
+  if (etag.empty()) {
+    // The server did not say which version it now holds.
+    auto fetched = collection_.fetch(href);
+    if (!fetched) return fetched.error();
+    if (*fetched) etag = (*fetched)->etag;
+  }
+  ++context_.summary.sent;
+  return context_.state.write({.kind = side_.kind(),
+                               .uid = uid,
+                               .href = href,
+                               .etag = fits(etag) ? etag : std::string(),
+                               .digest = LocalSide::digest(local.file, local.record),
+                               .occurrence = false});
+}
+
+Status CollectionSync::sendRecord(const std::string& uid, std::vector<Refused>& refused) {
+  auto local = side_.find(uid);
+  if (!local) return local.error();
+  if (!*local) return {};
+  const std::optional<ItemState> known = context_.state.find(side_.kind(), uid);
+  if (known && known->digest == LocalSide::digest((*local)->file, (*local)->record)) return {};
+  return send(**local, uid, known, refused);
+}
+
+// A write the server refused: its version comes in as a change of the
+// server's would, then what is still changed here goes out once more. An
+// item the server no longer holds is written anew.
+Status CollectionSync::settle(const Refused& refusal) {
+  auto fetched = collection_.fetch(refusal.href);
+  if (!fetched) return fetched.error();
+  if (!*fetched) {
+    if (Status erased = context_.state.erase(side_.kind(), refusal.uid); !erased) return erased;
+    std::vector<Refused> later;  // refused once more: the next run settles it
+    return sendRecord(refusal.uid, later);
+  }
+  StateChanges changes;
+  received_.clear();
+  if (Status handled = receive(**fetched, changes); !handled) return handled;
+  return record(changes);
+}
+
+// A record removed here: its item goes from the server, over the version
+// last seen. Refused, the server's newer version comes back as a record.
+Status CollectionSync::removeOnServer(const ItemState& known) {
+  auto local = side_.find(known.uid);
+  if (!local) return local.error();
+  if (*local) return {};
+  // An occurrence removed here is not the server's to hear of.
+  if (known.occurrence) return context_.state.erase(side_.kind(), known.uid);
+  auto removed = collection_.remove(known.href, known.etag);
+  if (!removed) return removed.error();
+  if (removed->done) {
+    ++context_.summary.removedThere;
+    return context_.state.erase(side_.kind(), known.uid);
+  }
+  auto fetched = collection_.fetch(known.href);
+  if (!fetched) return fetched.error();
+  if (!*fetched) return context_.state.erase(side_.kind(), known.uid);
+  StateChanges changes;
+  received_.clear();
+  if (Status handled = receive(**fetched, changes); !handled) return handled;
+  return record(changes);
+}
+
+}  // namespace almanor::sync
