@@ -11,6 +11,7 @@
 #include "app/exchange_command.h"
 #include "app/program_options.h"
 #include "app/report_command.h"
+#include "app/sync_command.h"
 #include "host/core/clock.h"
 #include "host/core/folder_lock.h"
 #include "host/desktop/desktop.h"
@@ -92,6 +93,7 @@ int almanorMain(int argc, char** argv) {
                   : options->agenda     ? app::agendaHelp()
                   : options->exportTo   ? app::exportHelp()
                   : options->importFrom ? app::importHelp()
+                  : options->sync       ? app::syncHelp()
                                         : app::usageText());
     return 0;
   }
@@ -127,7 +129,7 @@ int almanorMain(int argc, char** argv) {
   }
   const bool planner = !options->script && !options->check && !options->report &&
                        !options->agenda && !options->demo && !options->exportTo &&
-                       !options->importFrom;
+                       !options->importFrom && !options->sync;
   const StartFailure failed(argc, argv, planner);
   const bool firstRun = planner && chosen && app::isNewDataDirectory(*chosen);
   auto directory = chosen ? app::makeDataDirectory(*chosen) : chosen;
@@ -164,6 +166,10 @@ int almanorMain(int argc, char** argv) {
                               std::cerr);
   if (options->importFrom)
     return app::importFiles(*options->importFrom, tables, clock.today(), std::cout, std::cerr);
+  if (options->sync) {
+    return app::syncFromCommandLine(*options->sync, tables, clock.today(), argc, argv,
+                                    {std::cin, std::cout, std::cerr});
+  }
   form::FormModules modules(form::FormModules::defaultDirectory());
 
   if (options->report) return app::writeReport(*options->report, tables, clock, modules, std::cerr);

@@ -59,6 +59,13 @@ Result<ProgramOptions> parseProgramOptions(const std::vector<std::string>& args)
     }
     return options;
   }
+  if (!args.empty() && args[0] == "sync") {
+    auto sync = parseSyncOptions(std::vector<std::string>(args.begin() + 1, args.end()),
+                                 options.dataDirectory, options.help);
+    if (!sync) return sync.error();
+    options.sync = std::move(*sync);
+    return options;
+  }
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg == "--help" || arg == "-h") {
@@ -108,6 +115,7 @@ std::string usageText() {
          "       almanor agenda [OPTIONS] [--data DIR]\n"
          "       almanor export --calendar|--todo|--cards FILE [OPTIONS] [--data DIR]\n"
          "       almanor import FILE... [--data DIR]\n"
+         "       almanor sync [--url URL --user NAME] [--password-stdin] [--data DIR]\n"
          "       almanor --help | --version\n"
          "\n"
          "Starts the planner with FORMFILE (alm.FDL when not given) on the desktop,\n"
@@ -143,7 +151,7 @@ std::string usageText() {
          "docs/desktop.md and the manual page almanor(1) describe them.\n"
          "\n" +
          std::string(reportHelp()) + "\n" + std::string(agendaHelp()) + "\n" + exportHelp() + "\n" +
-         importHelp();
+         importHelp() + "\n" + syncHelp();
 }
 
 }  // namespace almanor::app

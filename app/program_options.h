@@ -6,6 +6,7 @@
 //   almanor report KIND ... -o FILE.pdf [--data DIR]   (app/command_options.h)
 //   almanor agenda ... [--data DIR]
 //   almanor export ... | import FILE... [--data DIR]   (app/exchange_options.h)
+//   almanor sync ... [--data DIR]                       (app/sync_options.h)
 //   almanor --help | --version
 
 #include <filesystem>
@@ -15,6 +16,7 @@
 
 #include "app/command_options.h"
 #include "app/exchange_options.h"
+#include "app/sync_options.h"
 #include "host/core/result.h"
 
 namespace almanor::app {
@@ -31,6 +33,7 @@ struct ProgramOptions {
   std::optional<AgendaOptions> agenda;    // list the weeks' appointments and open to-do items
   std::optional<ExportOptions> exportTo;  // write records to an iCalendar or vCard file
   std::optional<ImportOptions> importFrom;  // store the records of such files
+  std::optional<SyncOptions> sync;          // sync with a CalDAV/CardDAV server
   bool help = false;
   bool version = false;
 };
