@@ -121,6 +121,7 @@ class AlmCalendar : public form::Form {
   // write, while the window shows all a rebuild shows.
   void showStoredWeek();
   tables::Rebuilt rewriteWeekTables(tables::Week week, tables::DiaryWalk walk);
+  tables::Rebuilt followDiary(tables::Week week, tables::DiaryWalk walk);
   bool reportFailedOpen(form::FormHandle& handle, std::string_view file);
 
   form::FormHandle ChoreForm;
@@ -133,9 +134,11 @@ class AlmCalendar : public form::Form {
   // The week of the last rebuild. VAR.DB's record is shared: the reports
   // form may have stored another week there already.
   std::optional<tables::Week> shownWeek_;
-  // The week the week tables hold as DIARY.DB stands: set by a rebuild that
-  // succeeded, cleared by any change of DIARY.DB (diaryWatch_).
+  // The week the week tables hold, set by a rebuild that succeeded, and the
+  // changes of DIARY.DB since (diaryWatch_ gathers them) that they are yet
+  // to follow.
   std::optional<tables::Week> currentWeek_;
+  tables::DiaryChanges diaryChanges_;
   table::Subscription diaryWatch_;
   bool selectingRow_ = false;  // a click is moving the focus onto a row
   bool rowFollowed_ = false;   // the companion was told a row's record during that move

@@ -68,8 +68,7 @@ void AlmCalendar::rebuild(tables::DiaryWalk walk, Rewrite rewrite) {
   const tables::Week week = storedWeek();
   const bool current =
       rewrite == Rewrite::WhenStale && currentWeek_ && currentWeek_->sunday == week.sunday;
-  const tables::Rebuilt rebuilt =
-      current ? tables::Rebuilt{true, Status()} : rewriteWeekTables(week, walk);
+  const tables::Rebuilt rebuilt = current ? followDiary(week, walk) : rewriteWeekTables(week, walk);
   if (!rebuilt.status) msgInfo("Error", rebuilt.status.error().message);
   // A week table that did not open left every list as it was.
   if (rebuilt.rewritten) {
@@ -83,12 +82,26 @@ void AlmCalendar::rebuild(tables::DiaryWalk walk, Rewrite rewrite) {
 
 tables::Rebuilt AlmCalendar::rewriteWeekTables(tables::Week week, tables::DiaryWalk walk) {
   currentWeek_.reset();
+  diaryWatch_.reset();
+  diaryChanges_.clear();
   tables::Rebuilt rebuilt = tables::rebuildWeekTables(tables(), week, walk);
   if (rebuilt.rewritten && rebuilt.status) {
     currentWeek_ = week;
-    diaryWatch_ = tables().subscribe("DIARY.DB", [this] { currentWeek_.reset(); });
+    diaryWatch_ = tables().subscribeRecords(
+        "DIARY.DB", [this](const table::RecordChange* change) { diaryChanges_.add(change); });
   }
   return rebuilt;
+}
+
+// The week tables held the week before DIARY.DB changed: the rows of the
+// records that changed are taken out and put in again as they are now, at
+// the cost of the change; what cannot be followed so is rebuilt.
+tables::Rebuilt AlmCalendar::followDiary(tables::Week week, tables::DiaryWalk walk) {
+  if (diaryChanges_.empty()) return {true, Status()};
+  if (!tables::followDiaryChanges(tables(), week, diaryChanges_))
+    return rewriteWeekTables(week, walk);
+  diaryChanges_.clear();
+  return {true, Status()};
 }
 
 void AlmCalendar::EOWUpdate() {

@@ -321,12 +321,20 @@ struct Table::Impl {
 
   // Commits a write. The record count the write leaves (nothing: not
   // known) is set before the listeners hear of the change, since they read it.
-  Status committed(sql::Transaction& tx, std::optional<std::int64_t> countAfter) {
+  Status committed(sql::Transaction& tx, std::optional<std::int64_t> countAfter,
+                   const RecordChange* change = nullptr) {
     if (Status s = tx.commit(); !s) return writeFailure(s.error().message);
     count = countAfter;
     ++generation;
-    if (auto alive = spaceAlive.lock()) space->notifyChanged(path);
+    if (auto alive = spaceAlive.lock()) space->notifyChanged(path, change);
     return {};
+  }
+
+  // Whether a listener wants to hear which record a write changed
+  // (TableSpace::subscribeRecords): only then is the change put together.
+  bool tellsRecords() const {
+    auto alive = spaceAlive.lock();
+    return alive && space->wantsRecordChanges(path);
   }
 };
 
@@ -610,7 +618,10 @@ Result<RecordId> Table::insert(const Record& record, std::optional<RecordId> aft
   if (!tx) return tx.error();
   auto id = impl_->insertOne(*checked, after);
   if (!id) return id;
-  if (Status s = impl_->committed(*tx, impl_->countAfter(1)); !s) return s.error();
+  std::optional<RecordChange> change;
+  if (impl_->tellsRecords()) change = RecordChange{*id, std::nullopt, std::move(*checked)};
+  if (Status s = impl_->committed(*tx, impl_->countAfter(1), change ? &*change : nullptr); !s)
+    return s.error();
   return id;
 }
 
@@ -624,14 +635,22 @@ Status Table::insertAll(const std::vector<Record>& records) {
 Status Table::update(RecordId id, const Record& record) {
   auto checked = impl_->conformed(record);
   if (!checked) return checked.error();
-  if (!contains(id)) return fail("The record no longer exists in " + impl_->fileName);
+  std::optional<RecordChange> change;
+  if (impl_->tellsRecords()) {
+    auto before = read(id);
+    if (!before) return before.error();
+    change = RecordChange{id, std::move(*before), std::nullopt};
+  } else if (!contains(id)) {
+    return fail("The record no longer exists in " + impl_->fileName);
+  }
   auto tx = impl_->beginWrite();
   if (!tx) return tx.error();
   sql::Statement& st = impl_->updateRecord.reset();
   impl_->bindRecord(st, *checked);
   st.bindInt(static_cast<int>(checked->size() + 1), id);
   if (Status s = st.run(); !s) return impl_->keyViolationOr(s);
-  return impl_->committed(*tx, impl_->count);
+  if (change) change->after = std::move(*checked);
+  return impl_->committed(*tx, impl_->count, change ? &*change : nullptr);
 }
 
 Status Table::adopt(const TableDef& wanted) {
@@ -677,13 +696,19 @@ Status Table::adopt(const TableDef& wanted) {
 }
 
 Status Table::remove(RecordId id) {
+  std::optional<RecordChange> change;
+  if (impl_->tellsRecords()) {
+    auto before = read(id);
+    if (!before) return before.error();
+    change = RecordChange{id, std::move(*before), std::nullopt};
+  }
   auto tx = impl_->beginWrite();
   if (!tx) return tx.error();
   if (Status s = impl_->deleteRecord.reset().bindInt(1, id).run(); !s)
     return impl_->writeFailure(s.error().message);
   const bool removed = sqlite3_changes(impl_->db().get()) > 0;
   if (!removed) return fail("The record no longer exists in " + impl_->fileName);
-  return impl_->committed(*tx, impl_->countAfter(-1));
+  return impl_->committed(*tx, impl_->countAfter(-1), change ? &*change : nullptr);
 }
 
 Status Table::clear() {
@@ -703,6 +728,16 @@ Status Table::replaceAll(const std::vector<Record>& records, std::string_view no
   if (Status s = impl_->insertEach(records); !s) return s;
   if (Status s = writeNote(impl_->db(), note); !s) return impl_->writeFailure(s.error().message);
   return impl_->committed(*tx, static_cast<std::int64_t>(records.size()));
+}
+
+Status Table::setNote(std::string_view note) {
+  if (!isValidUtf8(note)) {
+    return fail("The note of " + impl_->fileName + " is not well-formed UTF-8");
+  }
+  auto tx = impl_->beginWrite();
+  if (!tx) return tx.error();
+  if (Status s = writeNote(impl_->db(), note); !s) return impl_->writeFailure(s.error().message);
+  return impl_->committed(*tx, impl_->count);
 }
 
 Result<std::string> Table::note() const {

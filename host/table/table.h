@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/core/result.h"
+#include "host/table/record_change.h"
 #include "host/table/table_def.h"
 
 namespace almanor::table {
@@ -23,8 +24,6 @@ class WriteBatch;
 namespace sql {
 class Connection;
 }
-
-using RecordId = std::int64_t;
 
 // One field of every record of a table, in ascending order of that field
 // (blank first), a record at a time: a sorted pass whose memory does not
@@ -130,8 +129,10 @@ class Table {
   // and sets the table's note, in one transaction: on failure neither the
   // records nor the note change. An empty note removes the note.
   Status replaceAll(const std::vector<Record>& records, std::string_view note);
-  // The note the last replaceAll left, kept in the file; empty when there is
-  // none (a table never written by replaceAll).
+  // Sets the table's note alone, in one transaction (an empty note removes it).
+  Status setNote(std::string_view note);
+  // The note the last replaceAll or setNote left, kept in the file; empty
+  // when there is none.
   Result<std::string> note() const;
 
   // The first record in key order whose first key field is at or after

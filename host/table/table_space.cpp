@@ -170,6 +170,15 @@ const Stamp* TableSpace::stampOf(std::string_view fileName) const {
 }
 
 Subscription TableSpace::subscribe(std::string_view fileName, std::function<void()> listener) {
+  return listen(fileName,
+                {[listener = std::move(listener)](const RecordChange*) { listener(); }, false});
+}
+
+Subscription TableSpace::subscribeRecords(std::string_view fileName, ChangeListener listener) {
+  return listen(fileName, {std::move(listener), true});
+}
+
+Subscription TableSpace::listen(std::string_view fileName, Listener listener) {
   auto path = pathOf(fileName);
   if (!path) return {};
   const int id = nextListener_++;
@@ -180,13 +189,22 @@ Subscription TableSpace::subscribe(std::string_view fileName, std::function<void
   });
 }
 
-void TableSpace::notifyChanged(const fs::path& path) {
+void TableSpace::notifyChanged(const fs::path& path, const RecordChange* change) {
   auto it = listeners_.find(path);
   if (it == listeners_.end()) return;
   // Listeners may subscribe or cancel while being called.
-  std::vector<std::function<void()>> calls;
-  for (const auto& [id, listener] : it->second) calls.push_back(listener);
-  for (const auto& call : calls) call();
+  std::vector<ChangeListener> calls;
+  for (const auto& [id, listener] : it->second) calls.push_back(listener.call);
+  for (const auto& call : calls) call(change);
+}
+
+bool TableSpace::wantsRecordChanges(const fs::path& path) const {
+  auto it = listeners_.find(path);
+  if (it == listeners_.end()) return false;
+  for (const auto& [id, listener] : it->second) {
+    if (listener.wantsRecords) return true;
+  }
+  return false;
 }
 
 }  // namespace almanor::table

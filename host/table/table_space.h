@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/core/result.h"
+#include "host/table/record_change.h"
 #include "host/table/table_def.h"
 
 namespace almanor::table {
@@ -79,11 +80,24 @@ class TableSpace {
 
   // Calls `listener` after every posted change of the table, from any cursor.
   Subscription subscribe(std::string_view fileName, std::function<void()> listener);
+  // The same, telling the listener which record changed when the change was
+  // one record's insert, update or removal; any other change (many records
+  // at once, a batch undone, a new definition) comes with nothing.
+  using ChangeListener = std::function<void(const RecordChange* change)>;
+  Subscription subscribeRecords(std::string_view fileName, ChangeListener listener);
   // Called by Table after each change.
-  void notifyChanged(const std::filesystem::path& path);
+  void notifyChanged(const std::filesystem::path& path, const RecordChange* change = nullptr);
+  // Whether a listener of the table wants to know which record changed
+  // (subscribeRecords): only then does a write read the record it replaces.
+  bool wantsRecordChanges(const std::filesystem::path& path) const;
 
  private:
   friend class Table;
+  struct Listener {
+    ChangeListener call;
+    bool wantsRecords = false;
+  };
+  Subscription listen(std::string_view fileName, Listener listener);
   // An open table of this space, if any.
   std::shared_ptr<Table> openTable(const std::filesystem::path& path) const;
   bool isRebuilt(std::string_view fileName) const;
@@ -94,7 +108,7 @@ class TableSpace {
   std::map<std::filesystem::path, std::weak_ptr<Table>> open_;
   std::vector<std::string> rebuilt_;                   // names, matched without regard to case
   std::vector<std::pair<std::string, Stamp>> stamps_;  // likewise
-  std::map<std::filesystem::path, std::map<int, std::function<void()>>> listeners_;
+  std::map<std::filesystem::path, std::map<int, Listener>> listeners_;
   int nextListener_ = 0;
   // Tables notify only while their space lives.
   std::shared_ptr<TableSpace*> self_;

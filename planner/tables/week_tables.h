@@ -10,6 +10,7 @@
 
 #include "host/core/result.h"
 #include "host/core/value.h"
+#include "host/table/record_change.h"
 #include "planner/tables/week.h"
 
 namespace almanor::table {
@@ -65,6 +66,41 @@ struct Rebuilt {
 // error reads "Could not open file DIARY.DB"; a DIARY.DB that fails to be
 // read leaves them so too, with the read's message.
 Rebuilt rebuildWeekTables(table::TableSpace& tables, Week week, DiaryWalk walk);
+
+// The changes of DIARY.DB since the week tables last held its rows of their
+// week, kept record by record as the table tells them (table::TableSpace::
+// subscribeRecords), so that the tables can follow them row by row instead
+// of being rebuilt. A change the table tells without its record (many
+// records at once, a batch undone) or more changes than are worth following
+// one by one leave only a rebuild.
+class DiaryChanges {
+ public:
+  void add(const table::RecordChange* change);
+  void clear();
+  bool empty() const { return records_.empty() && followable_; }
+  bool followable() const { return followable_; }
+
+  // A changed record: the row it gave the week tables before its first
+  // change since the tables were made (nothing for a record new since).
+  struct Changed {
+    table::RecordId id = 0;
+    std::optional<Date> day;
+    DayRow row;
+  };
+  const std::vector<Changed>& records() const { return records_; }
+
+ private:
+  std::vector<Changed> records_;  // in the order of their first change
+  bool followable_ = true;
+};
+
+// Brings the week tables of `week`, which held DIARY.DB's rows of that week
+// before `changes`, to DIARY.DB as it stands: each changed record's old row
+// taken out, its row as it is now put where DIARY.DB's order places it when
+// it falls in the week, and each table changed given the stamp a rebuild
+// would give its rows. A table that does not hold a row the changes name
+// fails (the caller rebuilds); each table's rows and stamp change together.
+Status followDiaryChanges(table::TableSpace& tables, Week week, const DiaryChanges& changes);
 
 // Refills EOW.DB with the 157 Sundays from 52 weeks before to 104 weeks after
 // the week of `today`, in ascending order. A table that fails to open keeps

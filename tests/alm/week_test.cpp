@@ -5,13 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "host/table/table.h"
 #include "host/table/table_space.h"
+#include "host/table/write_batch.h"
+#include "planner/tables/data_check.h"
 #include "planner/tables/system_tables.h"
 #include "planner/tables/week_tables.h"
 #include "tests/support/records.h"
@@ -166,6 +170,144 @@ TEST_F(WeekTablesTest, RebuildWritesOnlyTheDaysThatChanged) {
   }
   EXPECT_EQ(names(weekDays()[1]), std::vector<std::string>{"Tuesday"});
   EXPECT_EQ(names(weekDays()[3]), (std::vector<std::string>{"Also Thursday", "Thursday"}));
+}
+
+// Changes of DIARY.DB followed row by row, on the week of 15 to 21 August
+// 1994 rebuilt from the same appointments for each case.
+class FollowedWeekTest : public WeekTablesTest {
+ protected:
+  const Week week_{ymd(1994, 8, 21)};
+
+  void SetUp() override {
+    WeekTablesTest::SetUp();
+    diary_ = *space_->open("DIARY.DB");
+  }
+
+  // The appointments each case begins from, the week tables rebuilt from
+  // them and the changes gathered from then on.
+  void begin() {
+    ASSERT_TRUE(diary_->clear());
+    appoint(ymd(1994, 8, 14), "", "Sunday before", 1);
+    appoint(ymd(1994, 8, 16), "", "Tuesday", 2);
+    appoint(ymd(1994, 8, 18), "2", "Second", 3);
+    appoint(ymd(1994, 8, 18), "1", "First", 4);
+    appoint(ymd(1994, 8, 18), "", "Unranked", 5);
+    appoint(ymd(1994, 8, 22), "", "Monday after", 6);
+    ASSERT_TRUE(rebuildWeekTables(*space_, week_, DiaryWalk::Seek).status);
+    changes_.clear();
+    watch_ = space_->subscribeRecords(
+        "DIARY.DB", [this](const table::RecordChange* change) { changes_.add(change); });
+  }
+
+  table::RecordId idOf(double taskNo) {
+    return *diary_->find(*diary_->definition().fieldIndex("TaskNo"), Value::number(taskNo));
+  }
+  void set(double taskNo, std::string_view field, Value value) {
+    const table::RecordId id = idOf(taskNo);
+    table::Record record = *diary_->read(id);
+    record[*diary_->definition().fieldIndex(field)] = std::move(value);
+    ASSERT_TRUE(diary_->update(id, record));
+  }
+
+  // Every week table's rows and note, one text each.
+  std::vector<std::string> weekTables() {
+    std::vector<std::string> texts;
+    for (const WeekDay& day : weekDays()) {
+      auto t = *space_->open(day.table);
+      std::string text = std::string(day.table) + ": " + *t->note();
+      EXPECT_TRUE(t->forEach([&](table::RecordId, const table::Record& r) -> Status {
+        text += " | " + r[0].toText() + " " + r[1].toText();
+        return {};
+      }));
+      texts.push_back(text);
+    }
+    return texts;
+  }
+
+  std::shared_ptr<table::Table> diary_;
+  DiaryChanges changes_;
+  table::Subscription watch_;
+};
+
+TEST_F(FollowedWeekTest, FollowedChangesLeaveWhatARebuildWrites) {
+  struct Case {
+    std::string_view what;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"a name that moves its row within the day", [&] { set(3, "Name", Value::alpha("A")); }},
+      {"a rank that moves its row to the end", [&] { set(5, "Rank", Value::alpha("3")); }},
+      {"a row moved to another day", [&] { set(4, "Date", Value::date(ymd(1994, 8, 21))); }},
+      {"a day's only row moved to its place in another",
+       [&] { set(2, "Date", Value::date(ymd(1994, 8, 18))); }},
+      {"a row moved out of the week", [&] { set(3, "Date", Value::date(ymd(1994, 8, 22))); }},
+      {"a row moved into the week", [&] { set(6, "Date", Value::date(ymd(1994, 8, 18))); }},
+      {"a row removed", [&] { ASSERT_TRUE(diary_->remove(idOf(4))); }},
+      {"a new first row of a day", [&] { appoint(ymd(1994, 8, 18), "", "Early", 7); }},
+      {"a new row between two", [&] { appoint(ymd(1994, 8, 18), "1", "Middle", 7); }},
+      {"a new row outside the week", [&] { appoint(ymd(1994, 9, 1), "", "September", 7); }},
+      {"one record changed twice",
+       [&] {
+         set(3, "Name", Value::alpha("Renamed"));
+         set(3, "Date", Value::date(ymd(1994, 8, 15)));
+       }},
+      {"a record added and removed again",
+       [&] {
+         appoint(ymd(1994, 8, 17), "", "Brief", 7);
+         ASSERT_TRUE(diary_->remove(idOf(7)));
+       }},
+      {"several records, each moved",
+       [&] {
+         set(2, "Date", Value::date(ymd(1994, 8, 19)));
+         set(5, "Date", Value::date(ymd(1994, 8, 19)));
+         set(1, "Date", Value::date(ymd(1994, 8, 19)));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    begin();
+    c.change();
+    ASSERT_TRUE(changes_.followable());
+    const Status followed = followDiaryChanges(*space_, week_, changes_);
+    ASSERT_TRUE(followed) << followed.error().message;
+    const std::vector<std::string> tables = weekTables();
+    for (const Finding& finding : checkDataFolder(*space_)) {
+      const bool weekTable = std::any_of(weekDays().begin(), weekDays().end(),
+                                         [&](const WeekDay& day) { return day.table == finding.file; });
+      EXPECT_FALSE(weekTable) << describe(finding);
+    }
+    ASSERT_TRUE(rebuildWeekTables(*space_, week_, DiaryWalk::Seek).status);
+    EXPECT_EQ(tables, weekTables());
+  }
+}
+
+// What cannot be followed row by row is left to a rebuild, and the tables
+// are left as they were.
+TEST_F(FollowedWeekTest, ChangesThatCannotBeFollowedAreRefused) {
+  begin();
+  for (int i = 0; i < 100; ++i) appoint(ymd(1994, 8, 17), "", "Imported", 10 + i);
+  EXPECT_FALSE(changes_.followable());
+  EXPECT_FALSE(followDiaryChanges(*space_, week_, changes_));
+
+  begin();
+  {
+    auto batch = table::WriteBatch::begin(diary_);
+    ASSERT_TRUE(batch);
+    appoint(ymd(1994, 8, 17), "", "Undone", 7);
+  }
+  EXPECT_FALSE(changes_.followable());
+
+  // A week table that no longer holds the row a change names.
+  begin();
+  const std::vector<std::string> before = weekTables();
+  set(2, "Name", Value::alpha("Renamed"));
+  auto tue = *space_->open("TUE.DB");
+  ASSERT_TRUE(tue->update(*tue->first(), {Value::number(2), Value::alpha("Not the diary's")}));
+  set(3, "Name", Value::alpha("Also renamed"));
+  const std::vector<std::string> edited = weekTables();
+  EXPECT_FALSE(followDiaryChanges(*space_, week_, changes_));
+  EXPECT_EQ(weekTables(), edited);
+  EXPECT_NE(edited, before);
 }
 
 TEST_F(WeekTablesTest, MissingDiaryLeavesTheWeekEmpty) {

@@ -61,6 +61,11 @@ TEST(TableNote, IsWrittenWithTheRecordsAndKeptInTheFile) {
   auto t = *space.open("MON.DB");
   EXPECT_EQ(*t->note(), "built for one week");
   EXPECT_EQ(names(*t), (std::vector<std::string>{"Lunch", "Call"}));
+  ASSERT_TRUE(t->setNote("rows kept"));  // the note alone: the records stay
+  EXPECT_EQ(*t->note(), "rows kept");
+  EXPECT_EQ(names(*t), (std::vector<std::string>{"Lunch", "Call"}));
+  EXPECT_FALSE(t->setNote("\xff"));
+  EXPECT_EQ(*t->note(), "rows kept");
   ASSERT_TRUE(t->replaceAll({}, ""));  // an empty note removes it
   EXPECT_EQ(*t->note(), "");
   EXPECT_EQ(t->count(), 0);
