@@ -13,7 +13,7 @@ struct Summary {
   int removedThere = 0;  // items removed from the server because their records went
   int conflicts = 0;     // records changed on both sides, kept as "(conflict)" copies
   int skipped = 0;       // items that could not be read or stored, each named in `notes`
-  std::vector<std::string> notes;
+  std::vector<std::string> notes = {};
 };
 
 // "Synced: 3 sent, 2 received, 1 conflict"; the counts that are 0 are left
