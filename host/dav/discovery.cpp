@@ -19,7 +19,6 @@ constexpr PropertyName kPrincipal{kDav, "current-user-principal"};
 constexpr PropertyName kSyncToken{kDav, "sync-token"};
 constexpr PropertyName kComponents{kCalDav, "supported-calendar-component-set"};
 constexpr std::string_view kNewName = "Almanor";
-constexpr std::string_view kXml = "application/xml; charset=utf-8";
 
 bool holds(const std::vector<std::string>& names, std::string_view name) {
   return std::find(names.begin(), names.end(), name) != names.end();
@@ -75,7 +74,7 @@ class Finder {
   Result<Found> propfind(const std::string& path, std::string depth,
                          const std::vector<PropertyName>& properties) {
     const HttpRequest request{"PROPFIND", path, {{"Depth", std::move(depth)}},
-                              propfindBody(properties), std::string(kXml)};
+                              propfindBody(properties), std::string(kXmlType)};
     Result<HttpResponse> response = client_->send(request);
     if (!response) return response.error();
     if (response->status != 207) return Found();
@@ -121,7 +120,7 @@ class Finder {
                               path,
                               {},
                               calendar ? mkcalendarBody(kNewName) : mkAddressBookBody(kNewName),
-                              std::string(kXml)};
+                              std::string(kXmlType)};
     Result<HttpResponse> response = client_->send(request);
     if (!response) return response.error();
     if (response->status != 201) {

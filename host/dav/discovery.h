@@ -12,9 +12,10 @@
 namespace almanor::dav {
 
 // Where and as whom to connect. The URL is https://, or http:// to this
-// machine alone (127.0.0.1, ::1, localhost); any other is refused before a
-// byte is sent. The password goes to the server only, in each request's
-// Basic authorization: never into a URL, a message or a log.
+// machine alone (127.0.0.1, ::1, localhost); any other, and one holding a
+// password, is refused before a byte is sent. The password goes to the
+// server only, in each request's Basic authorization: never into a URL, a
+// message or a log.
 struct Account {
   std::string url;
   std::string user;

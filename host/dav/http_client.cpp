@@ -74,6 +74,10 @@ Result<std::unique_ptr<HttpClient>> HttpClient::open(const Account& account) {
     // Not echoed: the text might hold a password.
     return fail("The server address is not a valid URL");
   }
+  if (!url.password().isEmpty()) {
+    // Whoever keeps the address would keep the password with it.
+    return fail("The server address must not hold a password: give it on its own");
+  }
   const QString scheme = url.scheme().toLower();
   const std::string host = url.host().toStdString();
   if (scheme == QLatin1StringView("http")) {

@@ -7,6 +7,9 @@
 
 namespace almanor::dav {
 
+// The content type of every body below.
+inline constexpr std::string_view kXmlType = "application/xml; charset=utf-8";
+
 // A property's name: its namespace and local name.
 struct PropertyName {
   std::string_view space;

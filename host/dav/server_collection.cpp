@@ -31,6 +31,14 @@ bool tokenRefused(const HttpResponse& response) {
          response.body.find("valid-sync-token") != std::string::npos;
 }
 
+// Sends `request`, whose answer must be a multistatus.
+Result<Multistatus> askFor(HttpClient& client, const HttpRequest& request) {
+  Result<HttpResponse> response = client.send(request);
+  if (!response) return response.error();
+  if (response->status != 207) return unexpected(request, *response);
+  return readMultistatus(response->body, response->path);
+}
+
 }  // namespace
 
 const CollectionKind kCalendar{{kCalDav, "calendar"},
@@ -69,7 +77,7 @@ Result<Changes> ServerCollection::changesSince(const std::string& token) {
     more = false;
     const HttpRequest request{"REPORT", path_, {{"Depth", "0"}},
                               syncCollectionBody(from, {kGetEtag, kind_.data}),
-                              "application/xml; charset=utf-8"};
+                              std::string(kXmlType)};
     Result<HttpResponse> response = client_->send(request);
     if (!response) return response.error();
     if (tokenRefused(*response)) return whole();
@@ -101,11 +109,8 @@ Result<Changes> ServerCollection::changesSince(const std::string& token) {
 Result<Changes> ServerCollection::whole() {
   const HttpRequest request{"PROPFIND", path_, {{"Depth", "1"}},
                             propfindBody({kGetEtag, kResourceType, kSyncToken}),
-                            "application/xml; charset=utf-8"};
-  Result<HttpResponse> response = client_->send(request);
-  if (!response) return response.error();
-  if (response->status != 207) return unexpected(request, *response);
-  Result<Multistatus> answer = readMultistatus(response->body, response->path);
+                            std::string(kXmlType)};
+  Result<Multistatus> answer = askFor(*client_, request);
   if (!answer) return answer.error();
   Changes changes;
   changes.whole = true;
@@ -133,11 +138,8 @@ Result<std::vector<Item>> ServerCollection::withBodies(std::vector<Item> items) 
     for (std::size_t i = start; i < end; ++i) hrefs.push_back(missing[i].href);
     const HttpRequest request{"REPORT", path_, {{"Depth", "1"}},
                               multigetBody(kind_.multiget, {kGetEtag, kind_.data}, hrefs),
-                              "application/xml; charset=utf-8"};
-    Result<HttpResponse> response = client_->send(request);
-    if (!response) return response.error();
-    if (response->status != 207) return unexpected(request, *response);
-    Result<Multistatus> answer = readMultistatus(response->body, response->path);
+                              std::string(kXmlType)};
+    Result<Multistatus> answer = askFor(*client_, request);
     if (!answer) return answer.error();
     const std::set<std::string> asked(hrefs.begin(), hrefs.end());
     std::set<std::string> answered;
@@ -207,11 +209,8 @@ Result<Written> ServerCollection::remove(const std::string& given, const std::st
 
 Result<std::string> ServerCollection::etagOf(const std::string& href) {
   const HttpRequest request{"PROPFIND", href, {{"Depth", "0"}}, propfindBody({kGetEtag}),
-                            "application/xml; charset=utf-8"};
-  Result<HttpResponse> response = client_->send(request);
-  if (!response) return response.error();
-  if (response->status != 207) return unexpected(request, *response);
-  Result<Multistatus> answer = readMultistatus(response->body, response->path);
+                            std::string(kXmlType)};
+  Result<Multistatus> answer = askFor(*client_, request);
   if (!answer) return answer.error();
   for (const Resource& resource : answer->resources) {
     if (resource.href == href) return resource.value(kGetEtag.qualified());

@@ -185,7 +185,8 @@ TEST_F(ServerTest, RefusedLoginsAndUnsafeAddressesAreClearErrors) {
         << unsafe.error().message;
     EXPECT_EQ(unsafe.error().message.find("secret-word"), std::string::npos);
   }
-  for (const char* url : {"ftp://127.0.0.1/", "not a url", "https://user:secret-word@/"}) {
+  for (const char* url : {"ftp://127.0.0.1/", "not a url", "https://user:secret-word@/",
+                          "https://user:secret-word@dav.example.com/"}) {
     const Result<Collections> bad = discover({url, "u", "p"});
     ASSERT_FALSE(bad) << url;
     EXPECT_EQ(bad.error().message.find("secret-word"), std::string::npos) << bad.error().message;

@@ -1,0 +1,58 @@
+// The client against stand-in servers that misbehave.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/dav/discovery.h"
+#include "tests/dav/canned_server.h"
+
+namespace almanor::dav {
+namespace {
+
+std::string answer(const std::string& status, const std::string& headers, const std::string& body) {
+  return "HTTP/1.1 " + status + "\r\n" + headers + "Content-Length: " +
+         std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+}
+
+TEST(Client, FollowsNoRedirectToAnotherServer) {
+  CannedServer elsewhere(answer("207 Multi-Status", "", "<multistatus xmlns=\"DAV:\"/>"));
+  const std::string targets[] = {
+      elsewhere.url(),               // another port
+      elsewhere.url("localhost"),    // another host name
+      "https://127.0.0.1:1/",        // another scheme
+  };
+  for (const std::string& target : targets) {
+    CannedServer first(answer("301 Moved Permanently", "Location: " + target + "\r\n", ""));
+    const Result<Collections> found = discover({first.url(), "u", "the-password"});
+    ASSERT_FALSE(found) << target;
+    EXPECT_NE(found.error().message.find("another server"), std::string::npos)
+        << found.error().message;
+    ASSERT_FALSE(first.requests().empty());
+    EXPECT_NE(first.requests().front().find("Authorization: Basic "), std::string::npos);
+  }
+  EXPECT_TRUE(elsewhere.requests().empty()) << elsewhere.requests().front();
+}
+
+TEST(Client, AServerThatDoesNotAnswerTimesOut) {
+  CannedServer silent("");
+  Account account{silent.url(), "u", "p"};
+  account.timeout = std::chrono::milliseconds(300);
+  const Result<Collections> found = discover(account);
+  ASSERT_FALSE(found);
+  EXPECT_NE(found.error().message.find("did not answer"), std::string::npos)
+      << found.error().message;
+}
+
+TEST(Client, AnAnswerWithADocumentTypeIsRefused) {
+  CannedServer hostile(answer(
+      "207 Multi-Status", "Content-Type: application/xml\r\n",
+      R"(<?xml version="1.0"?><!DOCTYPE m [<!ENTITY a "aaaaaaaaaa"><!ENTITY b "&a;&a;&a;&a;">]>)"
+      R"(<multistatus xmlns="DAV:"><response><href>&b;</href></response></multistatus>)"));
+  const Result<Collections> found = discover({hostile.url(), "u", "p"});
+  ASSERT_FALSE(found);
+  EXPECT_NE(found.error().message.find("document type declaration"), std::string::npos)
+      << found.error().message;
+}
+
+}  // namespace
+}  // namespace almanor::dav
