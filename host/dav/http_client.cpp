@@ -37,6 +37,14 @@ bool redirect(int status) {
   return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
+// The connection failed, or broke before the whole answer came: what was
+// read of it is not the answer. (An HTTP error status is an answer.)
+bool brokenOff(QNetworkReply::NetworkError error) {
+  return error != QNetworkReply::NoError &&
+         (error < QNetworkReply::ContentAccessDenied || error == QNetworkReply::ProtocolFailure ||
+          error == QNetworkReply::ProtocolUnknownError);
+}
+
 // A reply and what was read of it; the event loop runs until it finishes.
 struct Exchange {
   QByteArray body;
@@ -146,11 +154,13 @@ Result<HttpResponse> HttpClient::send(const HttpRequest& request) {
     }
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status == 401) return fail("The server refused the user name or password");
-    if (status == 0) {
+    if (status == 0 || brokenOff(reply->error())) {
       if (reply->error() == QNetworkReply::OperationCanceledError ||
           reply->error() == QNetworkReply::TimeoutError) {
+        const int ms = state_->timeoutMs;
         return fail("The server at " + state_->shown() + " did not answer within " +
-                    std::to_string(state_->timeoutMs / 1000) + " seconds");
+                    (ms % 1000 == 0 ? std::to_string(ms / 1000) + " seconds"
+                                    : std::to_string(ms) + " ms"));
       }
       return fail("Cannot reach the server at " + state_->shown() + ": " +
                   reply->errorString().toStdString());

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "host/dav/discovery.h"
+#include "host/dav/server_collection.h"
 #include "tests/dav/canned_server.h"
 
 namespace almanor::dav {
@@ -52,6 +53,18 @@ TEST(Client, AnAnswerWithADocumentTypeIsRefused) {
   ASSERT_FALSE(found);
   EXPECT_NE(found.error().message.find("document type declaration"), std::string::npos)
       << found.error().message;
+}
+
+TEST(Client, AnAnswerCutShortIsAnErrorNotAShorterItem) {
+  CannedServer dying("HTTP/1.1 200 OK\r\nContent-Type: text/calendar\r\nETag: \"1\"\r\n"
+                     "Content-Length: 400\r\n\r\nBEGIN:VCALENDAR\r\n");
+  Result<std::unique_ptr<HttpClient>> client = HttpClient::open({dying.url(), "u", "p"});
+  ASSERT_TRUE(client) << client.error().message;
+  ServerCollection calendar(std::move(*client), kCalendar, "/cal/", false);
+  const Result<std::optional<Item>> fetched = calendar.fetch("/cal/a.ics");
+  ASSERT_FALSE(fetched) << (fetched->has_value() ? (*fetched)->body : "nothing");
+  EXPECT_NE(fetched.error().message.find("Cannot reach the server"), std::string::npos)
+      << fetched.error().message;
 }
 
 }  // namespace
