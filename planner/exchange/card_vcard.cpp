@@ -141,7 +141,10 @@ void readPhone(const VCard& vcard, EntryMaker& maker) {
   if (!tel) return;
   const bool uri =
       tel->value.size() >= 4 && sameName(std::string_view(tel->value).substr(0, 4), "tel:");
-  Phone phone = uri ? fromTelUri(tel->value) : fromTelText(unescapeText(tel->value));
+  // A URI holds no backslash: one there escapes the ';' before a parameter,
+  // as servers that write TEL as text do.
+  const std::string value = unescapeText(tel->value);
+  Phone phone = uri ? fromTelUri(value) : fromTelText(value);
   // A number too long for the field keeps its digits: the separators go first.
   const auto room = static_cast<std::size_t>(cardDef().fields[*cardDef().fieldIndex("Phone")].size);
   if (characterCount(phone.number) > room) {

@@ -185,6 +185,32 @@ TEST(VCard, ReadsGroupedPropertiesAndAFoldedNote) {
                      "line and so is folded by the program that wrote it."}}));
 }
 
+// A CardDAV server that stores cards through a vCard library of its own
+// writes them back its way: TEL as text, the tel: URI's ';' escaped.
+TEST(VCard, ReadsACardAsAServerRewroteIt) {
+  const std::string text =
+      "BEGIN:VCARD\r\n"
+      "VERSION:4.0\r\n"
+      "UID:be463754-0049-44f7-b9e8-b41e448672fb\r\n"
+      "ADR:;;4 Mill Road;Springfield;IL;62702;\r\n"
+      "FN:Bob Baker\r\n"
+      "N:Baker;Bob;;;\r\n"
+      "ORG:Baker & Sons\r\n"
+      "TEL;TYPE=voice;VALUE=uri:tel:(555)987-6543\\;ext=12\r\n"
+      "X-ALMANOR-ALIAS:bob\r\n"
+      "END:VCARD\r\n";
+  EXPECT_EQ(readOne(text), (Fields{{"Alias", "bob"},
+                                   {"Last", "Baker"},
+                                   {"First", "Bob"},
+                                   {"Firm", "Baker & Sons"},
+                                   {"Phone", "(555) 987-6543"},
+                                   {"Ext", "12"},
+                                   {"Address1", "4 Mill Road"},
+                                   {"City", "Springfield"},
+                                   {"State", "IL"},
+                                   {"Zip", "62702"}}));
+}
+
 TEST(VCard, AFirmOnlyCardIsAnOrganisation) {
   const std::string text =
       writeCards({{.record = card({{"Alias", "garage"}, {"Firm", "Main Street Garage"}})}});
