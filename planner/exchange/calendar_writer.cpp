@@ -2,6 +2,7 @@
 
 #include "host/core/date_text.h"
 #include "planner/exchange/calendar_properties.h"
+#include "planner/exchange/content_line.h"
 #include "planner/exchange/ical_handles.h"
 #include "planner/exchange/ical_time.h"
 #include "planner/tables/system_tables.h"
@@ -55,6 +56,37 @@ icalcomponent* toDo(const Entry& item, icaltimetype stamp) {
   return component;
 }
 
+// libical writes the value of an X- property with its commas and semicolons
+// as they are, taking it for a list. Ours (the memos, the rank) are TEXT,
+// whose commas and semicolons are escaped: a server that reads them as a
+// list would keep only what comes before the first. libical reads them back
+// unescaped.
+std::string escapedListSeparators(std::string_view value) {
+  std::string out;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (value[i] == '\\' && i + 1 < value.size()) {
+      out += value.substr(i++, 2);
+      continue;
+    }
+    if (value[i] == ',' || value[i] == ';') out += '\\';
+    out += value[i];
+  }
+  return out;
+}
+
+Result<std::string> withTextPropertiesEscaped(std::string_view calendar) {
+  auto lines = unfoldLines(calendar);
+  if (!lines) return lines.error();
+  std::string out;
+  for (const UnfoldedLine& unfolded : *lines) {
+    auto line = parseContentLine(unfolded);
+    if (!line) return line.error();
+    if (line->name.starts_with("X-")) line->value = escapedListSeparators(line->value);
+    out += formatContentLine(*line);
+  }
+  return out;
+}
+
 }  // namespace
 
 Result<std::string> writeCalendar(const std::vector<Entry>& appointments,
@@ -78,7 +110,7 @@ Result<std::string> writeCalendar(const std::vector<Entry>& appointments,
     icalcomponent_add_component(calendar.get(), toDo(item, stampTime));
   const IcalText text(icalcomponent_as_ical_string_r(calendar.get()));
   if (!text) return fail("libical could not write the calendar");
-  return std::string(text.get());
+  return withTextPropertiesEscaped(text.get());
 }
 
 }  // namespace almanor::exchange

@@ -137,6 +137,31 @@ TEST(Calendar, AppointmentsAndToDosComeBackAsTheyWere) {
   }
 }
 
+// The memos and the rank are TEXT values of properties of our own: a server
+// that reads an unescaped comma there as a list separator keeps only the
+// text before it, so commas and semicolons go out escaped.
+TEST(Calendar, OurOwnPropertiesEscapeCommasAndSemicolons) {
+  const std::vector<Entry> appointments = {
+      {.record = record("DIARY.DB",
+                        {{"Date", Value::date(day(1994, 8, 15))},
+                         {"Rank", Value::alpha("1,2")},
+                         {"Desc", Value::memo(sanitizeMemoHtml(
+                                      "<p>At <b>Rosa's</b>, corner of Main; and 5th \\ here</p>"))},
+                         {"Notes", Value::memo("first, second; third")}}),
+       .uid = "lunch@almanor"}};
+  auto written = writeCalendar(appointments, {}, sys_days(1994y / 8 / 16));
+  ASSERT_TRUE(written) << written.error().message;
+  for (const char* expected :
+       {"X-ALMANOR-RANK:\"1\\,2\"\r\n", "X-ALMANOR-NOTES:first\\, second\\; third\r\n",
+        "X-ALT-DESC;FMTTYPE=text/html:<p>At <b>Rosa's</b>\\, corner of Main\\; "}) {
+    EXPECT_NE(written->find(expected), std::string::npos) << expected << "\n" << *written;
+  }
+  auto read = readCalendar(*written, kAllTime);
+  ASSERT_TRUE(read) << read.error().message;
+  ASSERT_EQ(read->appointments.size(), 1U);
+  EXPECT_EQ(read->appointments[0].record, appointments[0].record) << *written;
+}
+
 TEST(Calendar, ADayPastWhatLibicalWritesIsAnError) {
   auto written =
       writeCalendar({},
