@@ -31,17 +31,18 @@ using Environment = std::vector<std::pair<std::string, std::string>>;
 
 // The program started with `args` on the offscreen platform, with the
 // runtime folder `runtime` (where a planner keeps its socket) and the
-// settings of `env`, its output (stdout and stderr) going to a file; killed
-// when the object goes.
+// settings of `env`, its output (stdout and stderr) going to a file and its
+// standard input read from `input` when given; killed when the object goes.
 class Program {
  public:
   Program(const std::vector<std::string>& args, const std::filesystem::path& runtime,
-          const Environment& env = {}) {
+          const Environment& env = {}, const std::filesystem::path& input = {}) {
     pid_ = fork();
     if (pid_ != 0) return;
     const int out = ::open(output_.path().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(out, STDOUT_FILENO);
     dup2(out, STDERR_FILENO);
+    if (!input.empty()) dup2(::open(input.c_str(), O_RDONLY), STDIN_FILENO);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     setenv("ALMANOR_TODAY", "1994-08-16", 1);

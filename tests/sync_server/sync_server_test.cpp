@@ -1,0 +1,337 @@
+// Two data folders syncing through one Radicale server with `almanor sync`,
+// the password on standard input and no keyring to be had: what one folder
+// makes, edits and deletes reaches the other; the same record changed in
+// both keeps the server's version and a "(conflict)" copy; a server killed
+// in the middle of a sync loses nothing and the next run completes. Every
+// test ends with `almanor --check` on both folders.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/table/table.h"
+#include "host/table/table_space.h"
+#include "planner/tables/identity.h"
+#include "planner/tables/system_tables.h"
+#include "planner/tables/task_counter.h"
+#include "tests/program/program.h"
+#include "tests/support/radicale_server.h"
+#include "tests/support/records.h"
+#include "tests/support/temp_folder.h"
+
+namespace almanor {
+namespace {
+
+namespace fs = std::filesystem;
+using almanor::testing::Program;
+using almanor::testing::RadicaleServer;
+using almanor::testing::TempFolder;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+constexpr const char* kTables[] = {"DIARY.DB", "CHORE.DB", "CARD.DB"};
+
+// A table's records by UID, each as its fields by name; the TaskNo (each
+// folder draws its own) and the time of the last change left out.
+using Records = std::map<std::string, std::map<std::string, std::string>>;
+
+Records recordsOf(const fs::path& folder, std::string_view file) {
+  table::TableSpace space(folder);
+  auto t = space.open(file);
+  EXPECT_TRUE(t) << file;
+  if (!t) return {};
+  const table::TableDef& def = (*t)->definition();
+  Records records;
+  EXPECT_TRUE((*t)->forEach([&](table::RecordId, const table::Record& record) {
+    std::map<std::string, std::string> fields;
+    for (std::size_t i = 0; i < record.size(); ++i) {
+      const std::string& name = def.fields[i].name;
+      if (name != "TaskNo" && name != tables::kModifiedField) fields[name] = record[i].toText();
+    }
+    records[fields.at(std::string(tables::kUidField))] = std::move(fields);
+    return Status();
+  }));
+  return records;
+}
+
+// The UID of the record of `file` whose `field` is `text`; "" when none is.
+std::string uidWhere(const fs::path& folder, std::string_view file, const std::string& field,
+                     const std::string& text) {
+  for (const auto& [uid, fields] : recordsOf(folder, file))
+    if (fields.at(field) == text) return uid;
+  return {};
+}
+
+// The folder's tables as the program sets them up, for a test to write in
+// while no program runs on it.
+class Tables {
+ public:
+  explicit Tables(const fs::path& folder) : space_(folder) {
+    Status set = tables::setUpDataDirectory(space_);
+    EXPECT_TRUE(set) << set.error().message;
+  }
+  std::shared_ptr<table::Table> table(std::string_view file) {
+    auto opened = space_.open(file);
+    EXPECT_TRUE(opened) << file;
+    return opened ? *opened : nullptr;
+  }
+
+  void addAppointment(std::string_view day, const std::string& name) {
+    const double number = tables::TaskCounter::next(space_);
+    auto added = table("DIARY.DB")->insert(testing::record(
+        "DIARY.DB", {{"Date", Value::date(testing::isoDate(day))},
+                     {"TaskNo", Value::number(number)},
+                     {"Name", Value::alpha(name)}}));
+    EXPECT_TRUE(added) << added.error().message;
+  }
+  void setField(std::string_view file, const std::string& uid, std::string_view field,
+                const std::string& text) {
+    const auto t = table(file);
+    const auto id = t->find(*t->definition().fieldIndex(tables::kUidField), Value::alpha(uid));
+    ASSERT_TRUE(id) << uid;
+    auto record = t->read(*id);
+    ASSERT_TRUE(record);
+    (*record)[*t->definition().fieldIndex(field)] = Value::alpha(text);
+    Status written = t->update(*id, *record);
+    ASSERT_TRUE(written) << written.error().message;
+  }
+  void remove(std::string_view file, const std::string& uid) {
+    const auto t = table(file);
+    const auto id = t->find(*t->definition().fieldIndex(tables::kUidField), Value::alpha(uid));
+    ASSERT_TRUE(id) << uid;
+    Status removed = t->remove(*id);
+    ASSERT_TRUE(removed) << removed.error().message;
+  }
+
+ private:
+  table::TableSpace space_;
+};
+
+class SyncServer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (Status started = server_.start(); !started)
+      GTEST_SKIP() << "Radicale cannot start: " << started.error().message;
+    writeFile(password_, server_.password() + "\n");
+    writeFile(noInput_, "");
+  }
+  void TearDown() override {
+    for (const fs::path& folder : {a(), b()}) {
+      if (!fs::exists(folder)) continue;
+      const auto [status, findings] = run({"--check", "--data", folder.string()});
+      EXPECT_EQ(status, 0) << folder << ":\n" << findings;
+    }
+  }
+
+  struct Outcome {
+    int status;
+    std::string output;
+  };
+  Outcome run(const std::vector<std::string>& args, const fs::path& input = {}) const {
+    Program program(args, runtime_.path(), environment(), input.empty() ? noInput_ : input);
+    const int status = program.wait(std::chrono::seconds(120));
+    return {status, program.output()};
+  }
+  // `almanor sync` on `folder`, the server named and the password given.
+  std::vector<std::string> syncArgs(const fs::path& folder) const {
+    return {"sync",   "--data",       folder.string(), "--url", server_.url(),
+            "--user", server_.user(), "--password-stdin"};
+  }
+  Outcome sync(const fs::path& folder) const { return run(syncArgs(folder), password_); }
+  void expectSynced(const fs::path& folder) const {
+    const auto [status, output] = sync(folder);
+    EXPECT_EQ(status, 0) << folder << ":\n" << output;
+  }
+  void expectSameRecords() const {
+    for (const char* table : kTables) EXPECT_EQ(recordsOf(a(), table), recordsOf(b(), table)) << table;
+  }
+  // The sample folder of --demo, around 16 August 1994, synced with the
+  // server, and a new folder that syncs all of it.
+  void syncSampleToBoth() {
+    ASSERT_EQ(run({"--demo", a().string()}).status, 0);
+    expectSynced(a());
+    expectSynced(b());
+    expectSameRecords();
+  }
+
+  // No keyring: the session bus is one that is not there, so no test ever
+  // reads or writes the keyring of whoever runs it.
+  testing::Environment environment() const {
+    return {{"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (runtime_.path() / "no-bus").string()}};
+  }
+  static void writeFile(const fs::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+  }
+
+  const fs::path& runtime() const { return runtime_.path(); }
+  const fs::path& passwordFile() const { return password_; }
+  fs::path a() const { return base_.path() / "a"; }
+  fs::path b() const { return base_.path() / "b"; }
+  RadicaleServer server_;
+
+ private:
+  TempFolder base_, runtime_;
+  fs::path password_ = base_.path() / "password";
+  fs::path noInput_ = base_.path() / "empty";
+};
+
+TEST_F(SyncServer, RecordsEditsAndDeletesOfEitherFolderReachTheOther) {
+  syncSampleToBoth();
+  EXPECT_FALSE(recordsOf(b(), "DIARY.DB").empty());
+  EXPECT_FALSE(recordsOf(b(), "CHORE.DB").empty());
+  EXPECT_FALSE(recordsOf(b(), "CARD.DB").empty());
+
+  const Records appointments = recordsOf(a(), "DIARY.DB");
+  const std::string editedInA = appointments.begin()->first;
+  const std::string removedInA = std::next(appointments.begin())->first;
+  const std::string editedInB = std::prev(appointments.end())->first;
+  const std::string cardEditedInB = recordsOf(b(), "CARD.DB").begin()->first;
+  {
+    Tables inA(a());
+    inA.setField("DIARY.DB", editedInA, "Name", "Edited in A");
+    inA.remove("DIARY.DB", removedInA);
+    inA.addAppointment("1994-08-18", "Made in A");
+  }
+  {
+    Tables inB(b());
+    inB.setField("DIARY.DB", editedInB, "Name", "Edited in B");
+    inB.setField("CARD.DB", cardEditedInB, "Firm", "Firm from B");
+    inB.addAppointment("1994-08-19", "Made in B");
+  }
+  expectSynced(a());
+  expectSynced(b());
+  expectSynced(a());
+  expectSameRecords();
+  const Records synced = recordsOf(a(), "DIARY.DB");
+  EXPECT_EQ(synced.at(editedInA).at("Name"), "Edited in A");
+  EXPECT_EQ(synced.at(editedInB).at("Name"), "Edited in B");
+  EXPECT_FALSE(synced.contains(removedInA));
+  EXPECT_NE(uidWhere(b(), "DIARY.DB", "Name", "Made in A"), "");
+  EXPECT_NE(uidWhere(a(), "DIARY.DB", "Name", "Made in B"), "");
+  EXPECT_EQ(recordsOf(a(), "CARD.DB").at(cardEditedInB).at("Firm"), "Firm from B");
+
+  // Nothing changed since: a sync leaves both as they are.
+  expectSynced(b());
+  expectSameRecords();
+}
+
+TEST_F(SyncServer, ARecordChangedInBothKeepsTheServersVersionAndAConflictCopy) {
+  syncSampleToBoth();
+  const std::string uid = recordsOf(a(), "DIARY.DB").begin()->first;
+  Tables(a()).setField("DIARY.DB", uid, "Name", "Lunch as A has it");
+  Tables(b()).setField("DIARY.DB", uid, "Name", "Lunch as B has it");
+  expectSynced(a());
+  const auto [status, output] = sync(b());
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_THAT(output, HasSubstr("conflict"));
+
+  const Records inB = recordsOf(b(), "DIARY.DB");
+  EXPECT_EQ(inB.at(uid).at("Name"), "Lunch as A has it");
+  const std::string copy = uidWhere(b(), "DIARY.DB", "Name", "Lunch as B has it (conflict)");
+  ASSERT_NE(copy, "");
+  EXPECT_NE(copy, uid);
+  EXPECT_EQ(inB.at(copy).at("Date"), inB.at(uid).at("Date"));
+
+  expectSynced(a());
+  expectSameRecords();
+}
+
+// What the sync refuses, each with its message and exit status; a login the
+// server refused keeps no server for the folder.
+TEST_F(SyncServer, RefusedRunsSayWhy) {
+  writeFile(a().parent_path() / "wrong", "not-the-password\n");
+  const struct {
+    std::vector<std::string> args;
+    const char* input;
+    int status;
+    const char* message;
+  } cases[] = {
+      {{"--url", server_.url(), "--user", server_.user(), "--password-stdin"},
+       "wrong",
+       1,
+       "almanor: The server refused the user name or password\n"},
+      {{"--password-stdin"}, "password", 2, "no server is set up for this data folder"},
+      {{"--url", "http://example.org/", "--user", "ann", "--password-stdin"},
+       "password",
+       1,
+       "use https:// for example.org"},
+      {{"--url", server_.url(), "--user", server_.user()},
+       "password",
+       1,
+       "give it on standard input with --password-stdin"},
+      {{"--forget", "--password-stdin"}, "password", 2, "--forget removes the kept password"},
+  };
+  for (const auto& [args, input, status, message] : cases) {
+    std::vector<std::string> command{"sync", "--data", a().string()};
+    command.insert(command.end(), args.begin(), args.end());
+    const auto [exited, output] = run(command, a().parent_path() / input);
+    EXPECT_EQ(exited, status) << message << ":\n" << output;
+    EXPECT_THAT(output, HasSubstr(message));
+    EXPECT_THAT(output, Not(HasSubstr(server_.password())));
+  }
+}
+
+// Without a keyring the sync says so once and goes on: the password is then
+// asked for again on the next run.
+TEST_F(SyncServer, WithoutAKeyringThePasswordIsNotKept) {
+  const auto [status, output] = sync(a());
+  ASSERT_EQ(status, 0) << output;
+  const std::string notice = "the system keyring is not available";
+  ASSERT_THAT(output, HasSubstr(notice));
+  EXPECT_EQ(output.find(notice), output.rfind(notice)) << output;
+  EXPECT_THAT(output, HasSubstr("Synced"));
+  const auto [again, asked] = run({"sync", "--data", a().string()});
+  EXPECT_EQ(again, 1) << asked;
+  EXPECT_THAT(asked, HasSubstr("no password is kept in the system keyring for " + server_.user() +
+                               " on " + server_.url()));
+}
+
+TEST_F(SyncServer, AServerKilledInTheMiddleLosesNothingAndTheNextRunCompletes) {
+  ASSERT_EQ(run({"--demo", a().string()}).status, 0);
+  {
+    Tables inA(a());
+    for (int i = 0; i < 400; ++i)
+      inA.addAppointment(i % 2 ? "1994-08-17" : "1994-08-24", "Appointment " + std::to_string(i));
+  }
+  const std::size_t total = recordsOf(a(), "DIARY.DB").size();
+  {
+    Program syncing(syncArgs(a()), runtime(), environment(), passwordFile());
+    // Killed once some of the appointments are on the server.
+    const auto items = [&] {
+      std::size_t count = 0;
+      for (const auto& entry : fs::recursive_directory_iterator(server_.storage()))
+        count += entry.path().extension() == ".ics";
+      return count;
+    };
+    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+         items() < 40 && syncing.running() && std::chrono::steady_clock::now() < end;)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_TRUE(syncing.running()) << "the sync ended before the server was killed";
+    server_.kill();
+    EXPECT_EQ(syncing.wait(std::chrono::seconds(60)), 1);
+    const std::string output = syncing.output();
+    EXPECT_THAT(output, HasSubstr("almanor: Cannot reach the server"));
+    EXPECT_THAT(output, Not(HasSubstr("Synced")));
+    EXPECT_THAT(output, Not(HasSubstr(server_.password())));
+  }
+  const auto [checked, findings] = run({"--check", "--data", a().string()});
+  EXPECT_EQ(checked, 0) << findings;
+  EXPECT_EQ(recordsOf(a(), "DIARY.DB").size(), total);
+
+  ASSERT_TRUE(server_.start());
+  expectSynced(a());
+  expectSynced(b());
+  expectSameRecords();
+  EXPECT_EQ(recordsOf(b(), "DIARY.DB").size(), total);
+}
+
+}  // namespace
+}  // namespace almanor
