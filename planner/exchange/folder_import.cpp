@@ -4,6 +4,7 @@
 #include <cctype>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <system_error>
 #include <utility>
 
@@ -11,6 +12,7 @@
 #include "host/table/write_batch.h"
 #include "planner/exchange/calendar_reader.h"
 #include "planner/exchange/card_vcard.h"
+#include "planner/exchange/uid_digest.h"
 #include "planner/tables/identity.h"
 #include "planner/tables/system_tables.h"
 #include "planner/tables/task_counter.h"
@@ -42,6 +44,10 @@ struct Incoming {
     std::ranges::move(read, std::back_inserter(entries));
   }
 };
+
+std::string occurrenceSuffix(const Entry& entry) {
+  return entry.occurrence ? "/" + formatDate(*entry.occurrence, DateFormat::Iso) : "";
+}
 
 bool startsWithWord(std::string_view text, std::string_view word) {
   const std::size_t start = text.find_first_not_of(" \t\r\n\xEF\xBB\xBF");
@@ -108,68 +114,23 @@ Status readFile(const std::filesystem::path& path, DateRange range, Incoming& ap
   return fail(path.string() + ": neither an iCalendar (.ics) nor a vCard (.vcf) file");
 }
 
-// Stores the entries in the table `file` in one write batch, left open in
-// `batches`: the caller commits every table's together, once all are stored.
-Status storeAll(table::TableSpace& space, std::string_view file, const Incoming& incoming,
-                ImportOutcome& outcome, std::vector<table::WriteBatch>& batches) {
-  if (incoming.entries.empty()) return {};
-  auto opened = space.open(file);
-  if (!opened) return opened.error();
-  auto batch = table::WriteBatch::begin(*opened);
-  if (!batch) return batch.error();
-  for (std::size_t i = 0; i < incoming.entries.size(); ++i) {
-    auto stored = storeEntry(space, **opened, incoming.entries[i]);
-    if (!stored) return stored.error();
-    switch (stored->how) {
-      case StoredEntry::How::Added: ++outcome.added; break;
-      case StoredEntry::How::Updated: ++outcome.updated; break;
-      case StoredEntry::How::Unchanged: ++outcome.unchanged; break;
-      case StoredEntry::How::Refused:
-        outcome.skipped.push_back({incoming.files[i],
-                                   describeEntry(file, incoming.entries[i].record),
-                                   stored->refusal});
-        break;
-    }
-  }
-  batches.push_back(std::move(*batch));
-  return {};
+// The UID an entry is stored under in a table of `def`: a record that came
+// without one is named by its content.
+std::string uidToStore(const Entry& entry, const table::TableDef& def) {
+  if (!entry.uid.empty()) return storedUid(entry);
+  return contentUid(entry.record, def) + occurrenceSuffix(entry);
 }
 
-void noteShortened(const Incoming& incoming, std::string_view file, ImportOutcome& outcome) {
-  for (std::size_t i = 0; i < incoming.entries.size(); ++i) {
-    for (const std::string& field : incoming.entries[i].shortened) {
-      outcome.shortened.push_back(
-          {incoming.files[i], describeEntry(file, incoming.entries[i].record), field});
-    }
-  }
-}
-
-}  // namespace
-
-std::string storedUid(const Entry& entry) {
-  if (entry.uid.empty() || !entry.occurrence) return entry.uid;
-  return entry.uid + "/" + formatDate(*entry.occurrence, DateFormat::Iso);
-}
-
-std::string describeEntry(std::string_view file, const table::Record& record) {
-  const table::TableDef& def = tables::definitionOf(file);
-  if (file == kCards) return "the card \"" + textOf(record, def, "Alias") + "\"";
-  if (file == kChore) return "the to-do item \"" + textOf(record, def, "Name") + "\"";
-  const std::optional<Date> day = fieldOf(record, def, "Date").asDate();
-  return "the appointment \"" + textOf(record, def, "Name") + "\"" +
-         (day ? " on " + strVal(*day) : std::string());
-}
-
-Result<StoredEntry> storeEntry(table::TableSpace& space, table::Table& t, const Entry& entry) {
+Result<StoredEntry> storeNamed(table::TableSpace& space, table::Table& t, const Entry& entry,
+                               const std::string& name) {
   const table::TableDef& def = t.definition();
   const std::size_t uid = fieldIndexOf(def, tables::kUidField);
   const std::size_t modified = fieldIndexOf(def, tables::kModifiedField);
   const std::optional<std::size_t> taskNo = def.fieldIndex(tables::TaskCounter::kNumber);
   table::Record record = entry.record;
   record.resize(def.fields.size());
-  record[uid] = Value::alpha(storedUid(entry));
-  const std::optional<table::RecordId> held =
-      record[uid].isBlank() ? std::nullopt : t.find(uid, record[uid]);
+  record[uid] = Value::alpha(name);
+  const std::optional<table::RecordId> held = t.find(uid, record[uid]);
   if (held) {
     auto stored = t.read(*held);
     if (!stored) return stored.error();
@@ -189,6 +150,80 @@ Result<StoredEntry> storeEntry(table::TableSpace& space, table::Table& t, const 
   if (!added) return StoredEntry{.how = StoredEntry::How::Refused, .refusal = added.error().message};
   return StoredEntry{.how = StoredEntry::How::Added, .record = *added};
 }
+
+// Stores the entries in the table `file` in one write batch, left open in
+// `batches`: the caller commits every table's together, once all are stored.
+// Of entries that share a UID the one read last is stored (an edited copy
+// named after its original on the command line wins); an earlier one is
+// skipped, and named unless it holds the same record.
+Status storeAll(table::TableSpace& space, std::string_view file, const Incoming& incoming,
+                ImportOutcome& outcome, std::vector<table::WriteBatch>& batches) {
+  if (incoming.entries.empty()) return {};
+  auto opened = space.open(file);
+  if (!opened) return opened.error();
+  const table::TableDef& def = (*opened)->definition();
+  std::vector<std::string> uids;
+  std::map<std::string_view, std::size_t> last;
+  uids.reserve(incoming.entries.size());
+  for (const Entry& entry : incoming.entries) uids.push_back(uidToStore(entry, def));
+  for (std::size_t i = 0; i < uids.size(); ++i) last[uids[i]] = i;
+  auto batch = table::WriteBatch::begin(*opened);
+  if (!batch) return batch.error();
+  for (std::size_t i = 0; i < incoming.entries.size(); ++i) {
+    const Entry& entry = incoming.entries[i];
+    if (const std::size_t later = last.at(uids[i]); later != i) {
+      if (incoming.entries[later].record != entry.record) {
+        outcome.skipped.push_back({incoming.files[i], describeEntry(file, entry.record),
+                                   "the same UID comes again later in " +
+                                       incoming.files[later].filename().string()});
+      }
+      continue;
+    }
+    auto stored = storeNamed(space, **opened, entry, uids[i]);
+    if (!stored) return stored.error();
+    switch (stored->how) {
+      case StoredEntry::How::Added: ++outcome.added; break;
+      case StoredEntry::How::Updated: ++outcome.updated; break;
+      case StoredEntry::How::Unchanged: ++outcome.unchanged; break;
+      case StoredEntry::How::Refused:
+        outcome.skipped.push_back(
+            {incoming.files[i], describeEntry(file, entry.record), stored->refusal});
+        break;
+    }
+  }
+  batches.push_back(std::move(*batch));
+  return {};
+}
+
+void noteShortened(const Incoming& incoming, std::string_view file, ImportOutcome& outcome) {
+  for (std::size_t i = 0; i < incoming.entries.size(); ++i) {
+    for (const std::string& field : incoming.entries[i].shortened) {
+      outcome.shortened.push_back(
+          {incoming.files[i], describeEntry(file, incoming.entries[i].record), field});
+    }
+  }
+}
+
+}  // namespace
+
+std::string storedUid(const Entry& entry) {
+  if (entry.uid.empty()) return "";
+  return fittingUid(entry.uid, occurrenceSuffix(entry));
+}
+
+std::string describeEntry(std::string_view file, const table::Record& record) {
+  const table::TableDef& def = tables::definitionOf(file);
+  if (file == kCards) return "the card \"" + textOf(record, def, "Alias") + "\"";
+  if (file == kChore) return "the to-do item \"" + textOf(record, def, "Name") + "\"";
+  const std::optional<Date> day = fieldOf(record, def, "Date").asDate();
+  return "the appointment \"" + textOf(record, def, "Name") + "\"" +
+         (day ? " on " + strVal(*day) : std::string());
+}
+
+Result<StoredEntry> storeEntry(table::TableSpace& space, table::Table& t, const Entry& entry) {
+  return storeNamed(space, t, entry, uidToStore(entry, t.definition()));
+}
+
 
 DateRange importRange(Date today) {
   const Date sunday = storableWeekEnding(today).value_or(weekEnding(today - 7));

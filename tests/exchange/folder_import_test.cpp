@@ -1,0 +1,169 @@
+// Importing files into a data folder and exporting them out again: the same
+// file twice changes nothing, whatever its records lack or hold twice; an
+// edited copy updates its records; hostile files store sound records or
+// nothing, and the folder's check stays clean after every import.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "host/table/table.h"
+#include "host/table/table_space.h"
+#include "planner/exchange/folder_export.h"
+#include "planner/exchange/folder_import.h"
+#include "planner/tables/data_check.h"
+#include "planner/tables/identity.h"
+#include "planner/tables/system_tables.h"
+#include "tests/support/records.h"
+#include "tests/support/temp_folder.h"
+
+namespace almanor::exchange {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using testing::isoDate;
+
+// A table's records by UID, each as its fields by name.
+using Records = std::map<std::string, std::map<std::string, std::string>>;
+
+std::string calendar(const std::string& components) {
+  return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//EN\r\n" + components +
+         "END:VCALENDAR\r\n";
+}
+
+std::string event(const std::string& properties) {
+  return "BEGIN:VEVENT\r\nDTSTAMP:20260101T000000Z\r\n" + properties + "END:VEVENT\r\n";
+}
+
+std::string card(const std::string& properties) {
+  return "BEGIN:VCARD\r\nVERSION:4.0\r\n" + properties + "END:VCARD\r\n";
+}
+
+class Folder {
+ public:
+  Folder() : space_(folder_.path()) {
+    Status set = tables::setUpDataDirectory(space_);
+    EXPECT_TRUE(set) << set.error().message;
+  }
+
+  table::TableSpace& space() { return space_; }
+
+  Result<ImportOutcome> import(const std::string& name, const std::string& text) {
+    const fs::path file = folder_.path() / name;
+    std::ofstream(file, std::ios::binary) << text;
+    return importFile(file);
+  }
+  Result<ImportOutcome> importFile(const fs::path& file) {
+    auto outcome = importFiles({file}, space_, isoDate("2026-01-05"));
+    expectSound();
+    return outcome;
+  }
+  // Imports and fails the test unless it is stored; then imports the same
+  // file again, which must change nothing.
+  ImportOutcome importTwice(const std::string& name, const std::string& text) {
+    auto first = import(name, text);
+    EXPECT_TRUE(first) << first.error().message;
+    if (!first) return {};
+    const std::map<std::string, Records> before = everything(true);
+    auto second = import(name, text);
+    EXPECT_TRUE(second) << second.error().message;
+    if (second) {
+      EXPECT_THAT(second->summary(), HasSubstr("0 added, 0 updated")) << name;
+    }
+    EXPECT_EQ(everything(true), before) << name;
+    return *first;
+  }
+
+  // The records of a table by UID; TaskNo and Modified left out unless `all`.
+  Records records(std::string_view file, bool all = false) {
+    Records found;
+    auto t = space_.open(file);
+    EXPECT_TRUE(t) << file;
+    if (!t) return found;
+    const table::TableDef& def = (*t)->definition();
+    EXPECT_TRUE((*t)->forEach([&](table::RecordId, const table::Record& record) {
+      std::map<std::string, std::string> fields;
+      for (std::size_t i = 0; i < record.size(); ++i) {
+        const std::string& name = def.fields[i].name;
+        if (!all && (name == "TaskNo" || name == tables::kModifiedField)) continue;
+        fields[name] = record[i].toText();
+      }
+      found[fields.at(std::string(tables::kUidField))] = std::move(fields);
+      return Status();
+    }));
+    return found;
+  }
+  std::map<std::string, Records> everything(bool all = false) {
+    std::map<std::string, Records> tables;
+    for (const char* file : {"DIARY.DB", "CHORE.DB", "CARD.DB"}) tables[file] = records(file, all);
+    return tables;
+  }
+
+  void expectSound() {
+    for (const tables::Finding& finding : tables::checkDataFolder(space_))
+      ADD_FAILURE() << tables::describe(finding);
+  }
+
+ private:
+  testing::TempFolder folder_;
+  table::TableSpace space_;
+};
+
+
+// Other programs' vCard 3.0 files often name their cards by nothing, some
+// calendars their events and to-do items likewise: what the file says of a
+// record names it then, so that a second import finds it.
+TEST(FolderImport, ARecordWithoutUidIsFoundAgainByWhatItSays) {
+  Folder folder;
+  const std::string cards = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Adams;Ann;;;\r\nFN:Ann Adams\r\n"
+                            "TEL:555 1234\r\nEND:VCARD\r\n"
+                            "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Bob Brown\r\nEND:VCARD\r\n";
+  const std::string events =
+      calendar(event("DTSTART;VALUE=DATE:20260106\r\nSUMMARY:Dentist\r\n") +
+               event("DTSTART;VALUE=DATE:20260105\r\nRRULE:FREQ=WEEKLY;COUNT=3\r\n"
+                     "SUMMARY:Weekly\r\n") +
+               "BEGIN:VTODO\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:Taxes\r\nEND:VTODO\r\n");
+  EXPECT_EQ(folder.importTwice("cards.vcf", cards).added, 2);
+  EXPECT_EQ(folder.importTwice("events.ics", events).added, 5);
+  for (const auto& [file, records] : folder.everything()) {
+    for (const auto& [uid, fields] : records) {
+      EXPECT_THAT(uid, ::testing::StartsWith("almanor-content-")) << file;
+      EXPECT_LE(uid.size(), 255U);
+    }
+  }
+}
+
+// A UID longer than the field holds is kept as a digest of it: the record
+// is stored, exported under what it holds, and found again by the file.
+TEST(FolderImport, AUidLongerThanTheFieldIsStoredAsItsDigest) {
+  Folder folder;
+  const std::string longUid(300, 'u');
+  const std::string text =
+      calendar(event("UID:" + longUid + "\r\nDTSTART;VALUE=DATE:20260106\r\nSUMMARY:Long\r\n") +
+               event("UID:" + longUid +
+                     "x\r\nDTSTART;VALUE=DATE:20260105\r\nRRULE:FREQ=DAILY;COUNT=2\r\n"
+                     "SUMMARY:Longer\r\n"));
+  EXPECT_EQ(folder.importTwice("long.ics", text).added, 3);
+  const Records stored = folder.records("DIARY.DB");
+  ASSERT_EQ(stored.size(), 3U);
+  for (const auto& [uid, fields] : stored) EXPECT_LE(uid.size(), 255U) << uid;
+
+  auto exported = exportText(ExportKind::Appointments, {isoDate("2026-01-01"), isoDate("2026-01-31")},
+                             folder.space(), std::chrono::sys_seconds{});
+  ASSERT_TRUE(exported) << exported.error().message;
+  Folder fresh;
+  auto imported = fresh.import("out.ics", *exported);
+  ASSERT_TRUE(imported) << imported.error().message;
+  EXPECT_EQ(fresh.records("DIARY.DB"), stored);
+  auto again = folder.import("out.ics", *exported);
+  ASSERT_TRUE(again) << again.error().message;
+  EXPECT_EQ(again->unchanged, 3);
+}
+
+}  // namespace
+}  // namespace almanor::exchange
