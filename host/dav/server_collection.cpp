@@ -96,9 +96,11 @@ Result<Changes> ServerCollection::changesSince(const std::string& token) {
                            resource.text(kind_.data.qualified())});
       }
     }
+    if (more && (answer->syncToken.empty() || answer->syncToken == from)) {
+      return fail("The server gave a partial answer without a new sync token");
+    }
     changes.token = answer->syncToken;
     from = answer->syncToken;
-    if (more && from.empty()) return fail("The server gave a partial answer without a sync token");
   }
   Result<std::vector<Item>> items = withBodies(std::move(changed));
   if (!items) return items.error();

@@ -67,5 +67,17 @@ TEST(Client, AnAnswerCutShortIsAnErrorNotAShorterItem) {
       << fetched.error().message;
 }
 
+TEST(Client, AnAnswerPastTheLimitIsRefused) {
+  const std::string huge(65 * 1024 * 1024, 'x');
+  CannedServer flooding(answer("200 OK", "ETag: \"1\"\r\n", huge));
+  Result<std::unique_ptr<HttpClient>> client = HttpClient::open({flooding.url(), "u", "p"});
+  ASSERT_TRUE(client) << client.error().message;
+  ServerCollection calendar(std::move(*client), kCalendar, "/cal/", false);
+  const Result<std::optional<Item>> fetched = calendar.fetch("/cal/a.ics");
+  ASSERT_FALSE(fetched);
+  EXPECT_NE(fetched.error().message.find("larger than 64 MB"), std::string::npos)
+      << fetched.error().message;
+}
+
 }  // namespace
 }  // namespace almanor::dav
