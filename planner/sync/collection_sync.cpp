@@ -130,16 +130,28 @@ Status CollectionSync::storeReceived(const dav::Item& item, const ServerEntry& e
                                      StateChanges& changes) {
   const std::string uid = exchange::storedUid(entry.entry);
   const bool occurrence = entry.entry.occurrence.has_value();
+  const auto keep = [&](std::string digest) {
+    received_.insert(uid);
+    changes.written.push_back({.kind = side_.kind(),
+                               .uid = uid,
+                               .href = item.href,
+                               .etag = item.etag,
+                               .digest = std::move(digest),
+                               .occurrence = occurrence});
+  };
   auto local = side_.find(uid);
   if (!local) return local.error();
   if (*local) {
+    const std::string digest = LocalSide::digest((*local)->file, (*local)->record);
     const std::optional<ItemState> known = context_.state.find(side_.kind(), uid);
-    const bool changedHere =
-        !known || known->digest != LocalSide::digest((*local)->file, (*local)->record);
-    // An occurrence is the server's alone; contents equal on both sides are
-    // no conflict, however each side came to them.
-    if (!occurrence && changedHere &&
-        !side_.sameContent(**local, entry, context_.now, context_.range)) {
+    // An occurrence is the server's alone. A change here whose content the
+    // server holds already (however each side came to it: a write whose
+    // answer was lost) is no conflict, and the record stays as it is.
+    if (!occurrence && (!known || known->digest != digest)) {
+      if (side_.sameContent(**local, entry, context_.now, context_.range)) {
+        keep(digest);
+        return {};
+      }
       if (Status kept = keepCopy(**local); !kept) return kept;
     }
     if ((*local)->file != entry.file) {
@@ -158,13 +170,7 @@ Status CollectionSync::storeReceived(const dav::Item& item, const ServerEntry& e
   if (stored->how != exchange::StoredEntry::How::Unchanged) ++context_.summary.received;
   auto record = t.read(*stored->record);
   if (!record) return record.error();
-  received_.insert(uid);
-  changes.written.push_back({.kind = side_.kind(),
-                             .uid = uid,
-                             .href = item.href,
-                             .etag = item.etag,
-                             .digest = LocalSide::digest(entry.file, *record),
-                             .occurrence = occurrence});
+  keep(LocalSide::digest(entry.file, *record));
   return {};
 }
 

@@ -11,9 +11,10 @@ Error gone() {
 
 }  // namespace
 
-bool ServerCalls::take() {
+ServerCalls::Outcome ServerCalls::take() {
   ++made;
-  return !allowed || made <= *allowed;
+  if (!allowed || made <= *allowed) return Outcome::Answered;
+  return lastCarriedOut && made == *allowed + 1 ? Outcome::Lost : Outcome::Refused;
 }
 
 std::string FakeCollection::token() const {
@@ -25,7 +26,7 @@ void FakeCollection::changed(const std::string& href) {
 }
 
 Result<dav::Changes> FakeCollection::changesSince(const std::string& token) {
-  if (!calls_.take()) return gone();
+  if (calls_.take() != ServerCalls::Outcome::Answered) return gone();
   const std::string epoch = "epoch" + std::to_string(epoch_) + ":";
   int since = 0;
   const bool known =
@@ -46,7 +47,7 @@ Result<dav::Changes> FakeCollection::changesSince(const std::string& token) {
 }
 
 Result<std::optional<dav::Item>> FakeCollection::fetch(const std::string& href) {
-  if (!calls_.take()) return gone();
+  if (calls_.take() != ServerCalls::Outcome::Answered) return gone();
   const auto item = items_.find(href);
   if (item == items_.end()) return std::optional<dav::Item>();
   return std::optional<dav::Item>(item->second);
@@ -54,24 +55,31 @@ Result<std::optional<dav::Item>> FakeCollection::fetch(const std::string& href) 
 
 Result<dav::Written> FakeCollection::put(const std::string& href, const std::string& body,
                                          const std::string& etag) {
-  if (!calls_.take()) return gone();
+  const ServerCalls::Outcome call = calls_.take();
+  if (call == ServerCalls::Outcome::Refused) return gone();
   const auto item = items_.find(href);
   const bool current = etag.empty() ? item == items_.end()
                                     : item != items_.end() && item->second.etag == etag;
+  if (current) {
+    store(href, body);
+    ++writes_;
+  }
+  if (call == ServerCalls::Outcome::Lost) return gone();
   if (!current) return dav::Written{};
-  store(href, body);
-  ++writes_;
   return dav::Written{.done = true, .etag = items_.at(href).etag};
 }
 
 Result<dav::Written> FakeCollection::remove(const std::string& href, const std::string& etag) {
-  if (!calls_.take()) return gone();
+  const ServerCalls::Outcome call = calls_.take();
+  if (call == ServerCalls::Outcome::Refused) return gone();
   const auto item = items_.find(href);
-  if (item == items_.end()) return dav::Written{.done = true, .etag = ""};
-  if (item->second.etag != etag) return dav::Written{};
-  erase(href);
-  ++writes_;
-  return dav::Written{.done = true, .etag = ""};
+  const bool current = item == items_.end() || item->second.etag == etag;
+  if (current && item != items_.end()) {
+    erase(href);
+    ++writes_;
+  }
+  if (call == ServerCalls::Outcome::Lost) return gone();
+  return dav::Written{.done = current, .etag = ""};
 }
 
 std::string FakeCollection::hrefFor(const std::string& uid) const {

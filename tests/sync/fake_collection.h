@@ -14,11 +14,15 @@
 namespace almanor::testing {
 
 // The calls the collections of one server answer, counted together: after
-// `allowed` calls every call fails, as when the server went away.
+// `allowed` calls every call fails, as when the server went away. With
+// `lastCarriedOut`, the first call that fails was carried out all the same,
+// its answer lost on the way (the server went away after writing).
 struct ServerCalls {
+  enum class Outcome { Answered, Lost, Refused };
   int made = 0;
-  std::optional<int> allowed;
-  bool take();
+  std::optional<int> allowed = {};
+  bool lastCarriedOut = false;
+  Outcome take();
 };
 
 class FakeCollection : public dav::Collection {

@@ -302,6 +302,8 @@ struct Diverged {
     removeRecord(b, kCards, baker);
     addRecord(b, kDiary, {{"Date", day("2026-01-09")}, {"Name", Value::alpha("Lunch")}});
     addRecord(b, kChore, {{"Name", Value::alpha("Pay rent")}});
+    // Sent, it comes back as "(555) 123-4567": still the same content.
+    addRecord(b, kCards, {{"Alias", Value::alpha("Dale")}, {"Phone", Value::alpha("(555)123-4567")}});
     server.calendar.store("/calendars/ann/planner/other.ics",
                           "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//EN\r\n"
                           "BEGIN:VEVENT\r\nUID:other-1\r\nDTSTAMP:20260101T000000Z\r\n"
@@ -317,23 +319,29 @@ TEST(InterruptedSync, AnyBreakIsCompletedByTheNextRunWithoutConflictCopies) {
   Diverged unbroken;
   syncOnce(unbroken.theirs.space(), unbroken.server);
   syncOnce(unbroken.mine.space(), unbroken.server);
-  const std::vector<std::string> expected = contents(unbroken.mine.space(), false);
-  ASSERT_EQ(contents(unbroken.theirs.space(), false), expected);
+  const std::vector<std::string> mine = contents(unbroken.mine.space(), false);
+  const std::vector<std::string> theirs = contents(unbroken.theirs.space(), false);
 
-  for (int allowed = 0;; ++allowed) {
-    SCOPED_TRACE("broken after " + std::to_string(allowed) + " calls");
+  // Whether the run broken after `allowed` calls needed no more of them.
+  const auto breakAndResume = [&](int allowed, bool lost) {
+    SCOPED_TRACE("broken after " + std::to_string(allowed) + " calls" +
+                 (lost ? ", the last write carried out" : ""));
     Diverged broken;
-    broken.server.calls = {.made = 0, .allowed = allowed};
+    broken.server.calls = {.made = 0, .allowed = allowed, .lastCarriedOut = lost};
     auto run = trySync(broken.theirs.space(), broken.server);
     expectSound(broken.theirs.space(), true);
     broken.server.calls.allowed.reset();
     const sync::Summary resumed = syncOnce(broken.theirs.space(), broken.server);
     EXPECT_EQ(resumed.conflicts, 0);
     syncOnce(broken.mine.space(), broken.server);
-    EXPECT_EQ(contents(broken.theirs.space(), false), expected);
-    EXPECT_EQ(contents(broken.mine.space(), false), expected);
-    if (run) break;  // the run needed no more calls than it was allowed
-    if (::testing::Test::HasFailure()) break;
+    EXPECT_EQ(contents(broken.theirs.space(), false), theirs);
+    EXPECT_EQ(contents(broken.mine.space(), false), mine);
+    return run.ok();
+  };
+  for (int allowed = 0; !::testing::Test::HasFailure(); ++allowed) {
+    const bool completed = breakAndResume(allowed, false);
+    breakAndResume(allowed, true);
+    if (completed) break;
   }
 }
 
