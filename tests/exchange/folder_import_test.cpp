@@ -165,5 +165,83 @@ TEST(FolderImport, AUidLongerThanTheFieldIsStoredAsItsDigest) {
   EXPECT_EQ(again->unchanged, 3);
 }
 
+
+// One UID twice in a table's share of the files: the one read last is
+// stored, whether the second is in the same file or in an edited copy
+// imported with it; an event and a to-do item of one UID lie in tables of
+// their own and are both stored.
+TEST(FolderImport, OfRecordsSharingAUidTheLastReadIsStored) {
+  Folder folder;
+  const std::string twice = calendar(
+      event("UID:twice\r\nDTSTART;VALUE=DATE:20260106\r\nSUMMARY:First\r\n") +
+      event("UID:twice\r\nDTSTART;VALUE=DATE:20260107\r\nSUMMARY:Second\r\n") +
+      "BEGIN:VTODO\r\nUID:twice\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:Also\r\nEND:VTODO\r\n");
+  const ImportOutcome outcome = folder.importTwice("twice.ics", twice);
+  EXPECT_EQ(outcome.summary(), "2 added, 0 updated, 1 skipped");
+  ASSERT_EQ(outcome.skipped.size(), 1U);
+  EXPECT_EQ(outcome.skipped[0].record, "the appointment \"First\" on 01/06/26");
+  EXPECT_EQ(outcome.skipped[0].detail, "the same UID comes again later in twice.ics");
+  EXPECT_EQ(folder.records("DIARY.DB").at("twice").at("Name"), "Second");
+  EXPECT_EQ(folder.records("CHORE.DB").at("twice").at("Name"), "Also");
+
+  Folder both;
+  const std::string edited = calendar(
+      event("UID:twice\r\nDTSTART;VALUE=DATE:20260107\r\nSUMMARY:Edited\r\n"));
+  const fs::path original = fs::temp_directory_path() / "almanor-twice-original.ics";
+  const fs::path copy = fs::temp_directory_path() / "almanor-twice-copy.ics";
+  std::ofstream(original, std::ios::binary) << twice;
+  std::ofstream(copy, std::ios::binary) << edited;
+  auto together = importFiles({original, copy}, both.space(), isoDate("2026-01-05"));
+  fs::remove(original);
+  fs::remove(copy);
+  ASSERT_TRUE(together) << together.error().message;
+  EXPECT_EQ(together->skipped.size(), 2U);
+  EXPECT_EQ(both.records("DIARY.DB").at("twice").at("Name"), "Edited");
+  both.expectSound();
+}
+
+// An occurrence a file gives apart (RECURRENCE-ID, moved to another day)
+// beside its series: each occurrence is its own record, found again.
+TEST(FolderImport, AMovedOccurrenceBesideItsSeriesIsFoundAgain) {
+  Folder folder;
+  const std::string text = calendar(
+      event("UID:series\r\nDTSTART;VALUE=DATE:20260105\r\nRRULE:FREQ=DAILY;COUNT=3\r\n"
+            "SUMMARY:Daily\r\n") +
+      event("UID:series\r\nRECURRENCE-ID;VALUE=DATE:20260106\r\nDTSTART;VALUE=DATE:20260109\r\n"
+            "SUMMARY:Moved\r\n"));
+  EXPECT_EQ(folder.importTwice("series.ics", text).added, 3);
+  const Records stored = folder.records("DIARY.DB");
+  ASSERT_EQ(stored.size(), 3U);
+  EXPECT_EQ(stored.at("series/2026-01-05").at("Name"), "Daily");
+  EXPECT_EQ(stored.at("series/2026-01-06").at("Name"), "Moved");
+  EXPECT_EQ(stored.at("series/2026-01-06").at("Date"), "01/09/26");
+  EXPECT_EQ(stored.at("series/2026-01-07").at("Name"), "Daily");
+}
+
+// The file's version wins over an edit made in the planner since the last
+// import; an edit the table refuses (an alias another card holds) leaves
+// the card as it was and is named.
+TEST(FolderImport, TheFilesVersionWinsOverAnEditInThePlanner) {
+  Folder folder;
+  const std::string cards = card("UID:ann\r\nFN:Ann Adams\r\nX-ALMANOR-ALIAS:Ann\r\n") +
+                            card("UID:bob\r\nFN:Bob Brown\r\nX-ALMANOR-ALIAS:Bob\r\n");
+  ASSERT_TRUE(folder.import("cards.vcf", cards));
+  const Records imported = folder.records("CARD.DB");
+  testing::updateFirst(folder.space(), "CARD.DB", {{"First", Value::alpha("Edited")}});
+  ASSERT_NE(folder.records("CARD.DB"), imported);
+  auto again = folder.import("cards.vcf", cards);
+  ASSERT_TRUE(again) << again.error().message;
+  EXPECT_EQ(again->summary(), "0 added, 1 updated, 0 skipped (1 unchanged)");
+  EXPECT_EQ(folder.records("CARD.DB"), imported);
+
+  const std::string clash = card("UID:bob\r\nFN:Bob Brown\r\nX-ALMANOR-ALIAS:Ann\r\n");
+  auto refused = folder.import("clash.vcf", clash);
+  ASSERT_TRUE(refused) << refused.error().message;
+  ASSERT_EQ(refused->skipped.size(), 1U);
+  EXPECT_EQ(refused->skipped[0].record, "the card \"Ann\"");
+  EXPECT_THAT(refused->skipped[0].detail, HasSubstr("Key violation"));
+  EXPECT_EQ(folder.records("CARD.DB"), imported);
+}
+
 }  // namespace
 }  // namespace almanor::exchange
