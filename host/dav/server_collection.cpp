@@ -1,5 +1,7 @@
 #include "host/dav/server_collection.h"
 
+#include <QByteArray>
+#include <QCryptographicHash>
 #include <algorithm>
 #include <set>
 #include <utility>
@@ -63,7 +65,19 @@ ServerCollection::ServerCollection(std::shared_ptr<HttpClient> client, const Col
     : client_(std::move(client)), kind_(kind), path_(std::move(path)), tokens_(tokens) {}
 
 std::string ServerCollection::hrefFor(const std::string& uid) const {
-  return itemHref(path_, uid, kind_.extension);
+  // Servers keep items as files: a UID that would not make a plain file
+  // name (a slash, a leading dot, a control character, a great length)
+  // names its item by its digest instead, the same for the same UID.
+  constexpr std::size_t kLongest = 128;
+  const bool plain =
+      !uid.empty() && uid.size() <= kLongest && uid.front() != '.' &&
+      std::none_of(uid.begin(), uid.end(), [](char c) {
+        return c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+      });
+  if (plain) return itemHref(path_, uid, kind_.extension);
+  const QByteArray digest = QCryptographicHash::hash(
+      QByteArray(uid.data(), static_cast<qsizetype>(uid.size())), QCryptographicHash::Sha256);
+  return itemHref(path_, "uid-" + digest.toHex().left(40).toStdString(), kind_.extension);
 }
 
 Result<Changes> ServerCollection::changesSince(const std::string& token) {

@@ -68,7 +68,7 @@ TEST(Client, AnAnswerCutShortIsAnErrorNotAShorterItem) {
 }
 
 TEST(Client, AnAnswerPastTheLimitIsRefused) {
-  const std::string huge(65 * 1024 * 1024, 'x');
+  const std::string huge(std::size_t{65} * 1024 * 1024, 'x');
   CannedServer flooding(answer("200 OK", "ETag: \"1\"\r\n", huge));
   Result<std::unique_ptr<HttpClient>> client = HttpClient::open({flooding.url(), "u", "p"});
   ASSERT_TRUE(client) << client.error().message;

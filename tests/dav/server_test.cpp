@@ -152,6 +152,25 @@ TEST_F(ServerTest, ChangesSinceATokenAreExactlyTheChanges) {
   }
 }
 
+TEST_F(ServerTest, AnyUidGivesAnHrefTheServerTakes) {
+  const Collections found = discovered();
+  const std::string readable = found.calendar->hrefFor("a b+c@d");
+  EXPECT_EQ(readable.substr(readable.rfind('/')), "/a%20b%2Bc%40d.ics");
+  const std::string uids[] = {"a b+c@d", "urn:uuid:0f1e", "été", "series/2024-01-02", ".hidden",
+                              std::string(300, 'u'), "tab\there"};
+  std::vector<std::string> written;
+  for (const std::string& uid : uids) {
+    const std::string href = found.calendar->hrefFor(uid);
+    EXPECT_EQ(href, found.calendar->hrefFor(uid)) << "the same UID, the same href";
+    const Result<Written> put = found.calendar->put(href, event(uid, "x"), "");
+    ASSERT_TRUE(put) << uid << ": " << put.error().message;
+    EXPECT_TRUE(put->done) << uid;
+    written.push_back(href);
+  }
+  std::sort(written.begin(), written.end());
+  EXPECT_EQ(hrefs(found.calendar->changesSince("").value().changed), written);
+}
+
 TEST_F(ServerTest, AWholeListingComesInBatches) {
   const Collections found = discovered();
   std::vector<std::string> written;
