@@ -7,7 +7,7 @@
 #include "host/table/table_space.h"
 #include "host/table/write_batch.h"
 #include "planner/exchange/folder_import.h"
-#include "planner/sync/record_digest.h"
+#include "planner/exchange/uid_digest.h"
 #include "planner/sync/settings.h"
 #include "planner/sync/sync_tables.h"
 #include "planner/tables/identity.h"
@@ -111,7 +111,7 @@ Status CollectionSync::receive(const dav::Item& item, StateChanges& changes) {
   }
   // An item without a UID is named after its href, the same on every run.
   for (ServerEntry& entry : *entries) {
-    if (entry.entry.uid.empty()) entry.entry.uid = "sync-" + textDigest(item.href);
+    if (entry.entry.uid.empty()) entry.entry.uid = "sync-" + exchange::sha256Hex(item.href);
   }
   for (const ItemState& old : known) {
     const bool kept = std::ranges::any_of(
@@ -266,7 +266,7 @@ Status CollectionSync::push() {
 
 std::string CollectionSync::newHref(const std::string& uid) const {
   std::string href = collection_.hrefFor(uid);
-  return fits(href) ? href : collection_.hrefFor("sync-" + textDigest(uid));
+  return fits(href) ? href : collection_.hrefFor("sync-" + exchange::sha256Hex(uid));
 }
 
 Status CollectionSync::send(const LocalRecord& local, const std::string& uid,

@@ -7,7 +7,7 @@
 #include "planner/exchange/calendar_reader.h"
 #include "planner/exchange/calendar_writer.h"
 #include "planner/exchange/card_vcard.h"
-#include "planner/sync/record_digest.h"
+#include "planner/exchange/uid_digest.h"
 #include "planner/tables/identity.h"
 #include "planner/tables/system_tables.h"
 #include "planner/tables/task_counter.h"
@@ -93,7 +93,7 @@ Result<std::optional<LocalRecord>> LocalSide::find(std::string_view uid) const {
 }
 
 std::string LocalSide::digest(std::string_view file, const table::Record& record) {
-  return contentDigest(record, tables::definitionOf(file));
+  return exchange::contentUid(record, tables::definitionOf(file));
 }
 
 Result<std::string> LocalSide::body(std::string_view file, const table::Record& record,

@@ -48,7 +48,10 @@ class LocalSide {
 
   // The record holding the UID in one of the tables; nothing when none does.
   Result<std::optional<LocalRecord>> find(std::string_view uid) const;
-  // The digest of what a record of `file` says.
+  // The digest of what a record of `file` says: every field but its TaskNo
+  // (a number of this folder's own), its UID (what names it) and its
+  // Modified time (whole seconds, so an edit in the second of a sync would
+  // hide behind it). The same content gives the same digest.
   static std::string digest(std::string_view file, const table::Record& record);
 
   // A record as the body of a server item (one component, one card).

@@ -19,7 +19,7 @@ const table::TableDef& stateDefinition() {
                                     text("UID", true),
                                     text("Href", true),
                                     text("ETag"),
-                                    {"Digest", FieldType::Alpha, 16, false},
+                                    {"Digest", FieldType::Alpha, 80, false},
                                     {"Occurrence", FieldType::Logical, 0, false}},
                                    2};
   return def;
