@@ -93,15 +93,26 @@ std::string RadicaleServer::url() const {
 
 Status RadicaleServer::start() {
   if (running()) return {};
-  const std::filesystem::path config = folder_.path() / "config";
-  if (port_ == 0) {
-    Result<int> port = freePort();
-    if (!port) return port.error();
-    port_ = *port;
-    const std::filesystem::path users = folder_.path() / "users";
-    writeFile(users, user_ + ":" + password_ + "\n");
-    std::filesystem::create_directories(storage());
-    writeFile(config, "[server]\nhosts = 127.0.0.1:" + std::to_string(port_) +
+  if (port_ != 0) return launch();
+  // Another program may take the free port before the server binds it:
+  // then another port.
+  for (int attempt = 1;; ++attempt) {
+    if (Status configured = configure(); !configured) return configured;
+    Status launched = launch();
+    if (launched || attempt == 3 || logTail().find("Address already in use") == std::string::npos) {
+      return launched;
+    }
+  }
+}
+
+Status RadicaleServer::configure() {
+  Result<int> port = freePort();
+  if (!port) return port.error();
+  port_ = *port;
+  const std::filesystem::path users = folder_.path() / "users";
+  writeFile(users, user_ + ":" + password_ + "\n");
+  std::filesystem::create_directories(storage());
+  writeFile(config(), "[server]\nhosts = 127.0.0.1:" + std::to_string(port_) +
                           "\n"
                           "[auth]\ntype = htpasswd\nhtpasswd_filename = " +
                           users.string() +
@@ -112,13 +123,16 @@ Status RadicaleServer::start() {
                           "\n"
                           "[web]\ntype = none\n"
                           "[logging]\nlevel = warning\n");
-  }
+  return {};
+}
+
+Status RadicaleServer::launch() {
   // Everything the child needs is made before the fork: between fork and
   // exec it only calls what is safe there.
   const std::string log = (folder_.path() / "log").string();
   const int logFd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
   if (logFd < 0) return fail("No log file for the test server: " + std::string(std::strerror(errno)));
-  const std::string configPath = config.string();
+  const std::string configPath = config().string();
   std::vector<char*> environment = serverEnvironment();
   const char* radicale[] = {"radicale", "--config", configPath.c_str(), nullptr};
   const char* python[] = {"python3", "-m", "radicale", "--config", configPath.c_str(), nullptr};

@@ -40,7 +40,12 @@ class RadicaleServer {
   std::filesystem::path storage() const { return folder_.path() / "storage"; }
 
  private:
+  // A free port and the server's configuration for it.
+  Status configure();
+  // The server on the configured port, waited for until it answers.
+  Status launch();
   Status waitUntilAnswering();
+  std::filesystem::path config() const { return folder_.path() / "config"; }
   std::string logTail() const;
 
   TempFolder folder_{"almanor-radicale-"};
