@@ -1,11 +1,15 @@
 // The client against stand-in servers that misbehave.
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <QThread>
+#include <QTcpSocket>
 #include <string>
 
 #include "host/dav/discovery.h"
 #include "host/dav/server_collection.h"
 #include "tests/dav/canned_server.h"
+#include "tests/support/temp_folder.h"
 
 namespace almanor::dav {
 namespace {
@@ -77,6 +81,41 @@ TEST(Client, AnAnswerPastTheLimitIsRefused) {
   ASSERT_FALSE(fetched);
   EXPECT_NE(fetched.error().message.find("larger than 64 MB"), std::string::npos)
       << fetched.error().message;
+}
+
+// A TLS server whose certificate no one vouches for: it signed its own.
+TEST(Client, AnUntrustedCertificateIsAnError) {
+  testing::TempFolder folder;
+  const QString key = QString::fromStdString((folder.path() / "key.pem").string());
+  const QString certificate = QString::fromStdString((folder.path() / "certificate.pem").string());
+  QProcess made;
+  made.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj",
+                         "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key,
+                         "-out", certificate});
+  if (!made.waitForFinished(30'000) || made.exitCode() != 0) GTEST_SKIP() << "no openssl to sign with";
+  const quint16 port = [] {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return probe.serverPort();
+  }();
+  QProcess server;
+  server.start("openssl", {"s_server", "-quiet", "-accept", "127.0.0.1:" + QString::number(port),
+                           "-cert", certificate, "-key", key, "-www"});
+  ASSERT_TRUE(server.waitForStarted(10'000));
+  for (int tries = 0; tries < 200; ++tries) {
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    if (socket.waitForConnected(50)) break;
+    QThread::msleep(25);
+  }
+  const Result<Collections> found =
+      discover({"https://127.0.0.1:" + std::to_string(port) + "/", "u", "p"});
+  server.kill();
+  server.waitForFinished();
+  ASSERT_FALSE(found);
+  EXPECT_NE(found.error().message.find("Cannot reach the server at https://127.0.0.1"),
+            std::string::npos)
+      << found.error().message;
 }
 
 }  // namespace
