@@ -9,6 +9,7 @@
 #include "app/data_directory.h"
 #include "app/demo_folder.h"
 #include "app/exchange_command.h"
+#include "app/program_commands.h"
 #include "app/program_options.h"
 #include "app/report_command.h"
 #include "app/sync_command.h"
@@ -175,9 +176,10 @@ int almanorMain(int argc, char** argv) {
   if (options->report) return app::writeReport(*options->report, tables, clock, modules, std::cerr);
   if (options->script) {
     return app::runScriptPrintingTo(*options->script, app::printToFile(), tables, clock, modules,
-                                    std::cout);
+                                    std::cout, app::programCommands(tables, clock));
   }
-  return desktop::run(argc, argv, tables, clock, modules, options->formFile, notice);
+  return desktop::run(argc, argv, tables, clock, modules, options->formFile, notice,
+                      app::programCommands(tables, clock));
 }
 
 }  // namespace

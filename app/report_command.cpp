@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <ostream>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "app/offscreen_gui.h"
@@ -120,13 +121,15 @@ std::optional<std::filesystem::path> printToFile() {
 int runScriptPrintingTo(const std::filesystem::path& script,
                         const std::optional<std::filesystem::path>& printTo,
                         table::TableSpace& tables, const Clock& clock, form::FormModules& modules,
-                        std::ostream& out) {
-  if (!printTo) return script::runScript(script, tables, clock, modules, out);
+                        std::ostream& out, form::ProgramCommands commands) {
+  if (!printTo) return script::runScript(script, tables, clock, modules, out, {}, std::move(commands));
   const OffscreenGui gui;
-  return script::runScript(script, tables, clock, modules, out,
-                           [&](const form::ReportRequest& request) {
-                             return report::writeReportPdf(tables, clock, request, *printTo);
-                           });
+  return script::runScript(
+      script, tables, clock, modules, out,
+      [&](const form::ReportRequest& request) {
+        return report::writeReportPdf(tables, clock, request, *printTo);
+      },
+      std::move(commands));
 }
 
 }  // namespace almanor::app

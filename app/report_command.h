@@ -12,6 +12,7 @@
 #include "host/core/clock.h"
 #include "host/core/date.h"
 #include "host/form/form_modules.h"
+#include "host/form/program_commands.h"
 #include "host/table/table_space.h"
 
 namespace almanor::app {
@@ -37,10 +38,10 @@ int writeReport(const ReportOptions& options, table::TableSpace& tables, const C
 std::optional<std::filesystem::path> printToFile();
 
 // The script run, with every report the forms print written to `printTo`
-// when given (ALMANOR_PRINT_TO).
+// when given (ALMANOR_PRINT_TO); the forms may run the program's `commands`.
 int runScriptPrintingTo(const std::filesystem::path& script,
                         const std::optional<std::filesystem::path>& printTo,
                         table::TableSpace& tables, const Clock& clock, form::FormModules& modules,
-                        std::ostream& out);
+                        std::ostream& out, form::ProgramCommands commands);
 
 }  // namespace almanor::app

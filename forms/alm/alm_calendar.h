@@ -61,6 +61,12 @@ class AlmCalendar : public form::Form {
   void action(form::Event& event);
   bool openCompanions();
 
+  // alm_file_menu.cpp: the File menu's import, exports and sync.
+  void offerFileMenu();
+  void fileCommand(form::Event& event);
+  void importFiles();
+  void runSync();
+
   // alm_keys.cpp: the window's own keys.
   void keyPhysical(form::Event& event);
   void chooseWeek(Date sunday);

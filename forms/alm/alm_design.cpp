@@ -185,6 +185,7 @@ AlmCalendar::AlmCalendar(form::Engine& engine)
   buildDesign();
   registerMethods();
   registerHandlers();
+  offerFileMenu();
 }
 
 void AlmCalendar::buildDesign() {
@@ -265,6 +266,7 @@ void AlmCalendar::registerHandlers() {
   onForm(EventType::RemoveFocus, [this](Event& e) { removeFocus(e); });
   onForm(EventType::Action, [this](Event& e) { action(e); });
   onForm(EventType::KeyPhysical, [this](Event& e) { keyPhysical(e); });
+  onForm(EventType::MenuAction, [this](Event& e) { fileCommand(e); });
 
   on("WeekEndingDate", EventType::SetFocus, [this](Event& e) { WeekEndingDate_setFocus(e); });
   on("WeekEndingDate", EventType::RemoveFocus, [this](Event& e) { WeekEndingDate_removeFocus(e); });

@@ -21,7 +21,8 @@ constexpr int kSettleMs = 1500;
 }  // namespace
 
 int run(int& argc, char** argv, table::TableSpace& tables, const Clock& clock,
-        form::FormModules& modules, std::string_view formFile, std::string_view notice) {
+        form::FormModules& modules, std::string_view formFile, std::string_view notice,
+        form::ProgramCommands commands) {
   if (auto missing = missingDisplay()) {
     std::cerr << *missing << '\n';
     return 2;
@@ -33,7 +34,7 @@ int run(int& argc, char** argv, table::TableSpace& tables, const Clock& clock,
   QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(ALMANOR_APP_ID),
                                                QIcon(QStringLiteral(":/application/almanor.svg"))));
   QApplication::setQuitOnLastWindowClosed(false);  // the engine says when the last form closed
-  DesktopSession session(tables, clock, modules);
+  DesktopSession session(tables, clock, modules, std::move(commands));
   HandOverServer handOver(session);
   if (Status listening = handOver.listen(tables.directory()); !listening)
     std::cerr << "almanor: " << listening.error().message << '\n';

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "host/desktop/desktop_settings.h"
+#include "host/desktop/file_chooser.h"
 #include "host/desktop/folder_window.h"
 #include "host/desktop/form_window.h"
 #include "host/desktop/object_view.h"
@@ -24,8 +25,8 @@ DesktopSession::Closed::~Closed() {
 }
 
 DesktopSession::DesktopSession(table::TableSpace& tables, const Clock& clock,
-                               form::FormModules& modules)
-    : engine_(tables, clock, modules, *this), gestures_(engine_), reports_(tables, clock) {}
+                               form::FormModules& modules, form::ProgramCommands commands)
+    : engine_(tables, clock, modules, *this, std::move(commands)), gestures_(engine_), reports_(tables, clock) {}
 
 DesktopSession::~DesktopSession() = default;
 
@@ -177,6 +178,21 @@ bool DesktopSession::takeBoxHandBack() {
   const bool due = boxHandBack_;
   boxHandBack_ = false;
   return due;
+}
+
+// A session closing without asking chooses nothing.
+std::vector<std::filesystem::path> DesktopSession::chooseFilesToOpen(
+    std::string_view caption, const std::vector<std::string>& filters) {
+  if (quiet_) return {};
+  resync();
+  return desktop::chooseFilesToOpen(activeWindow(), caption, filters);
+}
+
+std::optional<std::filesystem::path> DesktopSession::chooseFileToSave(
+    std::string_view caption, std::string_view suggested, const std::vector<std::string>& filters) {
+  if (quiet_) return std::nullopt;
+  resync();
+  return desktop::chooseFileToSave(activeWindow(), caption, suggested, filters);
 }
 
 void DesktopSession::msgStop(std::string_view caption, std::string_view text) {

@@ -27,7 +27,8 @@ class FormWindow;
 
 class DesktopSession final : public form::UserInterface {
  public:
-  DesktopSession(table::TableSpace& tables, const Clock& clock, form::FormModules& modules);
+  DesktopSession(table::TableSpace& tables, const Clock& clock, form::FormModules& modules,
+                 form::ProgramCommands commands = {});
   ~DesktopSession() override;
   DesktopSession(const DesktopSession&) = delete;
   DesktopSession& operator=(const DesktopSession&) = delete;
@@ -76,6 +77,11 @@ class DesktopSession final : public form::UserInterface {
   void msgStop(std::string_view caption, std::string_view text) override;
   void msgInfo(std::string_view caption, std::string_view text) override;
   form::Answer msgYesNoCancel(std::string_view caption, std::string_view text) override;
+  std::vector<std::filesystem::path> chooseFilesToOpen(
+      std::string_view caption, const std::vector<std::string>& filters) override;
+  std::optional<std::filesystem::path> chooseFileToSave(
+      std::string_view caption, std::string_view suggested,
+      const std::vector<std::string>& filters) override;
   // StatusLine
   void message(std::string_view text) override;
   std::string current() const override { return status_; }

@@ -52,6 +52,10 @@ class Menus {
     file->setObjectName(QStringLiteral("FileMenu"));
     addCommand(file, {"&Folder...", form::MenuFolderOpen, {}});
     file->addSeparator();
+    // The entries the form offers, given to it as its own menu commands.
+    for (const form::FileMenuEntry& entry : window_.form().fileMenuEntries())
+      addCommand(file, {entry.text.c_str(), entry.id, {}});
+    if (!window_.form().fileMenuEntries().empty()) file->addSeparator();
     addCommand(file, {"&Close", form::MenuControlClose, QKeySequence(Qt::CTRL | Qt::Key_F4)});
     QMenu* edit = window_.menuBar()->addMenu(QObject::tr("&Edit"));
     edit->setObjectName(QStringLiteral("EditMenu"));

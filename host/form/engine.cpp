@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "host/form/action_defaults.h"
 #include "host/form/data_model.h"
@@ -30,8 +31,8 @@ std::string arguments(std::size_t n) {
 }  // namespace
 
 Engine::Engine(table::TableSpace& tables, const Clock& clock, FormModules& modules,
-               UserInterface& ui)
-    : tables_(tables), clock_(clock), modules_(modules), ui_(ui) {}
+               UserInterface& ui, ProgramCommands commands)
+    : tables_(tables), clock_(clock), modules_(modules), ui_(ui), commands_(std::move(commands)) {}
 
 Engine::~Engine() {
   settling_ = true;  // nothing may run any more

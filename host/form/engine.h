@@ -17,6 +17,7 @@
 #include "host/form/form.h"
 #include "host/form/form_handle.h"
 #include "host/form/form_modules.h"
+#include "host/form/program_commands.h"
 #include "host/form/user_interface.h"
 
 namespace almanor::table {
@@ -45,7 +46,9 @@ class Engine {
     Engine& engine_;
   };
 
-  Engine(table::TableSpace& tables, const Clock& clock, FormModules& modules, UserInterface& ui);
+  // `commands` are what the program offers the forms beyond the engine.
+  Engine(table::TableSpace& tables, const Clock& clock, FormModules& modules, UserInterface& ui,
+         ProgramCommands commands = {});
   ~Engine();  // closes every form still open, without asking
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
@@ -53,6 +56,7 @@ class Engine {
   table::TableSpace& tables() const { return tables_; }
   const Clock& clock() const { return clock_; }
   UserInterface& ui() const { return ui_; }
+  const ProgramCommands& programCommands() const { return commands_; }
 
   // Opens a form by module file name and runs its open event: a form whose
   // open refused or closed it is not open. The error names the file.
@@ -120,6 +124,7 @@ class Engine {
   const Clock& clock_;
   FormModules& modules_;
   UserInterface& ui_;
+  ProgramCommands commands_;
   std::vector<std::unique_ptr<Form>> forms_;
   std::vector<std::unique_ptr<Form>> closed_;  // destroyed once no handler runs
   std::uint64_t nextId_ = 1;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/core/date.h"
@@ -54,6 +55,13 @@ class EngineKey {
   friend class Engine;
   friend class FocusChange;
   friend class Gestures;
+};
+
+// An entry a form offers in its window's File menu: the text (with & before
+// the key letter) and the form's own menu command it gives.
+struct FileMenuEntry {
+  std::string text;
+  int id;  // from kFormCommandBase on
 };
 
 // The state of a form's window, as the engine keeps it.
@@ -167,6 +175,10 @@ class Form {
   void postAction(Action action);
   bool menuAction(int id);
   void delayScreenUpdates(bool delay);
+  // The File menu entries the form offers, in order (added while it is
+  // built); choosing one raises its menu command on the form.
+  void addFileMenuEntry(std::string text, int id) { fileMenu_.push_back({std::move(text), id}); }
+  const std::vector<FileMenuEntry>& fileMenuEntries() const { return fileMenu_; }
 
   // Window.
   const WindowState& window() const { return window_; }
@@ -233,6 +245,7 @@ class Form {
   bool memoView_ = false;
   bool editing_ = false;
   WindowState window_;
+  std::vector<FileMenuEntry> fileMenu_;
   std::map<const FormObject*, std::vector<std::pair<EventType, Handler>>> handlers_;
   std::map<EventType, Handler> formHandlers_;
   std::vector<CustomMethod> methods_;

@@ -63,6 +63,12 @@ enum MenuCommand : int {
   MenuWindowCascade,
   MenuWindowTile,
 };
+// A form's own menu commands (the File menu entries it offers) carry ids
+// from kFormCommandBase on, each form numbering its own.
+inline constexpr int kFormCommandBase = 1000;
+constexpr bool isFormCommand(int id) {
+  return id >= kFormCommandBase;
+}
 inline constexpr int kWindowEntryBase = -25501;
 constexpr int windowEntry(int index) {
   return kWindowEntryBase - index;

@@ -1,11 +1,13 @@
 #pragma once
 // What the engine asks of the window system: message boxes, the status line,
-// and word of windows opening, closing and changing. The desktop implements
+// file choosers, and word of windows opening, closing and changing. The desktop implements
 // it with real windows; the script driver with prepared answers.
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/core/result.h"
 #include "host/form/report_request.h"
@@ -31,6 +33,26 @@ class StatusLine {
   virtual ~StatusLine() = default;
   virtual void message(std::string_view text) = 0;  // "" clears
   virtual std::string current() const = 0;
+};
+
+// Asks the user for files. Filters are as file choosers show them,
+// "iCalendar files (*.ics)", the first chosen at the start. Nothing chosen
+// (the chooser cancelled) gives nothing; so does a window system that has
+// no chooser.
+class FileChooser {
+ public:
+  virtual ~FileChooser() = default;
+  // Files to read, one or several.
+  virtual std::vector<std::filesystem::path> chooseFilesToOpen(
+      std::string_view /*caption*/, const std::vector<std::string>& /*filters*/) {
+    return {};
+  }
+  // A file to write, `suggested` the name it offers first.
+  virtual std::optional<std::filesystem::path> chooseFileToSave(
+      std::string_view /*caption*/, std::string_view /*suggested*/,
+      const std::vector<std::string>& /*filters*/) {
+    return std::nullopt;
+  }
 };
 
 enum class Arrangement { Cascade, Tile, ArrangeIcons };
@@ -59,6 +81,7 @@ class WindowSystem {
   virtual void keep(std::string_view /*key*/, std::string_view /*value*/) {}
 };
 
-class UserInterface : public MessageBoxes, public StatusLine, public WindowSystem {};
+class UserInterface : public MessageBoxes, public StatusLine, public FileChooser,
+                      public WindowSystem {};
 
 }  // namespace almanor::form

@@ -1,17 +1,31 @@
 #include "host/script/gesture_commands.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <limits>
+#include <utility>
 
 #include "host/form/engine.h"
 #include "host/form/form.h"
 #include "host/form/ids.h"
 #include "host/script/script_targets.h"
 #include "host/script/script_user_interface.h"
+#include "host/table/table_space.h"
 
 namespace almanor::script {
 namespace {
 
 constexpr std::string_view kWindowEntry = "Window ";
+constexpr std::string_view kFileEntry = "File ";
+constexpr std::size_t kAnyCount = std::numeric_limits<std::size_t>::max();
+
+// A File menu entry's text as the user reads it, without the & marks.
+std::string shownText(std::string_view text) {
+  std::string shown;
+  for (char c : text)
+    if (c != '&') shown += c;
+  return shown;
+}
 
 }  // namespace
 
@@ -50,6 +64,8 @@ GestureCommands::GestureCommands(form::Engine& engine, const ScriptTargets& targ
          return done(gestures_.activate(*w));
        }},
       {"answer", "answer CAPTION BUTTON", 2, 2, [this](const Args& a) { return answer(a); }},
+      {"file", "file PATH... | file cancel", 1, kAnyCount,
+       [this](const Args& a) { return file(a); }},
   };
 }
 
@@ -90,8 +106,19 @@ Outcome GestureCommands::command(const Args& a) {
     const auto open = engine_.forms();
     const auto index = std::find(open.begin(), open.end(), &*entry) - open.begin();
     id = form::windowEntry(static_cast<int>(index));
+  } else if (a[1].starts_with(kFileEntry)) {
+    // An entry the form offers in its File menu, by its text.
+    const std::string_view text = std::string_view(a[1]).substr(kFileEntry.size());
+    const auto& entries = w->fileMenuEntries();
+    const auto entry = std::ranges::find_if(
+        entries, [&](const form::FileMenuEntry& e) { return shownText(e.text) == text; });
+    if (entry == entries.end())
+      return Mismatch{"an entry of the File menu of " + inQuotes(a[0]), inQuotes(text)};
+    id = entry->id;
   } else if (!form::menuCommandByName(a[1], id)) {
-    return Mismatch{"a menu command such as MenuControlClose or \"Window TITLE\"", inQuotes(a[1])};
+    return Mismatch{
+        "a menu command such as MenuControlClose, \"Window TITLE\" or \"File ENTRY\"",
+        inQuotes(a[1])};
   }
   return done(gestures_.command(*w, id));
 }
@@ -100,6 +127,17 @@ Outcome GestureCommands::answer(const Args& a) const {
   const std::optional<form::Answer> button = ScriptUserInterface::button(a[1]);
   if (!button) return Mismatch{"a button: Yes, No, Cancel or OK", inQuotes(a[1])};
   ui_.queueAnswer(a[0], *button);
+  return std::nullopt;
+}
+
+// A relative path is taken in the data folder: a run's own files stay
+// beside its tables.
+Outcome GestureCommands::file(const Args& a) const {
+  std::vector<std::filesystem::path> files;
+  if (!(a.size() == 1 && a[0] == "cancel")) {
+    for (const std::string& name : a) files.push_back(engine_.tables().directory() / name);
+  }
+  ui_.queueFiles(std::move(files));
   return std::nullopt;
 }
 

@@ -32,6 +32,7 @@ class GestureCommands {
   Outcome click(const Args& a);
   Outcome command(const Args& a);
   Outcome answer(const Args& a) const;
+  Outcome file(const Args& a) const;
   // Runs a gesture on an object named by TITLE and PATH.
   Outcome onObject(const Args& a, const std::function<Status(form::FormObject&)>& gesture);
   Outcome done(const Status& status) const;

@@ -8,10 +8,11 @@
 namespace almanor::script {
 
 ScriptRun::ScriptRun(std::string scriptName, table::TableSpace& tables, const Clock& clock,
-                     form::FormModules& modules, std::ostream& out)
+                     form::FormModules& modules, std::ostream& out,
+                     form::ProgramCommands commands)
     : scriptName_(std::move(scriptName)),
       out_(out),
-      engine_(tables, clock, modules, ui_),
+      engine_(tables, clock, modules, ui_, std::move(commands)),
       targets_(engine_),
       gestures_(engine_, targets_, ui_),
       checks_(engine_, targets_, ui_, tables) {}
@@ -67,6 +68,12 @@ void ScriptRun::finish() {
            "answer " + inQuotes(answer.caption) + " " +
                std::string(ScriptUserInterface::buttonName(answer.button)),
            {"a box " + inQuotes(answer.caption) + " to take the answer", "no such box shown"});
+  }
+  for (const auto& files : ui_.queuedFiles()) {
+    std::string line = "file";
+    for (const std::filesystem::path& file : files) line += " " + inQuotes(file.string());
+    if (files.empty()) line += " cancel";
+    failed("end", line, {"a file chooser to take the answer", "no file chooser shown"});
   }
 }
 

@@ -20,7 +20,7 @@ namespace almanor::script {
 class ScriptRun {
  public:
   ScriptRun(std::string scriptName, table::TableSpace& tables, const Clock& clock,
-            form::FormModules& modules, std::ostream& out);
+            form::FormModules& modules, std::ostream& out, form::ProgramCommands commands = {});
 
   // Runs the lines; false once a box found no answer and the run stopped.
   bool runLines(const std::vector<std::string>& lines);

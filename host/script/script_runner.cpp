@@ -12,7 +12,7 @@ namespace almanor::script {
 
 int runScript(const std::filesystem::path& scriptFile, table::TableSpace& tables,
               const Clock& clock, form::FormModules& modules, std::ostream& out,
-              ReportPrinter printer) {
+              ReportPrinter printer, form::ProgramCommands commands) {
   std::ifstream in(scriptFile);
   if (!in) {
     out << "Cannot read the script " << scriptFile.string() << "\n";
@@ -24,7 +24,7 @@ int runScript(const std::filesystem::path& scriptFile, table::TableSpace& tables
     lines.push_back(line);
   }
 
-  ScriptRun run(scriptFile.filename().string(), tables, clock, modules, out);
+  ScriptRun run(scriptFile.filename().string(), tables, clock, modules, out, std::move(commands));
   run.setReportPrinter(std::move(printer));
   if (run.runLines(lines)) {
     run.finish();

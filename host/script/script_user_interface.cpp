@@ -35,6 +35,39 @@ void ScriptUserInterface::queueAnswer(std::string caption, form::Answer button) 
   answers_.push_back({std::move(caption), button});
 }
 
+void ScriptUserInterface::queueFiles(std::vector<std::filesystem::path> files) {
+  files_.push_back(std::move(files));
+}
+
+std::optional<std::vector<std::filesystem::path>> ScriptUserInterface::takeFiles(
+    std::string_view caption) {
+  if (files_.empty()) {
+    problem("the file chooser " + inQuotes(caption) + " found no file");
+    return std::nullopt;
+  }
+  std::vector<std::filesystem::path> files = std::move(files_.front());
+  files_.pop_front();
+  return files;
+}
+
+std::vector<std::filesystem::path> ScriptUserInterface::chooseFilesToOpen(
+    std::string_view caption, const std::vector<std::string>& /*filters*/) {
+  return takeFiles(caption).value_or(std::vector<std::filesystem::path>{});
+}
+
+std::optional<std::filesystem::path> ScriptUserInterface::chooseFileToSave(
+    std::string_view caption, std::string_view /*suggested*/,
+    const std::vector<std::string>& /*filters*/) {
+  auto files = takeFiles(caption);
+  if (!files || files->empty()) return std::nullopt;
+  if (files->size() > 1) {
+    problem("the file chooser " + inQuotes(caption) + " saves one file, not " +
+            std::to_string(files->size()));
+    return std::nullopt;
+  }
+  return files->front();
+}
+
 const ShownBox* ScriptUserInterface::nextUnchecked() const {
   return checked_ < boxes_.size() ? &boxes_[checked_] : nullptr;
 }

@@ -3,10 +3,11 @@
 // prepared answers and recorded in the order shown, and the status line.
 // Every box needs a queued answer for its caption: a question one of Yes / No
 // / Cancel, a stop or info box "OK". A box that finds no fitting answer is a
-// problem that stops the run.
+// problem that stops the run; so is a file chooser with no files queued.
 
 #include <cstddef>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -63,6 +64,16 @@ class ScriptUserInterface final : public form::UserInterface {
   // sentence naming its caption and text.
   std::optional<std::string> takeProblem();
 
+  // The next file chooser's answer: its files, nothing for a cancel. The
+  // choosers take them in the order queued.
+  void queueFiles(std::vector<std::filesystem::path> files);
+  const std::deque<std::vector<std::filesystem::path>>& queuedFiles() const { return files_; }
+  std::vector<std::filesystem::path> chooseFilesToOpen(
+      std::string_view caption, const std::vector<std::string>& filters) override;
+  std::optional<std::filesystem::path> chooseFileToSave(
+      std::string_view caption, std::string_view suggested,
+      const std::vector<std::string>& filters) override;
+
   void msgStop(std::string_view caption, std::string_view text) override;
   void msgInfo(std::string_view caption, std::string_view text) override;
   form::Answer msgYesNoCancel(std::string_view caption, std::string_view text) override;
@@ -88,8 +99,11 @@ class ScriptUserInterface final : public form::UserInterface {
  private:
   form::Answer show(ShownBox::Kind kind, std::string_view caption, std::string_view text);
   void problem(std::string description);
+  // The queued files for a chooser; nothing, and a problem, when none are.
+  std::optional<std::vector<std::filesystem::path>> takeFiles(std::string_view caption);
 
   std::deque<QueuedAnswer> answers_;
+  std::deque<std::vector<std::filesystem::path>> files_;
   std::vector<ShownBox> boxes_;
   std::size_t checked_ = 0;
   std::vector<RunReport> reports_;

@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTextEdit>
 #include <chrono>
 #include <csignal>
@@ -322,6 +323,28 @@ TEST_F(EndOfSessionTest, RefusedTextIsDroppedAndTheDataStaysAsItWas) {
   terminate();
   EXPECT_EQ(stored(), before);
   EXPECT_EQ(findings(), std::vector<std::string>{});
+}
+
+// The planner's File menu holds its import and exports between Folder and
+// Close; the companions' hold only those two.
+TEST_F(RealFormsTest, OnlyThePlannersFileMenuOffersImportAndExport) {
+  auto fileMenu = [](const FormWindow* window) {
+    std::vector<std::string> texts;
+    auto* menu = window ? window->findChild<QMenu*>(QStringLiteral("FileMenu")) : nullptr;
+    EXPECT_NE(menu, nullptr);
+    if (!menu) return texts;
+    for (const QAction* action : menu->actions())
+      texts.push_back(action->isSeparator() ? "-" : action->text().toStdString());
+    return texts;
+  };
+  EXPECT_EQ(fileMenu(planner()),
+            (std::vector<std::string>{"&Folder...", "-", "&Import...", "&Export Appointments...",
+                                      "Export &To-Do Items...", "Export &Cards...", "-",
+                                      "&Close"}));
+  for (const char* companion : {"Calendar", "To Do", "Card File", "Almanor Reports"})
+    EXPECT_EQ(fileMenu(windowTitled(companion)),
+              (std::vector<std::string>{"&Folder...", "-", "&Close"}))
+        << companion;
 }
 
 TEST_F(RealFormsTest, TheCloseButtonEndsEveryForm) {

@@ -123,7 +123,7 @@ TEST(ScriptReport, NamesEachFailedLineAndCountsLast) {
       "  seen:     \"\"\n"
       "failing.script:10: wave Tasks\n"
       "  expected: a command: start, click, key, type, choose, command, hover, unhover, "
-      "activate, answer\n"
+      "activate, answer, file\n"
       "  seen:     \"wave\"\n"
       "failing.script:11: expect rows CHORE.DB\n"
       "  expected: expect rows FILE N\n"

@@ -1,0 +1,253 @@
+// The planner's File menu with the real forms: import of iCalendar and vCard
+// files into the week shown, the exports read back, a cancelled chooser, a
+// broken file, an import beside an unposted change in the appointment form,
+// and the sync entry, which runs the program's "Sync" command. Each run ends
+// with the check of the data folder.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/core/clock.h"
+#include "host/form/engine.h"
+#include "host/form/form_modules.h"
+#include "host/script/script_run.h"
+#include "host/table/table.h"
+#include "host/table/table_space.h"
+#include "planner/exchange/folder_import.h"
+#include "planner/tables/system_tables.h"
+#include "tests/support/records.h"
+#include "tests/support/scenario.h"
+#include "tests/support/temp_folder.h"
+
+namespace almanor {
+namespace {
+
+using ::testing::HasSubstr;
+
+constexpr const char* kWeek =
+    "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//EN\r\n"
+    "BEGIN:VEVENT\r\nUID:visit\r\nDTSTAMP:19940801T000000Z\r\nDTSTART;VALUE=DATE:19940816\r\n"
+    "SUMMARY:Visit\r\nEND:VEVENT\r\n"
+    "BEGIN:VTODO\r\nUID:stamps\r\nDTSTAMP:19940801T000000Z\r\nSUMMARY:Buy stamps\r\nEND:VTODO\r\n"
+    "END:VCALENDAR\r\n";
+constexpr const char* kCards =
+    "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:ann\r\nFN:Ann Lee\r\nN:Lee;Ann;;;\r\nEND:VCARD\r\n";
+// The appointment seeded below, renamed by another program.
+constexpr const char* kRenamedDentist =
+    "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//EN\r\n"
+    "BEGIN:VEVENT\r\nUID:dentist\r\nDTSTAMP:19940801T000000Z\r\nDTSTART;VALUE=DATE:19940816\r\n"
+    "SUMMARY:Dentist at nine\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+// Its fourth line is no content line.
+constexpr const char* kBroken =
+    "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nno colon here\r\nEND:VEVENT\r\n"
+    "END:VCALENDAR\r\n";
+
+const std::vector<std::string> kStart = {
+    "start alm.FDL",
+    "expect active Almanor",
+};
+
+class FileMenu : public ::testing::Test {
+ protected:
+  FileMenu() : space_(folder_.path()) {
+    Status set = tables::setUpDataDirectory(space_);
+    EXPECT_TRUE(set) << set.error().message;
+    auto diary = space_.open("DIARY.DB");
+    EXPECT_TRUE(diary);
+    EXPECT_TRUE((*diary)->insert(testing::record("DIARY.DB",
+                                                 {{"Date", Value::date(testing::isoDate("1994-08-16"))},
+                                                  {"Name", Value::alpha("Dentist")},
+                                                  {"UID", Value::alpha("dentist")},
+                                                  {"TaskNo", Value::number(1)}})));
+    testing::updateFirst(space_, "VAR.DB", {{"LastTaskNo", Value::number(1)}});
+  }
+
+  std::filesystem::path file(const std::string& name) const { return folder_.path() / name; }
+  void write(const std::string& name, const char* text) const {
+    std::ofstream(file(name), std::ios::binary) << text;
+  }
+  std::string read(const std::string& name) const {
+    std::ifstream in(file(name), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  std::int64_t count(const char* table) {
+    auto t = space_.open(table);
+    EXPECT_TRUE(t) << table;
+    return t ? (*t)->count() : -1;
+  }
+
+  // Runs the lines after the planner's start, closes the windows as the
+  // user would, and checks the folder; every line must pass.
+  void run(const std::vector<std::string>& lines, form::ProgramCommands commands = {}) {
+    FixedClock clock(testing::isoDate("1994-08-16"));
+    form::FormModules modules(ALMANOR_TEST_FORM_DIR);
+    std::ostringstream out;
+    {
+      script::ScriptRun script("file_menu", space_, clock, modules, out, std::move(commands));
+      std::vector<std::string> all = kStart;
+      all.insert(all.end(), lines.begin(), lines.end());
+      if (script.runLines(all)) script.finish();
+      EXPECT_EQ(script.summary(), 0) << out.str();
+    }
+    testing::expectConsistentFolder(space_);
+  }
+
+  testing::TempFolder folder_;
+  table::TableSpace space_;
+};
+
+TEST_F(FileMenu, ImportedRecordsShowInTheWeekAndTheListsAndAreNotAddedTwice) {
+  write("week.ics", kWeek);
+  write("people.vcf", kCards);
+  run({
+      "file week.ics people.vcf",
+      "command Almanor \"File Import...\"",
+      "expect status \"3 added, 0 updated, 0 skipped\"",
+      "expect nobox",
+      "expect value Almanor TUE.TueRecord.Name 1 Dentist",
+      "expect value Almanor TUE.TueRecord.Name 2 Visit",
+      "expect value Almanor CHORE.ChoreRecord.Name 1 \"Buy stamps\"",
+      "file week.ics people.vcf",
+      "command Almanor \"File Import...\"",
+      "expect status \"0 added, 0 updated, 0 skipped (3 unchanged)\"",
+      "expect rows DIARY.DB 2",
+  });
+  EXPECT_EQ(count("CHORE.DB"), 1);
+  EXPECT_EQ(count("CARD.DB"), 1);
+}
+
+// Each export read back into a fresh folder gives the same records.
+TEST_F(FileMenu, EachExportHoldsItsRecords) {
+  write("week.ics", kWeek);
+  write("people.vcf", kCards);
+  run({
+      "file week.ics people.vcf",
+      "command Almanor \"File Import...\"",
+      "file out-appointments.ics",
+      "command Almanor \"File Export Appointments...\"",
+      "expect status \"Appointments exported to " + file("out-appointments.ics").string() + "\"",
+      "file out-todo.ics",
+      "command Almanor \"File Export To-Do Items...\"",
+      "file out-cards.vcf",
+      "command Almanor \"File Export Cards...\"",
+      "expect status \"Cards exported to " + file("out-cards.vcf").string() + "\"",
+      "expect nobox",
+  });
+  EXPECT_THAT(read("out-appointments.ics"), HasSubstr("SUMMARY:Dentist"));
+  EXPECT_THAT(read("out-appointments.ics"), HasSubstr("SUMMARY:Visit"));
+  EXPECT_THAT(read("out-appointments.ics"), ::testing::Not(HasSubstr("VTODO")));
+  EXPECT_THAT(read("out-todo.ics"), HasSubstr("SUMMARY:Buy stamps"));
+  EXPECT_THAT(read("out-todo.ics"), ::testing::Not(HasSubstr("VEVENT")));
+  EXPECT_THAT(read("out-cards.vcf"), HasSubstr("FN:Ann Lee"));
+
+  testing::TempFolder fresh;
+  table::TableSpace other(fresh.path());
+  ASSERT_TRUE(tables::setUpDataDirectory(other));
+  auto back = exchange::importFiles(
+      {file("out-appointments.ics"), file("out-todo.ics"), file("out-cards.vcf")}, other,
+      testing::isoDate("1994-08-16"));
+  ASSERT_TRUE(back) << back.error().message;
+  EXPECT_EQ(back->summary(), "4 added, 0 updated, 0 skipped");
+  testing::expectConsistentFolder(other);
+}
+
+TEST_F(FileMenu, ACancelledChooserDoesNothing) {
+  run({
+      "file cancel",
+      "command Almanor \"File Import...\"",
+      "file cancel",
+      "command Almanor \"File Export Cards...\"",
+      "expect status \"\"",
+      "expect nobox",
+      "expect rows DIARY.DB 1",
+  });
+  EXPECT_FALSE(std::filesystem::exists(file("cards.vcf")));
+}
+
+TEST_F(FileMenu, ABrokenFileStoresNothingAndNamesItsLine) {
+  write("week.ics", kWeek);
+  write("broken.ics", kBroken);
+  run({
+      "file week.ics broken.ics",
+      "answer Error OK",
+      "command Almanor \"File Import...\"",
+      "expect box Error \"" + file("broken.ics").string() +
+          ": Line 4: a line without a colon: \\\"no colon here\\\"\nNothing was imported.\"",
+      "expect status \"\"",
+      "expect rows DIARY.DB 1",
+      "expect rows CHORE.DB 0",
+  });
+}
+
+// The appointment form holds an unposted change of the record an import
+// renames: the import stores its version, and the form's later post wins
+// for the field it changed.
+TEST_F(FileMenu, AnImportBesideAnUnpostedChangeLeavesTheLaterPost) {
+  write("renamed.ics", kRenamedDentist);
+  run({
+      "click Almanor TUE.TueRecord.Name",
+      "click Almanor TUE.TueRecord.Name",
+      "expect active Calendar",
+      "key Calendar FieldGroup.Name F9",
+      "type Calendar FieldGroup.Name \"Dentist, Dr Hall\"",
+      "key Calendar FieldGroup.Name Tab",
+      "expect locked Calendar FieldGroup yes",
+      "activate Almanor",
+      "file renamed.ics",
+      "command Almanor \"File Import...\"",
+      "expect status \"0 added, 1 updated, 0 skipped\"",
+      "expect value Almanor TUE.TueRecord.Name 1 \"Dentist at nine\"",
+      "activate Calendar",
+      "expect value Calendar FieldGroup.Name \"Dentist, Dr Hall\"",
+      "answer \"Save changes\" Yes",
+      "click Calendar Close_Button",
+      "expect box \"Save changes\" \"Do you want to save your changes to this record?\"",
+      "expect field DIARY.DB 1 Name \"Dentist, Dr Hall\"",
+      "expect value Almanor TUE.TueRecord.Name 1 \"Dentist, Dr Hall\"",
+  });
+}
+
+TEST_F(FileMenu, SyncRunsTheProgramsCommandAndShowsWhatItSaid) {
+  form::ProgramCommands commands;
+  int runs = 0;
+  commands.add("Sync", [&]() -> Result<std::string> {
+    if (++runs == 1) return std::string("2 sent, 1 received");
+    return fail("The server cannot be reached");
+  });
+  run(
+      {
+          "command Almanor \"File Sync\"",
+          "expect status \"2 sent, 1 received\"",
+          "answer Error OK",
+          "command Almanor \"File Sync\"",
+          "expect box Error \"The server cannot be reached\"",
+      },
+      std::move(commands));
+  EXPECT_EQ(runs, 2);
+}
+
+TEST_F(FileMenu, WithoutTheProgramsSyncTheEntryIsNotOffered) {
+  FixedClock clock(testing::isoDate("1994-08-16"));
+  form::FormModules modules(ALMANOR_TEST_FORM_DIR);
+  std::ostringstream out;
+  script::ScriptRun script("file_menu", space_, clock, modules, out);
+  ASSERT_TRUE(script.runLines(kStart));
+  EXPECT_EQ(script.summary(), 0) << out.str();
+  std::vector<std::string> texts;
+  for (const form::FileMenuEntry& entry : script.engine().active()->fileMenuEntries())
+    texts.push_back(entry.text);
+  EXPECT_THAT(texts, ::testing::ElementsAre("&Import...", "&Export Appointments...",
+                                            "Export &To-Do Items...", "Export &Cards..."));
+  script.finish();
+}
+
+}  // namespace
+}  // namespace almanor
