@@ -305,10 +305,13 @@ TEST_F(SyncServer, AServerKilledInTheMiddleLosesNothingAndTheNextRunCompletes) {
   {
     Program syncing(syncArgs(a()), runtime(), environment(), passwordFile());
     // Killed once some of the appointments are on the server.
+    // The server renames files as it writes: what vanishes meanwhile is not counted.
     const auto items = [&] {
       std::size_t count = 0;
-      for (const auto& entry : fs::recursive_directory_iterator(server_.storage()))
-        count += entry.path().extension() == ".ics";
+      std::error_code error;
+      for (fs::recursive_directory_iterator entry(server_.storage(), error), end;
+           !error && entry != end; entry.increment(error))
+        count += entry->path().extension() == ".ics";
       return count;
     };
     for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
