@@ -8,6 +8,7 @@
 #include "host/table/write_batch.h"
 #include "planner/exchange/folder_import.h"
 #include "planner/exchange/uid_digest.h"
+#include "planner/sync/local_changes.h"
 #include "planner/sync/settings.h"
 #include "planner/sync/sync_tables.h"
 #include "planner/tables/identity.h"
@@ -234,22 +235,20 @@ Status CollectionSync::record(const StateChanges& changes) {
 // ---- the local changes
 
 Status CollectionSync::push() {
-  // The conflict copies the pull made are new records, which the walk sends.
+  // The conflict copies the pull made are new records, which the walk finds.
   copies_.clear();
+  auto found = findLocalChanges(side_, context_.state);
+  if (!found) return found.error();
   std::vector<Refused> refused;
-  for (const std::string_view file : side_.files()) {
+  for (const auto& [place, id] : found->changed) {
+    const std::string_view file = side_.files()[place];
     const std::shared_ptr<table::Table>& t = side_.table(file);
-    const std::size_t uidField = *t->definition().fieldIndex(tables::kUidField);
-    for (auto id = t->first(); id; id = t->next(*id)) {
-      auto read = t->read(*id);
-      if (!read) return read.error();
-      const std::string uid(read->at(uidField).text().value_or(""));
-      if (uid.empty() || isOccurrenceUid(uid)) continue;
-      const std::optional<ItemState> known = context_.state.find(side_.kind(), uid);
-      if (known && (known->occurrence || known->digest == LocalSide::digest(file, *read))) continue;
-      const LocalRecord local{file, t, *id, std::move(*read)};
-      if (Status sent = send(local, uid, known, refused); !sent) return sent;
-    }
+    auto read = t->read(id);
+    if (!read) return read.error();
+    const std::string uid(read->at(*t->definition().fieldIndex(tables::kUidField)).text().value_or(""));
+    const LocalRecord local{file, t, id, std::move(*read)};
+    if (Status sent = send(local, uid, context_.state.find(side_.kind(), uid), refused); !sent)
+      return sent;
   }
   // Settled after the walk: what a refusal brings in changes the tables walked.
   for (const Refused& refusal : refused) {
@@ -259,9 +258,10 @@ Status CollectionSync::push() {
   for (const std::string& copy : std::exchange(copies_, {})) {
     if (Status sent = sendRecord(copy, later); !sent) return sent;
   }
-  return context_.state.forEach(side_.kind(), [&](const ItemState& known) {
-    return removeOnServer(known);
-  });
+  for (const ItemState& known : found->removed) {
+    if (Status removed = removeOnServer(known); !removed) return removed;
+  }
+  return {};
 }
 
 std::string CollectionSync::newHref(const std::string& uid) const {

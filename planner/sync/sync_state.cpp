@@ -54,8 +54,15 @@ std::optional<table::RecordId> SyncState::idOf(Kind kind, std::string_view uid) 
 
 std::optional<ItemState> SyncState::find(Kind kind, std::string_view uid) const {
   const auto id = idOf(kind, uid);
-  if (!id) return std::nullopt;
-  auto record = table_->read(*id);
+  return id ? at(*id) : std::nullopt;
+}
+
+Result<table::SortedWalk> SyncState::walkByUid() const {
+  return table_->walkSorted(kUid);
+}
+
+std::optional<ItemState> SyncState::at(table::RecordId id) const {
+  auto record = table_->read(id);
   if (!record) return std::nullopt;
   return stateOf(*record);
 }

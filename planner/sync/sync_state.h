@@ -47,6 +47,11 @@ class SyncState {
   // the item it is given, and a failing visit stops the walk.
   Status forEach(Kind kind, const std::function<Status(const ItemState&)>& visit) const;
 
+  // The items of both collections in the byte order of their UIDs, one at a
+  // time (each read with `at`): a pass beside the tables' own UID order.
+  Result<table::SortedWalk> walkByUid() const;
+  std::optional<ItemState> at(table::RecordId id) const;
+
   // Adds or replaces the item's state.
   Status write(const ItemState& state);
   Status erase(Kind kind, std::string_view uid);
