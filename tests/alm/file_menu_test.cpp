@@ -172,6 +172,27 @@ TEST_F(FileMenu, ACancelledChooserDoesNothing) {
   EXPECT_FALSE(std::filesystem::exists(file("cards.vcf")));
 }
 
+// A chooser with no answer queued is a script's fault: the run stops there,
+// and a queued answer no chooser took is reported at its end.
+TEST_F(FileMenu, AChooserWithoutAQueuedFileStopsTheRun) {
+  FixedClock clock(testing::isoDate("1994-08-16"));
+  form::FormModules modules(ALMANOR_TEST_FORM_DIR);
+  std::ostringstream out;
+  script::ScriptRun script("file_menu", space_, clock, modules, out);
+  std::vector<std::string> lines = kStart;
+  lines.push_back("command Almanor \"File Import...\"");
+  EXPECT_FALSE(script.runLines(lines));
+  EXPECT_THAT(out.str(), HasSubstr("the file chooser \"Import\" found no file"));
+
+  std::ostringstream unused;
+  script::ScriptRun again("file_menu", space_, clock, modules, unused);
+  ASSERT_TRUE(again.runLines({"start alm.FDL", "file week.ics"}));
+  again.finish();
+  EXPECT_EQ(again.summary(), 1);
+  EXPECT_THAT(unused.str(), HasSubstr("file_menu:end: file \"" + file("week.ics").string() +
+                                      "\"\n  expected: a file chooser to take the answer"));
+}
+
 TEST_F(FileMenu, ABrokenFileStoresNothingAndNamesItsLine) {
   write("week.ics", kWeek);
   write("broken.ics", kBroken);
