@@ -114,7 +114,7 @@ void bindField(sql::Statement& statement, int index, FieldType type, const Value
   switch (type) {
     case FieldType::Alpha:
     case FieldType::Memo:
-      statement.bindText(index, value.text().value_or(""));
+      statement.bindTextInPlace(index, value.text().value_or(""));
       break;
     case FieldType::Date:
       statement.bindText(index, formatDate(value.asDate().value_or(Date()), DateFormat::Iso));

@@ -26,6 +26,8 @@ std::string_view sqlColumnType(FieldType type);  // "TEXT", "REAL", "INTEGER"
 // "name" quoted for SQL.
 std::string quotedName(std::string_view name);
 
+// Binds a field's value. An alpha or memo text is bound where it lies, not
+// copied: `value` must outlive the statement's next step.
 void bindField(sql::Statement& statement, int index, FieldType type, const Value& value);
 Result<Value> readField(const sql::Statement& statement, int column, const FieldDef& field);
 // The same for an argument of an SQL function.

@@ -46,7 +46,8 @@ Status executeQBE(TableSpace& space, const Query& query, std::string_view answer
     return Status();
   });
   if (!read) return read;
-  std::sort(rows.begin(), rows.end());
+  // Rows read in the order of their first fields often need no sort.
+  if (!std::is_sorted(rows.begin(), rows.end())) std::sort(rows.begin(), rows.end());
   rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
   opened->reset();
   return writeNewTable(space, answerFile, answer, rows);

@@ -60,6 +60,11 @@ Statement& Statement::bindText(int index, std::string_view text) {
   return *this;
 }
 
+Statement& Statement::bindTextInPlace(int index, std::string_view text) {
+  sqlite3_bind_text64(st_, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+  return *this;
+}
+
 Statement& Statement::bindBlob(int index, std::string_view bytes) {
   // A zero-length blob must still be a blob, not NULL.
   static const char kEmpty = 0;

@@ -31,6 +31,9 @@ class Statement {
   Statement& bindInt(int index, std::int64_t value);
   Statement& bindDouble(int index, double value);
   Statement& bindText(int index, std::string_view text);
+  // Binds `text` without copying it: it must stay as it is until the
+  // statement has been stepped.
+  Statement& bindTextInPlace(int index, std::string_view text);
   Statement& bindBlob(int index, std::string_view bytes);
 
   // True while a row is available; false when done. An error ends the

@@ -3,6 +3,7 @@
 #include "host/table/qbe.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "host/table/table.h"
 #include "host/table/table_space.h"
@@ -111,6 +112,24 @@ TEST_F(QueryByExample, CardCasesAndDistinctRows) {
   EXPECT_FALSE(executeQBE(space, {"CARD.DB", {"Nope"}, {}}, "ANSWER.DB"));
   auto held = space.open("ANSWER.DB");
   EXPECT_FALSE(executeQBE(space, {"CARD.DB", {"Last"}, {}}, "ANSWER.DB"));  // open: refused
+}
+
+// An answer of the fields the table has already is written into its file,
+// not into a new one; an answer of other fields makes a new file.
+TEST_F(QueryByExample, AnAnswerOfTheSameFieldsIsWrittenIntoTheTableAsItStands) {
+  ASSERT_TRUE(run("CARD.DB", {{"Firm", Kind::NotBlank}}, "CARDREP.DB"));
+  const std::filesystem::path file = dir.path() / "CARDREP.DB";
+  std::filesystem::create_hard_link(file, dir.path() / "link");
+  const auto links = [&] {
+    struct stat status{};
+    return ::stat(file.c_str(), &status) == 0 ? status.st_nlink : 0;
+  };
+  ASSERT_TRUE(run("CARD.DB", {{"Firm", Kind::Blank}}, "CARDREP.DB"));
+  EXPECT_EQ(answer("CARDREP.DB", "Alias"), (std::vector<std::string>{"al", "amy"}));
+  EXPECT_EQ(links(), 2u) << "the same file";
+  ASSERT_TRUE(executeQBE(space, {"CARD.DB", {"Last"}, {}}, "CARDREP.DB"));
+  EXPECT_EQ(answer("CARDREP.DB", "Last"), (std::vector<std::string>{"Ames", "Barr", "Zed"}));
+  EXPECT_EQ(links(), 1u) << "a new file";
 }
 
 }  // namespace
