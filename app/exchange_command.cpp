@@ -30,14 +30,8 @@ int importFiles(const ImportOptions& options, table::TableSpace& tables, Date to
     err << "almanor: " << outcome.error().message << "\n";
     return 1;
   }
-  for (const exchange::ImportNote& cut : outcome->shortened) {
-    err << "almanor: " << cut.file.string() << ": " << cut.record << ": the text of "
-        << cut.detail << " was cut to fit\n";
-  }
-  for (const exchange::ImportNote& skipped : outcome->skipped) {
-    err << "almanor: " << skipped.file.string() << ": " << skipped.record
-        << " is skipped: " << skipped.detail << "\n";
-  }
+  for (const auto& [file, note] : outcome->notes())
+    err << "almanor: " << file.string() << ": " << note << "\n";
   out << outcome->summary() << "\n";
   return 0;
 }

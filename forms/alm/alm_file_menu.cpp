@@ -2,7 +2,10 @@
 // export of the appointments, the to-do items or the cards, and the sync
 // with a server when the program offers one.
 
+#include <algorithm>
 #include <array>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,9 +30,9 @@ enum FileCommand : int {
 };
 
 constexpr std::string_view kSyncCommand = "Sync";
-const std::string kCalendarFilter = "iCalendar files (*.ics)";
-const std::string kCardFilter = "vCard files (*.vcf)";
-const std::string kAnyFilter = "All files (*)";
+constexpr const char* kCalendarFilter = "iCalendar files (*.ics)";
+constexpr const char* kCardFilter = "vCard files (*.vcf)";
+constexpr const char* kAnyFilter = "All files (*)";
 
 struct ExportEntry {
   int id;
@@ -51,16 +54,24 @@ const std::array<ExportEntry, 3> kExports{{
 // What an import left out or cut, one line each.
 std::string importNotes(const exchange::ImportOutcome& outcome) {
   std::string text;
-  for (const exchange::ImportNote& cut : outcome.shortened) {
-    text += cut.file.filename().string() + ": " + cut.record + ": the text of " + cut.detail +
-            " was cut to fit\n";
-  }
-  for (const exchange::ImportNote& skipped : outcome.skipped) {
-    text += skipped.file.filename().string() + ": " + skipped.record +
-            " is skipped: " + skipped.detail + "\n";
-  }
-  if (!text.empty()) text.pop_back();
+  for (const auto& [file, note] : outcome.notes())
+    text += (text.empty() ? "" : "\n") + file.filename().string() + ": " + note;
   return text;
+}
+
+// Every record of the entry's kind into the file the user chooses.
+void exportRecords(form::Form& form, const ExportEntry& entry) {
+  const bool cards = entry.kind == exchange::ExportKind::Cards;
+  const std::optional<std::filesystem::path> file = form.engine().ui().chooseFileToSave(
+      entry.caption, entry.suggested, {cards ? kCardFilter : kCalendarFilter, kAnyFilter});
+  if (!file) return;
+  if (Status written = exchange::exportFile(entry.kind, {kFirstDate, kLastDate}, form.tables(),
+                                            tables::systemNow(), *file);
+      !written) {
+    form.msgStop("Error", written.error().message);
+    return;
+  }
+  form.message(entry.done + file->string());
 }
 
 }  // namespace
@@ -80,22 +91,8 @@ void AlmCalendar::fileCommand(Event& event) {
   event.disableDefault();
   if (id == kImport) return importFiles();
   if (id == kSync) return runSync();
-  for (const ExportEntry& entry : kExports) {
-    if (entry.id != id) continue;
-    const std::optional<std::filesystem::path> file =
-        engine().ui().chooseFileToSave(entry.caption, entry.suggested,
-                                       {entry.kind == exchange::ExportKind::Cards ? kCardFilter
-                                                                                  : kCalendarFilter,
-                                        kAnyFilter});
-    if (!file) return;
-    if (Status written = exchange::exportFile(entry.kind, {kFirstDate, kLastDate}, tables(),
-                                              tables::systemNow(), *file);
-        !written) {
-      msgStop("Error", written.error().message);
-      return;
-    }
-    message(entry.done + file->string());
-  }
+  const auto entry = std::ranges::find(kExports, id, &ExportEntry::id);
+  if (entry != kExports.end()) exportRecords(*this, *entry);
 }
 
 // The records come in through the tables; the week shown follows DIARY.DB's

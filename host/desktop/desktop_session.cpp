@@ -169,9 +169,13 @@ void tellTerminal(std::string_view caption, std::string_view text) {
 int DesktopSession::askInBox(QMessageBox& box) {
   box.setObjectName(QStringLiteral("MessageBox"));
   const int answer = box.exec();
+  boxClosed();
+  return answer;
+}
+
+void DesktopSession::boxClosed() {
   boxHandBack_ = true;
   QTimer::singleShot(kBoxHandBackMs, &context_, [this] { boxHandBack_ = false; });
-  return answer;
 }
 
 bool DesktopSession::takeBoxHandBack() {
@@ -185,14 +189,18 @@ std::vector<std::filesystem::path> DesktopSession::chooseFilesToOpen(
     std::string_view caption, const std::vector<std::string>& filters) {
   if (quiet_) return {};
   resync();
-  return desktop::chooseFilesToOpen(activeWindow(), caption, filters);
+  auto chosen = desktop::chooseFilesToOpen(activeWindow(), caption, filters);
+  boxClosed();
+  return chosen;
 }
 
 std::optional<std::filesystem::path> DesktopSession::chooseFileToSave(
     std::string_view caption, std::string_view suggested, const std::vector<std::string>& filters) {
   if (quiet_) return std::nullopt;
   resync();
-  return desktop::chooseFileToSave(activeWindow(), caption, suggested, filters);
+  auto chosen = desktop::chooseFileToSave(activeWindow(), caption, suggested, filters);
+  boxClosed();
+  return chosen;
 }
 
 void DesktopSession::msgStop(std::string_view caption, std::string_view text) {

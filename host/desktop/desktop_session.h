@@ -106,6 +106,8 @@ class DesktopSession final : public form::UserInterface {
   void endNow();
   QWidget* activeWindow() const;
   int askInBox(QMessageBox& box);
+  // A box or a file dialog closed: the focus handed back is due.
+  void boxClosed();
 
   // Windows of closed forms, deleted once Qt is done with them (or with the
   // session); declared first so that they outlive the engine's last word.

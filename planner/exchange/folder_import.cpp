@@ -231,6 +231,15 @@ DateRange importRange(Date today) {
           std::min(kLastDate, sunday + kWeeksAfter * 7)};
 }
 
+std::vector<std::pair<std::filesystem::path, std::string>> ImportOutcome::notes() const {
+  std::vector<std::pair<std::filesystem::path, std::string>> all;
+  for (const ImportNote& cut : shortened)
+    all.emplace_back(cut.file, cut.record + ": the text of " + cut.detail + " was cut to fit");
+  for (const ImportNote& skip : skipped)
+    all.emplace_back(skip.file, skip.record + " is skipped: " + skip.detail);
+  return all;
+}
+
 std::string ImportOutcome::summary() const {
   std::string text = std::to_string(added) + " added, " + std::to_string(updated) + " updated, " +
                      std::to_string(skipped.size()) + " skipped";

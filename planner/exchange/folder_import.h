@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/core/date.h"
@@ -62,6 +63,10 @@ struct ImportOutcome {
 
   // "3 added, 1 updated, 0 skipped", with " (2 unchanged)" when some were.
   std::string summary() const;
+  // Every note as it follows its file's name: "the card "Ann" is skipped:
+  // Key violation", "the to-do item "Call": the text of Name was cut to
+  // fit"; the cut texts first.
+  std::vector<std::pair<std::filesystem::path, std::string>> notes() const;
 };
 
 // Reads every file (by its extension, else by the component it begins
