@@ -2,8 +2,9 @@
 // the password on standard input and no keyring to be had: what one folder
 // makes, edits and deletes reaches the other; the same record changed in
 // both keeps the server's version and a "(conflict)" copy; a server killed
-// in the middle of a sync loses nothing and the next run completes. Every
-// test ends with `almanor --check` on both folders.
+// in the middle of a sync loses nothing and the next run completes. And the
+// planner's File -> Sync in the process of its windows, which show what came
+// in at once. Every test ends with `almanor --check` on both folders.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -17,6 +18,13 @@
 #include <thread>
 #include <vector>
 
+#include <QCoreApplication>
+
+#include "app/sync_session.h"
+#include "host/core/clock.h"
+#include "host/form/form_modules.h"
+#include "host/form/program_commands.h"
+#include "host/script/script_run.h"
 #include "host/table/table.h"
 #include "host/table/table_space.h"
 #include "planner/tables/identity.h"
@@ -25,6 +33,7 @@
 #include "tests/program/program.h"
 #include "tests/support/radicale_server.h"
 #include "tests/support/records.h"
+#include "tests/support/scenario.h"
 #include "tests/support/temp_folder.h"
 
 namespace almanor {
@@ -241,6 +250,41 @@ TEST_F(SyncServer, ARecordChangedInBothKeepsTheServersVersionAndAConflictCopy) {
   EXPECT_EQ(inB.at(copy).at("Date"), inB.at(uid).at("Date"));
 
   expectSynced(a());
+  expectSameRecords();
+}
+
+// The planner's File -> Sync runs in the planner's process on its own
+// tables: the week shown lists the appointments received at once.
+TEST_F(SyncServer, TheWeekShownListsWhatTheSyncReceived) {
+  ASSERT_EQ(run({"--demo", a().string()}).status, 0);
+  expectSynced(a());
+  int argc = 1;
+  char name[] = "sync_server_test";
+  char* argv[] = {name, nullptr};
+  const QCoreApplication application(argc, argv);
+  fs::create_directories(b());
+  table::TableSpace space(b());
+  ASSERT_TRUE(tables::setUpDataDirectory(space));
+  const FixedClock clock(testing::isoDate("1994-08-16"));
+  form::ProgramCommands commands;
+  commands.add("Sync", [&]() {
+    return app::syncWithServer(space, {.url = server_.url(), .user = server_.user()},
+                               server_.password(), clock.today())
+        .summary;
+  });
+  form::FormModules modules(ALMANOR_TEST_FORM_DIR);
+  std::ostringstream out;
+  {
+    script::ScriptRun script("file_sync", space, clock, modules, out, std::move(commands));
+    if (script.runLines({"start alm.FDL", "expect active Almanor",
+                         "expect value Almanor TUE.TueRecord.Name 1 \"\"",
+                         "command Almanor \"File Sync\"", "expect status \"Synced: 37 received\"",
+                         "expect value Almanor TUE.TueRecord.Name 1 \"Dentist, 8:30\"",
+                         "expect value Almanor CHORE.ChoreRecord.Name 1 \"Tax return\""}))
+      script.finish();
+    EXPECT_EQ(script.summary(), 0) << out.str();
+  }
+  testing::expectConsistentFolder(space);
   expectSameRecords();
 }
 
