@@ -87,11 +87,9 @@ class FileMenu : public ::testing::Test {
   // Runs the lines after the planner's start, closes the windows as the
   // user would, and checks the folder; every line must pass.
   void run(const std::vector<std::string>& lines, form::ProgramCommands commands = {}) {
-    FixedClock clock(testing::isoDate("1994-08-16"));
-    form::FormModules modules(ALMANOR_TEST_FORM_DIR);
     std::ostringstream out;
     {
-      script::ScriptRun script("file_menu", space_, clock, modules, out, std::move(commands));
+      script::ScriptRun script("file_menu", space_, clock_, modules_, out, std::move(commands));
       std::vector<std::string> all = kStart;
       all.insert(all.end(), lines.begin(), lines.end());
       if (script.runLines(all)) script.finish();
@@ -102,6 +100,8 @@ class FileMenu : public ::testing::Test {
 
   testing::TempFolder folder_;
   table::TableSpace space_;
+  FixedClock clock_{testing::isoDate("1994-08-16")};
+  form::FormModules modules_{ALMANOR_TEST_FORM_DIR};
 };
 
 TEST_F(FileMenu, ImportedRecordsShowInTheWeekAndTheListsAndAreNotAddedTwice) {
@@ -175,17 +175,15 @@ TEST_F(FileMenu, ACancelledChooserDoesNothing) {
 // A chooser with no answer queued is a script's fault: the run stops there,
 // and a queued answer no chooser took is reported at its end.
 TEST_F(FileMenu, AChooserWithoutAQueuedFileStopsTheRun) {
-  FixedClock clock(testing::isoDate("1994-08-16"));
-  form::FormModules modules(ALMANOR_TEST_FORM_DIR);
   std::ostringstream out;
-  script::ScriptRun script("file_menu", space_, clock, modules, out);
+  script::ScriptRun script("file_menu", space_, clock_, modules_, out);
   std::vector<std::string> lines = kStart;
   lines.push_back("command Almanor \"File Import...\"");
   EXPECT_FALSE(script.runLines(lines));
   EXPECT_THAT(out.str(), HasSubstr("the file chooser \"Import\" found no file"));
 
   std::ostringstream unused;
-  script::ScriptRun again("file_menu", space_, clock, modules, unused);
+  script::ScriptRun again("file_menu", space_, clock_, modules_, unused);
   ASSERT_TRUE(again.runLines({"start alm.FDL", "file week.ics"}));
   again.finish();
   EXPECT_EQ(again.summary(), 1);
@@ -256,10 +254,8 @@ TEST_F(FileMenu, SyncRunsTheProgramsCommandAndShowsWhatItSaid) {
 }
 
 TEST_F(FileMenu, WithoutTheProgramsSyncTheEntryIsNotOffered) {
-  FixedClock clock(testing::isoDate("1994-08-16"));
-  form::FormModules modules(ALMANOR_TEST_FORM_DIR);
   std::ostringstream out;
-  script::ScriptRun script("file_menu", space_, clock, modules, out);
+  script::ScriptRun script("file_menu", space_, clock_, modules_, out);
   ASSERT_TRUE(script.runLines(kStart));
   EXPECT_EQ(script.summary(), 0) << out.str();
   std::vector<std::string> texts;
