@@ -1,6 +1,7 @@
 #include "tests/sync/fake_collection.h"
 
 #include <charconv>
+#include <utility>
 
 namespace almanor::testing {
 namespace {
@@ -57,6 +58,7 @@ Result<dav::Written> FakeCollection::put(const std::string& href, const std::str
                                          const std::string& etag) {
   const ServerCalls::Outcome call = calls_.take();
   if (call == ServerCalls::Outcome::Refused) return gone();
+  if (beforeWrite) std::exchange(beforeWrite, nullptr)();
   const auto item = items_.find(href);
   const bool current = etag.empty() ? item == items_.end()
                                     : item != items_.end() && item->second.etag == etag;
@@ -72,6 +74,7 @@ Result<dav::Written> FakeCollection::put(const std::string& href, const std::str
 Result<dav::Written> FakeCollection::remove(const std::string& href, const std::string& etag) {
   const ServerCalls::Outcome call = calls_.take();
   if (call == ServerCalls::Outcome::Refused) return gone();
+  if (beforeWrite) std::exchange(beforeWrite, nullptr)();
   const auto item = items_.find(href);
   const bool current = item == items_.end() || item->second.etag == etag;
   if (current && item != items_.end()) {

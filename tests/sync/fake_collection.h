@@ -4,6 +4,7 @@
 // stale version (as HTTP 412), and two faults a real server has: calls that
 // fail from some point on (the server gone) and tokens it no longer knows.
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -44,6 +45,10 @@ class FakeCollection : public dav::Collection {
   // Every token given so far is forgotten: asked with one, the collection
   // lists everything.
   void forgetTokens() { ++epoch_; }
+
+  // Runs once, just before the next PUT or DELETE is judged: another
+  // program's write that comes between a sync's reading and its writing.
+  std::function<void()> beforeWrite;
 
   const std::map<std::string, dav::Item>& items() const { return items_; }
   // Writes (PUT, DELETE) the collection carried out.

@@ -209,6 +209,40 @@ TEST_F(SyncTest, ARemovalNeverTakesAChangedRecord) {
   EXPECT_EQ(server.calendar.items().size(), 2u);
 }
 
+// Another program writes between the sync's reading and its writing: the
+// server refuses the write over the version the sync saw, and its newer
+// version comes in as a change of the server's would.
+TEST_F(SyncTest, AWriteTheServerRefusesBringsItsVersionIn) {
+  const std::string dentist = addAppointment(here(), "2026-01-07", "Dentist");
+  const std::string standup = addAppointment(here(), "2026-01-08", "Standup");
+  syncBoth();
+  const auto renamedOnServer = [&](const std::string& uid, std::string_view from,
+                                   std::string_view to) {
+    return [this, uid, from = std::string(from), to = std::string(to)] {
+      const std::string href = server.calendar.hrefFor(uid);
+      std::string body = server.calendar.items().at(href).body;
+      body.replace(body.find("SUMMARY:" + from), from.size() + 8, "SUMMARY:" + to);
+      server.calendar.store(href, body);
+    };
+  };
+
+  editRecord(there(), kDiary, dentist, {{"Name", Value::alpha("Dentist at 9")}});
+  server.calendar.beforeWrite = renamedOnServer(dentist, "Dentist", "Dentist at 10");
+  EXPECT_EQ(syncOnce(there(), server).conflicts, 1);
+  EXPECT_THAT(fieldValues(there(), kDiary, "Name"),
+              ElementsAre("Dentist at 10", "Dentist at 9 (conflict)", "Standup"));
+
+  removeRecord(there(), kDiary, standup);
+  server.calendar.beforeWrite = renamedOnServer(standup, "Standup", "Standup, moved");
+  const sync::Summary removal = syncOnce(there(), server);
+  EXPECT_EQ(removal.removedThere, 0);
+  EXPECT_EQ(removal.received, 1);
+  EXPECT_THAT(fieldValues(there(), kDiary, "Name"),
+              ElementsAre("Dentist at 10", "Dentist at 9 (conflict)", "Standup, moved"));
+  syncOnce(here(), server);
+  EXPECT_EQ(contents(here()), contents(there()));
+}
+
 TEST_F(SyncTest, ACardWithoutUidIsNamedAfterItsHref) {
   server.cards.store("/addressbooks/ann/contacts/from-a-phone.vcf",
                      "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Carla Diaz\r\nN:Diaz;Carla;;;\r\n"
