@@ -1,7 +1,9 @@
 // almanor: the planner on the desktop, or a script of gestures run headless.
 
+#include <algorithm>
 #include <exception>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,12 +22,34 @@
 #include "host/desktop/start_failure.h"
 #include "host/form/form_modules.h"
 #include "host/script/script_runner.h"
+#include "host/table/table.h"
 #include "host/table/table_space.h"
 #include "planner/tables/damaged_tables.h"
 #include "planner/tables/data_check.h"
 #include "planner/tables/system_tables.h"
+#include "planner/tables/week.h"
 
 namespace {
+
+// The planner's own tables (the user's, VAR.DB, the week tables and
+// EOW.DB), open for the whole run: the check for damaged tables, the set-up
+// and every form share them, where each step would open, read and prepare a
+// table again. A damaged week table is left closed, to be set aside; the
+// report tables stay closed between reports, which replace their files.
+std::vector<std::shared_ptr<almanor::table::Table>> openPlannerTables(
+    almanor::table::TableSpace& tables) {
+  std::vector<std::shared_ptr<almanor::table::Table>> open;
+  for (const almanor::tables::SystemTable& t : almanor::tables::systemTables()) {
+    const auto& days = almanor::tables::weekDays();
+    const bool week = t.file == "EOW.DB" || std::any_of(days.begin(), days.end(), [&](auto& day) {
+                        return day.table == t.file;
+                      });
+    if (t.rebuilt && !week) continue;
+    auto opened = tables.open(t.file);
+    if (opened && (!t.rebuilt || (*opened)->quickCheck())) open.push_back(*opened);
+  }
+  return open;
+}
 
 constexpr int kSetUpFailed = 1;
 constexpr int kProblemsFound = 1;
@@ -140,6 +164,7 @@ int almanorMain(int argc, char** argv) {
   if (!claim) return failed(claim.error().message);
   if (!claim->lock) return turnAway(*claim, planner, failed);
   table::TableSpace tables(claim->folder);
+  const auto plannerTables = openPlannerTables(tables);
   // A damaged table that is only ever rebuilt is made anew, the old file kept.
   auto setAside = tables::setAsideDamagedTables(tables);
   if (!setAside) return failed(setAside.error().message);
