@@ -86,6 +86,10 @@ Status readWords(const std::vector<std::string>& args,
   return {};
 }
 
+std::map<std::string, std::function<void()>> helpFlags(bool& help) {
+  return {{"--help", [&help] { help = true; }}, {"-h", [&help] { help = true; }}};
+}
+
 Status withUsage(const Status& status, std::string_view usage) {
   if (status) return status;
   // The line "Try almanor --help" follows the usage at once.

@@ -47,6 +47,16 @@ Status readWords(const std::vector<std::string>& args,
                  const std::map<std::string, ValueOption>& valued,
                  const std::map<std::string, std::function<void()>>& flags,
                  const std::function<Status(const std::string&)>& positional);
+// An option whose value goes into `target`.
+template <typename T>
+ValueOption into(std::optional<T>& target) {
+  return [&target](const std::string&, const std::string& value) {
+    target = T(value);
+    return Status{};
+  };
+}
+// --help and -h, which set `help`.
+std::map<std::string, std::function<void()>> helpFlags(bool& help);
 // A refused command line's message with the command's usage after it.
 Status withUsage(const Status& status, std::string_view usage);
 

@@ -20,19 +20,6 @@ Result<Date> dayOf(std::string_view option, const std::string& text, Date today)
   return *day;
 }
 
-// An option whose value goes into `target`.
-template <typename T>
-ValueOption into(std::optional<T>& target) {
-  return [&target](const std::string&, const std::string& value) {
-    target = T(value);
-    return Status{};
-  };
-}
-
-std::map<std::string, std::function<void()>> helpFlags(bool& help) {
-  return {{"--help", [&help] { help = true; }}, {"-h", [&help] { help = true; }}};
-}
-
 }  // namespace
 
 std::string_view exportUsage() {

@@ -12,13 +12,6 @@ constexpr std::string_view kSyncUsage =
     "Usage: almanor sync [--url URL --user NAME] [--password-stdin] [--data DIR]\n"
     "       almanor sync --forget [--url URL --user NAME] [--data DIR]\n";
 
-ValueOption into(std::optional<std::string>& target) {
-  return [&target](const std::string&, const std::string& value) {
-    target = value;
-    return Status{};
-  };
-}
-
 }  // namespace
 
 std::string_view syncUsage() {
@@ -53,18 +46,12 @@ Result<SyncOptions> parseSyncOptions(const std::vector<std::string>& args,
                                      std::optional<std::filesystem::path>& dataDirectory,
                                      bool& help) {
   SyncOptions options;
-  const std::map<std::string, ValueOption> valued = {
-      {"--url", into(options.url)},
-      {"--user", into(options.user)},
-      {"--data", [&](const std::string&, const std::string& value) {
-         dataDirectory = value;
-         return Status{};
-       }}};
-  const std::map<std::string, std::function<void()>> flags = {
-      {"--help", [&] { help = true; }},
-      {"-h", [&] { help = true; }},
-      {"--password-stdin", [&] { options.passwordStdin = true; }},
-      {"--forget", [&] { options.forget = true; }}};
+  const std::map<std::string, ValueOption> valued = {{"--url", into(options.url)},
+                                                     {"--user", into(options.user)},
+                                                     {"--data", into(dataDirectory)}};
+  std::map<std::string, std::function<void()>> flags = helpFlags(help);
+  flags.emplace("--password-stdin", [&] { options.passwordStdin = true; });
+  flags.emplace("--forget", [&] { options.forget = true; });
   Status read = readWords(args, valued, flags, [](const std::string& word) -> Status {
     return fail("sync takes no word " + word);
   });

@@ -18,8 +18,8 @@
 
 #include "host/table/table.h"
 #include "host/table/table_space.h"
-#include "planner/tables/identity.h"
 #include "tests/program/program.h"
+#include "tests/support/records.h"
 #include "tests/support/temp_folder.h"
 
 namespace almanor {
@@ -30,30 +30,8 @@ using almanor::testing::Program;
 using almanor::testing::TempFolder;
 using ::testing::HasSubstr;
 
-// A table's records by UID, each as its fields by name; the TaskNo (drawn
-// anew where a record is added) and the time of the last change left out
-// unless `everything`.
-using Records = std::map<std::string, std::map<std::string, std::string>>;
-
-Records recordsOf(const fs::path& folder, std::string_view file, bool everything = false) {
-  table::TableSpace space(folder);
-  auto t = space.open(file);
-  EXPECT_TRUE(t) << file;
-  if (!t) return {};
-  const table::TableDef& def = (*t)->definition();
-  Records records;
-  EXPECT_TRUE((*t)->forEach([&](table::RecordId, const table::Record& record) {
-    std::map<std::string, std::string> fields;
-    for (std::size_t i = 0; i < record.size(); ++i) {
-      const std::string& name = def.fields[i].name;
-      if (!everything && (name == "TaskNo" || name == tables::kModifiedField)) continue;
-      fields[name] = record[i].toText();
-    }
-    records[fields.at(std::string(tables::kUidField))] = std::move(fields);
-    return Status();
-  }));
-  return records;
-}
+using Records = testing::RecordsByUid;
+using testing::recordsByUid;
 
 void writeText(const fs::path& file, const std::string& text) {
   std::ofstream out(file, std::ios::binary);
@@ -105,20 +83,20 @@ TEST_F(ExchangeCommand, RecordsComeBackTheSameInAFreshFolderAndASecondImportChan
   const auto [imported, summary] = runOn(target(), importArgs());
   ASSERT_EQ(imported, 0) << summary;
   for (const char* table : kTables) {
-    const Records records = recordsOf(source(), table);
+    const Records records = recordsByUid(source(), table);
     EXPECT_FALSE(records.empty()) << table;
-    EXPECT_EQ(recordsOf(target(), table), records) << table;
+    EXPECT_EQ(recordsByUid(target(), table), records) << table;
   }
   const auto [checked, findings] = runOn(target(), {"--check"});
   EXPECT_EQ(checked, 0) << findings;
 
   std::map<std::string, Records> before;
-  for (const char* table : kTables) before[table] = recordsOf(target(), table, true);
+  for (const char* table : kTables) before[table] = recordsByUid(target(), table, true);
   const auto [again, secondSummary] = runOn(target(), importArgs());
   ASSERT_EQ(again, 0) << secondSummary;
   EXPECT_THAT(secondSummary, HasSubstr("0 added, 0 updated, 0 skipped"));
   for (const char* table : kTables)
-    EXPECT_EQ(recordsOf(target(), table, true), before[table]) << table;
+    EXPECT_EQ(recordsByUid(target(), table, true), before[table]) << table;
 }
 
 TEST_F(ExchangeCommand, AnEditedCopyUpdatesItsRecordAndKeepsItsTaskNo) {
@@ -130,11 +108,11 @@ TEST_F(ExchangeCommand, AnEditedCopyUpdatesItsRecordAndKeepsItsTaskNo) {
   ASSERT_NE(summary, std::string::npos);
   text.replace(summary, text.find("\r\n", summary) - summary, "SUMMARY:Moved to the afternoon");
   writeText(calendar, text);
-  const Records before = recordsOf(target(), "DIARY.DB", true);
+  const Records before = recordsByUid(target(), "DIARY.DB", true);
   const auto [status, output] = runOn(target(), {"import", calendar.string()});
   ASSERT_EQ(status, 0) << output;
   EXPECT_THAT(output, HasSubstr("0 added, 1 updated, 0 skipped"));
-  const Records after = recordsOf(target(), "DIARY.DB", true);
+  const Records after = recordsByUid(target(), "DIARY.DB", true);
   ASSERT_EQ(after.size(), before.size());
   int changed = 0;
   for (const auto& [uid, fields] : after) {
@@ -147,7 +125,7 @@ TEST_F(ExchangeCommand, AnEditedCopyUpdatesItsRecordAndKeepsItsTaskNo) {
 }
 
 TEST_F(ExchangeCommand, ACardWhoseAliasAnotherHoldsIsSkippedAndNamed) {
-  const std::string alias = recordsOf(source(), "CARD.DB").begin()->second.at("Alias");
+  const std::string alias = recordsByUid(source(), "CARD.DB").begin()->second.at("Alias");
   writeText(file("other.vcf"),
             "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:from-another-program\r\nFN:Someone\r\n"
             "X-ALMANOR-ALIAS:" +
@@ -158,8 +136,8 @@ TEST_F(ExchangeCommand, ACardWhoseAliasAnotherHoldsIsSkippedAndNamed) {
   EXPECT_EQ(status, 0) << output;
   EXPECT_THAT(output, HasSubstr("the card \"" + alias + "\" is skipped: Key violation"));
   EXPECT_THAT(output, HasSubstr("1 added, 0 updated, 1 skipped"));
-  EXPECT_TRUE(recordsOf(source(), "CARD.DB").contains("new-card"));
-  EXPECT_FALSE(recordsOf(source(), "CARD.DB").contains("from-another-program"));
+  EXPECT_TRUE(recordsByUid(source(), "CARD.DB").contains("new-card"));
+  EXPECT_FALSE(recordsByUid(source(), "CARD.DB").contains("from-another-program"));
 }
 
 TEST_F(ExchangeCommand, AFileWithABrokenLineStoresNothingOfAnyFile) {
@@ -170,7 +148,7 @@ TEST_F(ExchangeCommand, AFileWithABrokenLineStoresNothingOfAnyFile) {
   const auto [status, output] = runOn(target(), args);
   EXPECT_EQ(status, 1);
   EXPECT_THAT(output, HasSubstr("broken.vcf: Line 3: a line without a colon"));
-  for (const char* table : kTables) EXPECT_TRUE(recordsOf(target(), table).empty()) << table;
+  for (const char* table : kTables) EXPECT_TRUE(recordsByUid(target(), table).empty()) << table;
 }
 
 // A pipe would wait for a writer and a device never ends: only regular
@@ -195,13 +173,13 @@ TEST_F(ExchangeCommand, WhatIsNotAFileOrTooLargeIsRefusedAtOnce) {
     EXPECT_THAT(output, HasSubstr(message));
     EXPECT_THAT(output, HasSubstr("Nothing was imported."));
   }
-  for (const char* table : kTables) EXPECT_TRUE(recordsOf(target(), table).empty()) << table;
+  for (const char* table : kTables) EXPECT_TRUE(recordsByUid(target(), table).empty()) << table;
 }
 
 // A table that cannot be written (another process holds it) after others
 // took their records: the import stores nothing in any of them.
 TEST_F(ExchangeCommand, ATableThatCannotBeWrittenLeavesEveryTableAsItWas) {
-  const Records diary = recordsOf(source(), "DIARY.DB");
+  const Records diary = recordsByUid(source(), "DIARY.DB");
   writeText(file("new.ics"),
             "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//EN\r\nBEGIN:VEVENT\r\n"
             "UID:new-event\r\nDTSTAMP:19940801T000000Z\r\nDTSTART;VALUE=DATE:19940816\r\n"
@@ -216,8 +194,8 @@ TEST_F(ExchangeCommand, ATableThatCannotBeWrittenLeavesEveryTableAsItWas) {
   sqlite3_close(holder);
   EXPECT_EQ(status, 1) << output;
   EXPECT_THAT(output, HasSubstr("Nothing was imported."));
-  EXPECT_EQ(recordsOf(source(), "DIARY.DB"), diary);
-  EXPECT_FALSE(recordsOf(source(), "CARD.DB").contains("new-card"));
+  EXPECT_EQ(recordsByUid(source(), "DIARY.DB"), diary);
+  EXPECT_FALSE(recordsByUid(source(), "CARD.DB").contains("new-card"));
 }
 
 TEST_F(ExchangeCommand, WrongCommandLinesAreUsageErrors) {

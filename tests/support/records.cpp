@@ -6,6 +6,7 @@
 
 #include "host/core/date_text.h"
 #include "host/table/table.h"
+#include "planner/tables/identity.h"
 
 namespace almanor::testing {
 
@@ -29,6 +30,27 @@ void updateFirst(table::TableSpace& space, std::string_view file, tables::FieldV
   ASSERT_TRUE(set) << set.error().message;
   Status written = (*table)->update(*id, *first);
   ASSERT_TRUE(written) << written.error().message;
+}
+
+RecordsByUid recordsByUid(const std::filesystem::path& folder, std::string_view file,
+                          bool everything) {
+  table::TableSpace space(folder);
+  auto t = space.open(file);
+  EXPECT_TRUE(t) << file;
+  if (!t) return {};
+  const table::TableDef& def = (*t)->definition();
+  RecordsByUid records;
+  EXPECT_TRUE((*t)->forEach([&](table::RecordId, const table::Record& record) {
+    std::map<std::string, std::string> fields;
+    for (std::size_t i = 0; i < record.size(); ++i) {
+      const std::string& name = def.fields[i].name;
+      if (!everything && (name == "TaskNo" || name == tables::kModifiedField)) continue;
+      fields[name] = record[i].toText();
+    }
+    records[fields.at(std::string(tables::kUidField))] = std::move(fields);
+    return Status();
+  }));
+  return records;
 }
 
 Date isoDate(std::string_view text) {

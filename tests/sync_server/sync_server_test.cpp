@@ -48,33 +48,13 @@ using ::testing::Not;
 
 constexpr const char* kTables[] = {"DIARY.DB", "CHORE.DB", "CARD.DB"};
 
-// A table's records by UID, each as its fields by name; the TaskNo (each
-// folder draws its own) and the time of the last change left out.
-using Records = std::map<std::string, std::map<std::string, std::string>>;
-
-Records recordsOf(const fs::path& folder, std::string_view file) {
-  table::TableSpace space(folder);
-  auto t = space.open(file);
-  EXPECT_TRUE(t) << file;
-  if (!t) return {};
-  const table::TableDef& def = (*t)->definition();
-  Records records;
-  EXPECT_TRUE((*t)->forEach([&](table::RecordId, const table::Record& record) {
-    std::map<std::string, std::string> fields;
-    for (std::size_t i = 0; i < record.size(); ++i) {
-      const std::string& name = def.fields[i].name;
-      if (name != "TaskNo" && name != tables::kModifiedField) fields[name] = record[i].toText();
-    }
-    records[fields.at(std::string(tables::kUidField))] = std::move(fields);
-    return Status();
-  }));
-  return records;
-}
+using Records = testing::RecordsByUid;
+using testing::recordsByUid;
 
 // The UID of the record of `file` whose `field` is `text`; "" when none is.
 std::string uidWhere(const fs::path& folder, std::string_view file, const std::string& field,
                      const std::string& text) {
-  for (const auto& [uid, fields] : recordsOf(folder, file))
+  for (const auto& [uid, fields] : recordsByUid(folder, file))
     if (fields.at(field) == text) return uid;
   return {};
 }
@@ -160,7 +140,7 @@ class SyncServer : public ::testing::Test {
     EXPECT_EQ(status, 0) << folder << ":\n" << output;
   }
   void expectSameRecords() const {
-    for (const char* table : kTables) EXPECT_EQ(recordsOf(a(), table), recordsOf(b(), table)) << table;
+    for (const char* table : kTables) EXPECT_EQ(recordsByUid(a(), table), recordsByUid(b(), table)) << table;
   }
   // The sample folder of --demo, around 16 August 1994, synced with the
   // server, and a new folder that syncs all of it.
@@ -194,15 +174,15 @@ class SyncServer : public ::testing::Test {
 
 TEST_F(SyncServer, RecordsEditsAndDeletesOfEitherFolderReachTheOther) {
   syncSampleToBoth();
-  EXPECT_FALSE(recordsOf(b(), "DIARY.DB").empty());
-  EXPECT_FALSE(recordsOf(b(), "CHORE.DB").empty());
-  EXPECT_FALSE(recordsOf(b(), "CARD.DB").empty());
+  EXPECT_FALSE(recordsByUid(b(), "DIARY.DB").empty());
+  EXPECT_FALSE(recordsByUid(b(), "CHORE.DB").empty());
+  EXPECT_FALSE(recordsByUid(b(), "CARD.DB").empty());
 
-  const Records appointments = recordsOf(a(), "DIARY.DB");
+  const Records appointments = recordsByUid(a(), "DIARY.DB");
   const std::string editedInA = appointments.begin()->first;
   const std::string removedInA = std::next(appointments.begin())->first;
   const std::string editedInB = std::prev(appointments.end())->first;
-  const std::string cardEditedInB = recordsOf(b(), "CARD.DB").begin()->first;
+  const std::string cardEditedInB = recordsByUid(b(), "CARD.DB").begin()->first;
   {
     Tables inA(a());
     inA.setField("DIARY.DB", editedInA, "Name", "Edited in A");
@@ -219,13 +199,13 @@ TEST_F(SyncServer, RecordsEditsAndDeletesOfEitherFolderReachTheOther) {
   expectSynced(b());
   expectSynced(a());
   expectSameRecords();
-  const Records synced = recordsOf(a(), "DIARY.DB");
+  const Records synced = recordsByUid(a(), "DIARY.DB");
   EXPECT_EQ(synced.at(editedInA).at("Name"), "Edited in A");
   EXPECT_EQ(synced.at(editedInB).at("Name"), "Edited in B");
   EXPECT_FALSE(synced.contains(removedInA));
   EXPECT_NE(uidWhere(b(), "DIARY.DB", "Name", "Made in A"), "");
   EXPECT_NE(uidWhere(a(), "DIARY.DB", "Name", "Made in B"), "");
-  EXPECT_EQ(recordsOf(a(), "CARD.DB").at(cardEditedInB).at("Firm"), "Firm from B");
+  EXPECT_EQ(recordsByUid(a(), "CARD.DB").at(cardEditedInB).at("Firm"), "Firm from B");
 
   // Nothing changed since: a sync leaves both as they are.
   expectSynced(b());
@@ -234,7 +214,7 @@ TEST_F(SyncServer, RecordsEditsAndDeletesOfEitherFolderReachTheOther) {
 
 TEST_F(SyncServer, ARecordChangedInBothKeepsTheServersVersionAndAConflictCopy) {
   syncSampleToBoth();
-  const std::string uid = recordsOf(a(), "DIARY.DB").begin()->first;
+  const std::string uid = recordsByUid(a(), "DIARY.DB").begin()->first;
   Tables(a()).setField("DIARY.DB", uid, "Name", "Lunch as A has it");
   Tables(b()).setField("DIARY.DB", uid, "Name", "Lunch as B has it");
   expectSynced(a());
@@ -242,7 +222,7 @@ TEST_F(SyncServer, ARecordChangedInBothKeepsTheServersVersionAndAConflictCopy) {
   ASSERT_EQ(status, 0) << output;
   EXPECT_THAT(output, HasSubstr("conflict"));
 
-  const Records inB = recordsOf(b(), "DIARY.DB");
+  const Records inB = recordsByUid(b(), "DIARY.DB");
   EXPECT_EQ(inB.at(uid).at("Name"), "Lunch as A has it");
   const std::string copy = uidWhere(b(), "DIARY.DB", "Name", "Lunch as B has it (conflict)");
   ASSERT_NE(copy, "");
@@ -345,7 +325,7 @@ TEST_F(SyncServer, AServerKilledInTheMiddleLosesNothingAndTheNextRunCompletes) {
     for (int i = 0; i < 400; ++i)
       inA.addAppointment(i % 2 ? "1994-08-17" : "1994-08-24", "Appointment " + std::to_string(i));
   }
-  const std::size_t total = recordsOf(a(), "DIARY.DB").size();
+  const std::size_t total = recordsByUid(a(), "DIARY.DB").size();
   {
     Program syncing(syncArgs(a()), runtime(), environment(), passwordFile());
     // Killed once some of the appointments are on the server.
@@ -371,13 +351,13 @@ TEST_F(SyncServer, AServerKilledInTheMiddleLosesNothingAndTheNextRunCompletes) {
   }
   const auto [checked, findings] = run({"--check", "--data", a().string()});
   EXPECT_EQ(checked, 0) << findings;
-  EXPECT_EQ(recordsOf(a(), "DIARY.DB").size(), total);
+  EXPECT_EQ(recordsByUid(a(), "DIARY.DB").size(), total);
 
   ASSERT_TRUE(server_.start());
   expectSynced(a());
   expectSynced(b());
   expectSameRecords();
-  EXPECT_EQ(recordsOf(b(), "DIARY.DB").size(), total);
+  EXPECT_EQ(recordsByUid(b(), "DIARY.DB").size(), total);
 }
 
 }  // namespace
