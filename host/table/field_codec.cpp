@@ -45,8 +45,10 @@ Result<Value> isoDate(std::string_view text, const FieldDef& field) {
 
 }  // namespace
 
-Result<Value> conform(const FieldDef& field, const Value& value) {
-  if (value.isBlank()) return value;
+Result<std::optional<Value>> conformChange(const FieldDef& field, const Value& value) {
+  using Changed = Result<std::optional<Value>>;
+  const Changed asGiven{std::optional<Value>()};
+  if (value.isBlank()) return asGiven;
   const FieldType type = *value.type();
   if (value.text() && !isValidUtf8(*value.text())) {
     return fail("The text for field " + field.name + " is not valid UTF-8");
@@ -58,27 +60,35 @@ Result<Value> conform(const FieldDef& field, const Value& value) {
         return fail("The text is too long for field " + field.name + " (at most " +
                     std::to_string(field.size) + " characters)");
       }
-      return value;
+      return asGiven;
     case FieldType::Memo:
       // Every memo is stored as the sanitizer leaves it.
       if (type != FieldType::Alpha && type != FieldType::Memo) return wrongType(field, value);
-      return Value::memo(sanitizeMemoHtml(*value.text()));
+      return Changed(Value::memo(sanitizeMemoHtml(*value.text())));
     case FieldType::Number:
-      if (type == FieldType::Short) return Value::number(*value.number());
-      return type == FieldType::Number ? Result<Value>(value)
-                                       : Result<Value>(wrongType(field, value));
-    case FieldType::Short:
-      if (type == FieldType::Number) return toShort(field, *value.number());
-      return type == FieldType::Short ? Result<Value>(value)
-                                      : Result<Value>(wrongType(field, value));
+      if (type == FieldType::Short) return Changed(Value::number(*value.number()));
+      return type == FieldType::Number ? asGiven : Changed(wrongType(field, value));
+    case FieldType::Short: {
+      if (type == FieldType::Short) return asGiven;
+      if (type != FieldType::Number) return wrongType(field, value);
+      auto whole = toShort(field, *value.number());
+      if (!whole) return whole.error();
+      return Changed(std::move(*whole));
+    }
     case FieldType::Date:
       if (type != FieldType::Date) return wrongType(field, value);
       if (!isStorable(*value.asDate())) return unstorableDate(field);
-      return value;
+      return asGiven;
     case FieldType::Logical:
-      return type == field.type ? Result<Value>(value) : Result<Value>(wrongType(field, value));
+      return type == field.type ? asGiven : Changed(wrongType(field, value));
   }
   return wrongType(field, value);
+}
+
+Result<Value> conform(const FieldDef& field, const Value& value) {
+  auto changed = conformChange(field, value);
+  if (!changed) return changed.error();
+  return *changed ? std::move(**changed) : value;
 }
 
 std::string_view sqlColumnType(FieldType type) {

@@ -3,6 +3,7 @@
 // and memo as TEXT, dates as ISO 'YYYY-MM-DD' TEXT, numbers as REAL, shorts
 // and logicals as INTEGER, blank as NULL.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,9 @@ class Statement;
 // text that is not UTF-8, an alpha longer than the field, a short out of
 // range. A short or number converts to the other when the value fits.
 Result<Value> conform(const FieldDef& field, const Value& value);
+// The same, answering nothing for a value the field stores as it is given,
+// so that it need not be copied.
+Result<std::optional<Value>> conformChange(const FieldDef& field, const Value& value);
 
 std::string_view sqlColumnType(FieldType type);  // "TEXT", "REAL", "INTEGER"
 // "name" quoted for SQL.

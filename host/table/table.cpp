@@ -177,29 +177,42 @@ struct Table::Impl {
     return fail("The table " + fileName + " could not be changed: " + message);
   }
 
-  Result<Record> conformed(const Record& record) const {
+  // The record as it is stored: `record` itself when the stamp and the
+  // fields leave it as it is, else a copy made in `scratch`.
+  Result<const Record*> checked(const Record& record, Record& scratch) const {
     const TableDef& d = def();
     if (record.size() != d.fields.size()) {
       return fail("A record of " + fileName + " has " + std::to_string(d.fields.size()) +
                   " fields");
     }
-    Record stamped;
+    const Record* given = &record;
     if (stamp) {
-      stamped = record;
-      stamp(stamped);
+      scratch = record;
+      stamp(scratch);
+      given = &scratch;
     }
-    const Record& given = stamp ? stamped : record;
-    Record out;
-    out.reserve(given.size());
-    for (std::size_t i = 0; i < given.size(); ++i) {
-      if (d.fields[i].required && given[i].isBlank()) {
+    for (std::size_t i = 0; i < given->size(); ++i) {
+      if (d.fields[i].required && (*given)[i].isBlank()) {
         return fail("A record of " + fileName + " needs a value in field " + d.fields[i].name);
       }
-      auto v = conform(d.fields[i], given[i]);
-      if (!v) return v.error();
-      out.push_back(std::move(*v));
+      auto changed = conformChange(d.fields[i], (*given)[i]);
+      if (!changed) return changed.error();
+      if (!*changed) continue;
+      if (given != &scratch) {
+        scratch = *given;
+        given = &scratch;
+      }
+      scratch[i] = std::move(**changed);
     }
-    return out;
+    return given;
+  }
+
+  Result<Record> conformed(const Record& record) const {
+    Record scratch;
+    auto stored = checked(record, scratch);
+    if (!stored) return stored.error();
+    if (*stored == &scratch) return scratch;
+    return record;
   }
 
   void bindRecord(sql::Statement& st, const Record& record) {
@@ -282,9 +295,10 @@ struct Table::Impl {
   Status insertEach(const std::vector<Record>& records) {
     std::optional<std::string> previous;
     if (!def().keyed()) previous = keyFrom(last, 1);
+    Record scratch;
     for (const Record& record : records) {
-      auto checked = conformed(record);
-      if (!checked) return checked.error();
+      auto stored = checked(record, scratch);
+      if (!stored) return stored.error();
       std::string position;
       if (!def().keyed()) {
         auto placed = shortPosition(positionAfter(previous), std::nullopt);
@@ -292,7 +306,7 @@ struct Table::Impl {
         position = std::move(*placed);
         previous = position;
       }
-      auto id = insertAt(*checked, position);
+      auto id = insertAt(**stored, position);
       if (!id) return id.error();
     }
     return {};
