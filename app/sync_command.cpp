@@ -55,9 +55,9 @@ std::string describe(const SyncAccount& account) {
 // password can replace the kept one), else the keyring, else a prompt on a
 // terminal. The keyring's trouble is said once, here or when the password
 // is kept.
-class Password {
+class PasswordSource {
  public:
-  Password(const SyncKeyring& keyring, const SyncAccount& account, Console console)
+  PasswordSource(const SyncKeyring& keyring, const SyncAccount& account, Console console)
       : keyring_(keyring), account_(account), console_(console) {}
 
   Result<std::string> get(bool fromStandardInput) {
@@ -138,7 +138,7 @@ int syncFromCommandLine(const SyncOptions& options, table::TableSpace& tables, D
                 << " is no longer kept in the system keyring\n";
     return 0;
   }
-  Password password(keyring, account, console);
+  PasswordSource password(keyring, account, console);
   auto given = password.get(options.passwordStdin);
   if (!given) {
     console.err << "almanor: " << given.error().message << "\n";
