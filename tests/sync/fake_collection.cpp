@@ -95,7 +95,8 @@ void FakeCollection::store(const std::string& href, const std::string& body) {
 }
 
 void FakeCollection::erase(const std::string& href) {
-  if (items_.erase(href) > 0) changed(href);
+  const std::string gone = href;  // `href` may be the key erased
+  if (items_.erase(gone) > 0) changed(gone);
 }
 
 }  // namespace almanor::testing
