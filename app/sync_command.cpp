@@ -73,7 +73,9 @@ class PasswordSource {
     }
     if (!kept) sayUnusable(kept.error());
     if (!isatty(STDIN_FILENO)) {
-      return fail("no password is kept in the system keyring for " + describe(account_) +
+      return fail(std::string(unusable_ ? "no password for "
+                                        : "no password is kept in the system keyring for ") +
+                  describe(account_) +
                   ": give it on standard input with --password-stdin, or run almanor sync "
                   "in a terminal to be asked for it");
     }

@@ -314,8 +314,8 @@ TEST_F(SyncServer, WithoutAKeyringThePasswordIsNotKept) {
   EXPECT_THAT(output, HasSubstr("Synced"));
   const auto [again, asked] = run({"sync", "--data", a().string()});
   EXPECT_EQ(again, 1) << asked;
-  EXPECT_THAT(asked, HasSubstr("no password is kept in the system keyring for " + server_.user() +
-                               " on " + server_.url()));
+  EXPECT_THAT(asked, HasSubstr("no password for " + server_.user() + " on " + server_.url() +
+                               ": give it on standard input with --password-stdin"));
 }
 
 TEST_F(SyncServer, AServerKilledInTheMiddleLosesNothingAndTheNextRunCompletes) {
