@@ -243,6 +243,23 @@ TEST_F(SyncTest, AWriteTheServerRefusesBringsItsVersionIn) {
   EXPECT_EQ(contents(here()), contents(there()));
 }
 
+// A card of the server whose alias a card here holds is not stored; the
+// run goes on and names it, and the card here stays as it is.
+TEST_F(SyncTest, AnItemTheTablesRefuseIsSkippedAndNamed) {
+  addRecord(here(), kCards, {{"Alias", Value::alpha("Adams")}, {"Phone", Value::alpha("555-0100")}});
+  server.cards.store("/addressbooks/ann/contacts/other.vcf",
+                     "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:other-adams\r\nFN:Adams\r\n"
+                     "X-ALMANOR-ALIAS:Adams\r\nEND:VCARD\r\n");
+  auto run = trySync(here(), server);
+  ASSERT_TRUE(run) << run.error().message;
+  EXPECT_EQ(run->skipped, 1);
+  ASSERT_EQ(run->notes.size(), 1u);
+  EXPECT_THAT(run->notes.front(), HasSubstr("the card \"Adams\" is not stored"));
+  EXPECT_THAT(sync::describe(*run), HasSubstr("1 skipped"));
+  expectSound(here());
+  EXPECT_THAT(fieldValues(here(), kCards, "Phone"), ElementsAre("555-0100"));
+}
+
 TEST_F(SyncTest, ACardWithoutUidIsNamedAfterItsHref) {
   server.cards.store("/addressbooks/ann/contacts/from-a-phone.vcf",
                      "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Carla Diaz\r\nN:Diaz;Carla;;;\r\n"
