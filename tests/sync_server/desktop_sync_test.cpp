@@ -59,7 +59,9 @@ class DesktopSync : public ::testing::Test {
       GTEST_SKIP() << "Radicale cannot start: " << started.error().message;
     ASSERT_TRUE(tables::setUpDataDirectory(space_));
   }
-  void TearDown() override { testing::expectConsistentFolder(space_); }
+  void TearDown() override {
+    if (!IsSkipped()) testing::expectConsistentFolder(space_);
+  }
 
   Result<std::string> sync() { return app::syncFromDesktop(space_, Date::fromYmd(1994, 8, 16).value()); }
 
