@@ -19,9 +19,21 @@ namespace {
 
 constexpr std::string_view kUserTables[] = {"DIARY.DB", "CHORE.DB", "CARD.DB"};
 
-std::optional<table::RecordId> idOf(table::Table& t, std::string_view uid) {
-  const std::size_t field = *t.definition().fieldIndex(tables::kUidField);
-  return t.find(field, Value::alpha(std::string(uid)));
+// The table and the record holding the UID; nothing (the test failing)
+// when there is none.
+struct Held {
+  std::shared_ptr<table::Table> table;
+  table::RecordId id = 0;
+};
+std::optional<Held> held(table::TableSpace& space, std::string_view file, std::string_view uid) {
+  auto t = space.open(file);
+  EXPECT_TRUE(t) << t.error().message;
+  if (!t) return std::nullopt;
+  const std::size_t field = *(*t)->definition().fieldIndex(tables::kUidField);
+  const auto id = (*t)->find(field, Value::alpha(std::string(uid)));
+  EXPECT_TRUE(id) << file << " holds no record " << uid;
+  if (!id) return std::nullopt;
+  return Held{std::move(*t), *id};
 }
 
 }  // namespace
@@ -84,24 +96,20 @@ std::string addRecord(table::TableSpace& space, std::string_view file,
 
 void editRecord(table::TableSpace& space, std::string_view file, std::string_view uid,
                 tables::FieldValues values) {
-  auto t = space.open(file);
-  ASSERT_TRUE(t) << t.error().message;
-  const auto id = idOf(**t, uid);
-  ASSERT_TRUE(id) << file << " holds no record " << uid;
-  auto edited = (*t)->read(*id);
+  const auto record = held(space, file, uid);
+  if (!record) return;
+  auto edited = record->table->read(record->id);
   ASSERT_TRUE(edited) << edited.error().message;
   Status set = tables::setFields(file, *edited, values);
   ASSERT_TRUE(set) << set.error().message;
-  Status written = (*t)->update(*id, *edited);
+  Status written = record->table->update(record->id, *edited);
   ASSERT_TRUE(written) << written.error().message;
 }
 
 void removeRecord(table::TableSpace& space, std::string_view file, std::string_view uid) {
-  auto t = space.open(file);
-  ASSERT_TRUE(t) << t.error().message;
-  const auto id = idOf(**t, uid);
-  ASSERT_TRUE(id) << file << " holds no record " << uid;
-  Status removed = (*t)->remove(*id);
+  const auto record = held(space, file, uid);
+  if (!record) return;
+  Status removed = record->table->remove(record->id);
   ASSERT_TRUE(removed) << removed.error().message;
 }
 
