@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <system_error>
 #include <utility>
 
@@ -151,6 +152,17 @@ Result<StoredEntry> storeNamed(table::TableSpace& space, table::Table& t, const 
   return StoredEntry{.how = StoredEntry::How::Added, .record = *added};
 }
 
+// Begins a write batch of the table `file`, left open in `batches`.
+Status beginBatch(table::TableSpace& space, std::string_view file,
+                  std::vector<table::WriteBatch>& batches) {
+  auto opened = space.open(file);
+  if (!opened) return opened.error();
+  auto batch = table::WriteBatch::begin(*opened);
+  if (!batch) return batch.error();
+  batches.push_back(std::move(*batch));
+  return {};
+}
+
 // Stores the entries in the table `file` in one write batch, left open in
 // `batches`: the caller commits every table's together, once all are stored.
 // Of entries that share a UID the one read last is stored (an edited copy
@@ -167,8 +179,7 @@ Status storeAll(table::TableSpace& space, std::string_view file, const Incoming&
   uids.reserve(incoming.entries.size());
   for (const Entry& entry : incoming.entries) uids.push_back(uidToStore(entry, def));
   for (std::size_t i = 0; i < uids.size(); ++i) last[uids[i]] = i;
-  auto batch = table::WriteBatch::begin(*opened);
-  if (!batch) return batch.error();
+  if (Status begun = beginBatch(space, file, batches); !begun) return begun;
   for (std::size_t i = 0; i < incoming.entries.size(); ++i) {
     const Entry& entry = incoming.entries[i];
     if (const std::size_t later = last.at(uids[i]); later != i) {
@@ -191,7 +202,6 @@ Status storeAll(table::TableSpace& space, std::string_view file, const Incoming&
         break;
     }
   }
-  batches.push_back(std::move(*batch));
   return {};
 }
 
@@ -260,7 +270,22 @@ Result<ImportOutcome> importFiles(const std::vector<std::filesystem::path>& file
       {kDiary, &appointments}, {kChore, &toDos}, {kCards, &cards}};
   for (const auto& [file, incoming] : parts) noteShortened(*incoming, file, outcome);
   std::vector<table::WriteBatch> batches;
-  batches.reserve(std::size(parts));
+  batches.reserve(std::size(parts) + 1);
+  // The TaskNo counter's writes join a batch of their own, committed with
+  // the records that drew from it: one write of VAR.DB for the import, not
+  // one for every record added. The tables it looks through for numbers in
+  // use stay open meanwhile, not opened anew for every number.
+  std::vector<std::shared_ptr<table::Table>> numbered;
+  if (!appointments.entries.empty() || !toDos.entries.empty()) {
+    for (std::string_view file : tables::TaskCounter::kNumbered) {
+      if (!space.exists(file)) continue;
+      auto opened = space.open(file);
+      if (!opened) return fail(opened.error().message + std::string(kNothingStored));
+      numbered.push_back(std::move(*opened));
+    }
+    if (Status counted = beginBatch(space, tables::TaskCounter::kTable, batches); !counted)
+      return fail(counted.error().message + std::string(kNothingStored));
+  }
   for (const auto& [file, incoming] : parts) {
     // On failure the open batches undo what was stored.
     if (Status stored = storeAll(space, file, *incoming, outcome, batches); !stored)
