@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QWidget>
 
 #include "host/desktop/object_view.h"
 

@@ -2,12 +2,13 @@
 // The file choosers of the desktop: Qt's file dialogs (the platform's own
 // where it has them), over the window that asks.
 
-#include <QWidget>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+class QWidget;
 
 namespace almanor::desktop {
 
