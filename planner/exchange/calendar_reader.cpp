@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "planner/exchange/calendar_properties.h"
@@ -129,7 +130,13 @@ class Reader {
     }
     auto starts = occurrencesIn(component, start, range_, replaced);
     if (!starts) return lineError(placed.line, starts.error().message);
+    // Occurrences are stored by their day: an event that recurs more than
+    // once a day lies on each day once, at its first time.
+    std::optional<Date> lastDay;
     for (const icaltimetype& occurrence : *starts) {
+      const std::optional<Date> day = localDay(occurrence);
+      if (day && day == lastDay) continue;
+      lastDay = day;
       if (Status added = addOccurrence(component, occurrence, placed.line, occurrence); !added)
         return added;
     }
