@@ -164,6 +164,9 @@ Result<std::vector<UnfoldedLine>> unfoldLines(std::string_view text) {
     at = text.substr(end).starts_with("\r\n") ? end + 2 : end + 1;
     ++number;
     if (physical.empty()) continue;
+    // No text of the tables holds one, and C libraries would end the line there.
+    if (const std::size_t nul = physical.find('\0'); nul != std::string_view::npos)
+      return brokenLine(number, "a line holding a NUL byte", physical.substr(0, nul));
     if (physical.front() == ' ' || physical.front() == '\t') {
       if (lines.empty())
         return brokenLine(number, "a continuation line with no line before it", physical);

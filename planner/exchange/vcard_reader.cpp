@@ -94,6 +94,8 @@ Status decodeValue(ContentLine& line, const std::string& version) {
       return lineError(line.line, "text that is not in its CHARSET " + charset.front());
     line.value = std::move(*converted);
   }
+  if (line.value.find('\0') != std::string::npos)
+    return lineError(line.line, "a value holding a NUL byte");
   if (isValidUtf8(line.value)) return {};
   // Version 3.0 files without a CHARSET come from programs that wrote the
   // system's own code page.

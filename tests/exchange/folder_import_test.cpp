@@ -44,6 +44,12 @@ std::string card(const std::string& properties) {
   return "BEGIN:VCARD\r\nVERSION:4.0\r\n" + properties + "END:VCARD\r\n";
 }
 
+std::string repeated(std::string_view text, int times) {
+  std::string whole;
+  for (int i = 0; i < times; ++i) whole += text;
+  return whole;
+}
+
 class Folder {
  public:
   Folder() : space_(folder_.path()) {
@@ -241,6 +247,138 @@ TEST(FolderImport, TheFilesVersionWinsOverAnEditInThePlanner) {
   EXPECT_EQ(refused->skipped[0].record, "the card \"Ann\"");
   EXPECT_THAT(refused->skipped[0].detail, HasSubstr("Key violation"));
   EXPECT_EQ(folder.records("CARD.DB"), imported);
+}
+
+
+// Files no table can take, or that libical would walk for hours: refused,
+// naming the line, with nothing of them stored.
+TEST(HostileFiles, WhatCannotBeStoredIsRefusedNamingItsLine) {
+  const auto rule = [](std::string_view rrule) {
+    return calendar(event("UID:r\r\nDTSTART:20260105T090000Z\r\nRRULE:" + std::string(rrule) +
+                          "\r\nSUMMARY:Often\r\n"));
+  };
+  const std::string dense = "a recurrence by the hour, minute or second limited to certain";
+  const struct {
+    const char* name;
+    std::string text;
+    std::string message;
+  } cases[] = {
+      {"broken-fold.ics",
+       calendar(event("UID:u\r\nDTSTART;VALUE=DATE:20260106\r\nSUMMARY:ab\xC3\r\n \xA9\xFF\r\n")),
+       "Line 8: text that is not UTF-8"},
+      {"bom-between.ics",
+       calendar(event("UID:a\r\nDTSTART;VALUE=DATE:20260106\r\n") + "\xEF\xBB\xBF" +
+                event("UID:b\r\nDTSTART;VALUE=DATE:20260106\r\n")),
+       "Line 9: a line that does not start with a property name"},
+      {"nul.vcf", card(std::string("UID:n\r\nFN:An\0n\r\n", 16)),
+       "Line 4: a line holding a NUL byte: \"FN:An\"\n"},
+      {"nul.ics",
+       calendar(event(std::string("UID:n\r\nDTSTART;VALUE=DATE:20260106\r\nSUMMARY:A\0\r\n", 48))),
+       "Line 8: a line holding a NUL byte"},
+      {"nul-encoded.vcf",
+       "BEGIN:VCARD\r\nVERSION:3.0\r\nFN;ENCODING=QUOTED-PRINTABLE:An=00n\r\nEND:VCARD\r\n",
+       "Line 3: a value holding a NUL byte"},
+      {"year-10000.ics", calendar(event("UID:y\r\nDTSTART;VALUE=DATE:100000106\r\n")),
+       "Line 7: a line libical does not read"},
+      {"year-0.ics", calendar(event("UID:y\r\nDTSTART;VALUE=DATE:00001231\r\n")),
+       "Line 4: an event on a day the planner cannot store"},
+      {"hourly-feb-30.ics", rule("FREQ=HOURLY;BYMONTH=2;BYMONTHDAY=30"), "Line 4: " + dense},
+      {"minutely-first-monday.ics", rule("FREQ=MINUTELY;BYDAY=1MO"), "Line 4: " + dense},
+      {"secondly-in-march.ics", rule("FREQ=SECONDLY;BYMONTH=3;COUNT=2"), "Line 4: " + dense},
+      {"zone-by-the-minute.ics",
+       calendar("BEGIN:VTIMEZONE\r\nTZID:Odd\r\nBEGIN:STANDARD\r\nDTSTART:19700101T000000\r\n"
+                "RRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=30\r\nTZOFFSETFROM:+0100\r\n"
+                "TZOFFSETTO:+0000\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n" +
+                event("UID:z\r\nDTSTART;TZID=Odd:20260106T100000\r\n")),
+       "Line 4: a time zone with " + dense},
+      {"version-2.1.vcf", "BEGIN:VCARD\r\nVERSION:2.1\r\nFN:Old\r\nEND:VCARD\r\n",
+       "Line 2: vCard version 2.1 is not read"},
+  };
+  for (const auto& c : cases) {
+    Folder folder;
+    auto imported = folder.import(c.name, c.text);
+    ASSERT_FALSE(imported) << c.name << ": " << imported->summary();
+    EXPECT_THAT(imported.error().message, HasSubstr(std::string(c.name) + ": " + c.message))
+        << c.name;
+    EXPECT_THAT(imported.error().message, HasSubstr("Nothing was imported.")) << c.name;
+    for (const auto& [file, records] : folder.everything()) EXPECT_TRUE(records.empty()) << c.name;
+  }
+}
+
+// Files that are large, dense or odd but hold what the tables take: stored
+// in bounded time, soundly, and a second import changes nothing.
+TEST(HostileFiles, WhatCanBeStoredComesInSoundAndOnceInBoundedTime) {
+  std::string manyEvents;
+  for (int i = 0; i < 10000; ++i) {
+    manyEvents += event("UID:e" + std::to_string(i) + "\r\nDTSTART;VALUE=DATE:20260106\r\n" +
+                        "SUMMARY:Event " + std::to_string(i) + "\r\n");
+  }
+  std::string exdates;
+  for (int i = 0; i < 5000; ++i) {
+    char line[40];
+    std::snprintf(line, sizeof line, "EXDATE:202601%02dT%02d%02d00Z\r\n", 5 + i / 1440,
+                  i / 60 % 24, i % 60);
+    exdates += line;
+  }
+  const std::string zone =
+      "BEGIN:VTIMEZONE\r\nTZID:Odd\r\nBEGIN:STANDARD\r\nDTSTART:19700101T000000\r\n"
+      "TZOFFSETFROM:+2359\r\nTZOFFSETTO:-2359\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n";
+  const struct {
+    const char* name;
+    std::string text;
+    const char* table;
+    std::size_t records;
+  } cases[] = {
+      {"many-events.ics", calendar(manyEvents), "DIARY.DB", 10000},
+      {"cr-only.ics",
+       "BEGIN:VCALENDAR\rVERSION:2.0\rPRODID:x\rBEGIN:VEVENT\rUID:cr\rDTSTAMP:20260101T000000Z\r"
+       "DTSTART;VALUE=DATE:20260106\rSUMMARY:CR\rEND:VEVENT\rEND:VCALENDAR\r",
+       "DIARY.DB", 1},
+      {"mixed-ends.ics",
+       "BEGIN:VCALENDAR\r\nVERSION:2.0\nPRODID:x\rBEGIN:VEVENT\n\rUID:mx\r\n"
+       "DTSTAMP:20260101T000000Z\rDTSTART;VALUE=DATE:20260106\nSUMMARY:M\r\n ixed\rEND:VEVENT\n"
+       "END:VCALENDAR",
+       "DIARY.DB", 1},
+      {"deep-fold.ics",
+       calendar(event("UID:f\r\nDTSTART;VALUE=DATE:20260106\r\nSUMMARY:a" +
+                      repeated("\r\n b", 200000) + "\r\n")),
+       "DIARY.DB", 1},
+      {"long-line.ics",
+       calendar(event("UID:l\r\nDTSTART;VALUE=DATE:20260106\r\nSUMMARY:" +
+                      std::string(std::size_t{4} << 20, 'x') + "\r\nDESCRIPTION:" +
+                      std::string(std::size_t{4} << 20, 'y') + "\r\n")),
+       "DIARY.DB", 1},
+      {"first-and-last-day.ics",
+       calendar(event("UID:a\r\nDTSTART;VALUE=DATE:00010101\r\n") +
+                event("UID:z\r\nDTSTART;VALUE=DATE:99991231\r\n")),
+       "DIARY.DB", 2},
+      {"count-a-billion.ics",
+       calendar(event("UID:c\r\nDTSTART;VALUE=DATE:20260106\r\nRRULE:FREQ=DAILY;COUNT=1000000000\r\n")),
+       "DIARY.DB", 734},
+      {"endless.ics",
+       calendar(event("UID:e\r\nDTSTART;VALUE=DATE:19000101\r\nRRULE:FREQ=DAILY\r\n")), "DIARY.DB",
+       1099},
+      {"hourly.ics",
+       calendar(event("UID:h\r\nDTSTART:20260105T000000Z\r\nRRULE:FREQ=HOURLY;COUNT=72\r\n")),
+       "DIARY.DB", 3},
+      {"thousands-of-exdates.ics",
+       calendar(event("UID:x\r\nDTSTART:20260105T000000Z\r\nRRULE:FREQ=MINUTELY;COUNT=7200\r\n" +
+                      exdates)),
+       "DIARY.DB", 2},
+      {"odd-zone.ics", calendar(zone + event("UID:o\r\nDTSTART;TZID=Odd:20260106T100000\r\n")),
+       "DIARY.DB", 1},
+      {"many-phones.vcf", card("UID:t\r\nFN:Tel Many\r\n" + repeated("TEL:555 1234\r\n", 10000)),
+       "CARD.DB", 1},
+      {"control-characters.vcf", card("UID:ctl\r\nFN:Ann\x01\x1b Adams\r\nNOTE:a\x7f\\nb\r\n"),
+       "CARD.DB", 1},
+  };
+  for (const auto& c : cases) {
+    Folder folder;
+    const auto started = std::chrono::steady_clock::now();
+    folder.importTwice(c.name, c.text);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20)) << c.name;
+    EXPECT_EQ(folder.records(c.table).size(), c.records) << c.name;
+  }
 }
 
 }  // namespace
