@@ -18,6 +18,7 @@
 #include "planner/tables/data_check.h"
 #include "planner/tables/identity.h"
 #include "planner/tables/system_tables.h"
+#include "planner/tables/task_counter.h"
 #include "tests/support/records.h"
 #include "tests/support/temp_folder.h"
 
@@ -48,6 +49,20 @@ std::string repeated(std::string_view text, int times) {
   std::string whole;
   for (int i = 0; i < times; ++i) whole += text;
   return whole;
+}
+
+// The same records, field by field, each difference named.
+void expectSameRecords(const Records& got, const Records& wanted, std::string_view what) {
+  EXPECT_EQ(got.size(), wanted.size()) << what;
+  for (const auto& [uid, fields] : wanted) {
+    const auto found = got.find(uid);
+    if (found == got.end()) {
+      ADD_FAILURE() << what << ": no record " << uid;
+      continue;
+    }
+    for (const auto& [name, text] : fields)
+      EXPECT_EQ(found->second.at(name), text) << what << ": " << name << " of " << uid;
+  }
 }
 
 class Folder {
@@ -378,6 +393,69 @@ TEST(HostileFiles, WhatCanBeStoredComesInSoundAndOnceInBoundedTime) {
     folder.importTwice(c.name, c.text);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20)) << c.name;
     EXPECT_EQ(folder.records(c.table).size(), c.records) << c.name;
+  }
+}
+
+
+// Records whose texts hold every character the formats escape, fill their
+// fields to the last character in multi-byte UTF-8, or lie on the first and
+// last days the planner stores: exported and imported into a fresh folder,
+// they come back the same.
+TEST(ExportAndImport, SpecialTextsAndFullFieldsComeBackTheSame) {
+  Folder source;
+  const std::string special = "a,b;c\\d:e \"f\" ^g 'h'";
+  const std::string html = "<p>One, two; three\\four</p><p>Second: \"quoted\" ^ line</p>";
+  const auto add = [&](std::string_view file, tables::FieldValues values) {
+    table::Record added = testing::record(file, values);
+    auto t = source.space().open(file);
+    ASSERT_TRUE(t) << t.error().message;
+    if (const auto taskNo = (*t)->definition().fieldIndex(tables::TaskCounter::kNumber))
+      added[*taskNo] = Value::number(tables::TaskCounter::next(source.space()));
+    auto id = (*t)->insert(added);
+    ASSERT_TRUE(id) << file << ": " << id.error().message;
+  };
+  add("DIARY.DB", {{"Date", Value::date(isoDate("2026-01-06"))},
+                   {"Name", Value::alpha(special)},
+                   {"Rank", Value::alpha("3")},
+                   {"Desc", Value::memo(html)}});
+  add("DIARY.DB", {{"Date", Value::date(isoDate("2026-01-07"))},
+                   {"Name", Value::alpha(repeated("\xE2\x82\xAC", 55))},
+                   {"Notes", Value::memo("<p>" + repeated("\xF0\x9F\x98\x80", 80) + "</p>")}});
+  add("DIARY.DB", {{"Date", Value::date(kFirstDate)}, {"Name", Value::alpha("First  day")}});
+  add("CARD.DB", {{"Alias", Value::alpha(" spaced ")}, {"Last", Value::alpha(" Last ")}});
+  add("CHORE.DB", {{"Name", Value::alpha(special)},
+                   {"Rank", Value::alpha("___ ")},
+                   {"Started", Value::date(isoDate("2026-01-02"))},
+                   {"Finished", Value::date(isoDate("2026-01-04"))},
+                   {"Notes", Value::memo(html)}});
+  add("CARD.DB", {{"Alias", Value::alpha("a,b;c\\d")},
+                  {"Last", Value::alpha("O'Neil; Jr")},
+                  {"First", Value::alpha("Ann, Marie")},
+                  {"Firm", Value::alpha("A\\B, Inc.; Div")},
+                  {"Phone", Value::alpha("(555) 123-4567")},
+                  {"Ext", Value::alpha("12")},
+                  {"Address1", Value::alpha("1 Main St, Apt 2")},
+                  {"Address2", Value::alpha("c/o; x")},
+                  {"City", Value::alpha("Saint-\xC3\x89loi")},
+                  {"State", Value::alpha("Qu\xC3\xA9" "bec")},
+                  {"Zip", Value::alpha("H0H 0H0")},
+                  {"Notes", Value::memo(html)},
+                  {"UID", Value::alpha(repeated("\xC3\xA9", 255))}});
+  add("CARD.DB", {{"Alias", Value::alpha(repeated("\xC3\xA9", 20))},
+                  {"Firm", Value::alpha(repeated("\xE2\x82\xAC", 30))}});
+
+  Folder target;
+  const std::pair<ExportKind, const char*> kinds[] = {
+      {ExportKind::Appointments, "DIARY.DB"}, {ExportKind::ToDos, "CHORE.DB"},
+      {ExportKind::Cards, "CARD.DB"}};
+  for (const auto& [kind, file] : kinds) {
+    auto text = exportText(kind, {kFirstDate, kLastDate}, source.space(),
+                           std::chrono::sys_seconds{std::chrono::hours(24 * 20000)});
+    ASSERT_TRUE(text) << file << ": " << text.error().message;
+    auto imported = target.import(kind == ExportKind::Cards ? "out.vcf" : "out.ics", *text);
+    ASSERT_TRUE(imported) << file << ": " << imported.error().message;
+    EXPECT_TRUE(imported->shortened.empty()) << file << ": " << imported->shortened[0].detail;
+    expectSameRecords(target.records(file), source.records(file), file);
   }
 }
 
