@@ -29,8 +29,7 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using testing::isoDate;
 
-// A table's records by UID, each as its fields by name.
-using Records = std::map<std::string, std::map<std::string, std::string>>;
+using Records = testing::RecordsByUid;
 
 std::string calendar(const std::string& components) {
   return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//EN\r\n" + components +
@@ -102,22 +101,7 @@ class Folder {
 
   // The records of a table by UID; TaskNo and Modified left out unless `all`.
   Records records(std::string_view file, bool all = false) {
-    Records found;
-    auto t = space_.open(file);
-    EXPECT_TRUE(t) << file;
-    if (!t) return found;
-    const table::TableDef& def = (*t)->definition();
-    EXPECT_TRUE((*t)->forEach([&](table::RecordId, const table::Record& record) {
-      std::map<std::string, std::string> fields;
-      for (std::size_t i = 0; i < record.size(); ++i) {
-        const std::string& name = def.fields[i].name;
-        if (!all && (name == "TaskNo" || name == tables::kModifiedField)) continue;
-        fields[name] = record[i].toText();
-      }
-      found[fields.at(std::string(tables::kUidField))] = std::move(fields);
-      return Status();
-    }));
-    return found;
+    return testing::recordsByUid(folder_.path(), file, all);
   }
   std::map<std::string, Records> everything(bool all = false) {
     std::map<std::string, Records> tables;
