@@ -82,6 +82,10 @@ const std::vector<std::string> kHostileLines = {
     "RRULE:FREQ=DAILY;INTERVAL=0",
     "RRULE:FREQ=YEARLY;BYYEARDAY=-1,366;BYSETPOS=-1",
     "RRULE:FREQ=MINUTELY;UNTIL=19000101T000000Z",
+    "RRULE:FREQ=HOURLY;BYMONTH=2;BYMONTHDAY=30",
+    "RRULE:FREQ=MINUTELY;BYDAY=1MO",
+    "RRULE:FREQ=HOURLY;COUNT=100",
+    "EXDATE:20260105T090000Z,20260112T090000Z,20260119",
     "DTSTART:00010101T000000",
     "DTSTART;VALUE=DATE:99991231",
     "DTSTART;TZID=Nowhere/Unknown:20260101T120000",
@@ -191,13 +195,14 @@ unsigned envNumber(const char* name, unsigned fallback) {
   return text ? static_cast<unsigned>(std::strtoul(text, nullptr, 10)) : fallback;
 }
 
-// Every alpha and memo text of the records is UTF-8.
+// Every alpha and memo text of the records is UTF-8 without a NUL byte.
 void expectUtf8(const std::vector<Entry>& entries, const std::string& input) {
   for (const Entry& entry : entries) {
     ASSERT_TRUE(isValidUtf8(entry.uid)) << testing::PrintToString(input);
     for (const Value& value : entry.record) {
       if (auto text = value.text()) {
         ASSERT_TRUE(isValidUtf8(*text)) << testing::PrintToString(input);
+        ASSERT_EQ(text->find('\0'), std::string_view::npos) << testing::PrintToString(input);
       }
     }
   }
