@@ -52,6 +52,9 @@ Result<std::string> CollectionSync::pull() {
   auto changes = collection_.changesSince(*token);
   if (!changes) return changes.error();
   received_.clear();
+  listing_ = {.whole = changes->whole, .listed = {}, .removed = {}};
+  for (const dav::Item& item : changes->changed) listing_.listed.insert(item.href);
+  listing_.removed.insert(changes->removed.begin(), changes->removed.end());
 
   // The TaskNo counter joins the batches where records are numbered.
   std::vector<std::shared_ptr<table::Table>> batched;
@@ -73,10 +76,8 @@ Result<std::string> CollectionSync::pull() {
   }
   const auto gone = [&](const ItemState& known) { return removedOnServer(known, state); };
   if (changes->whole) {
-    std::unordered_set<std::string> listed;
-    for (const dav::Item& item : changes->changed) listed.insert(item.href);
     Status walked = context_.state.forEach(side_.kind(), [&](const ItemState& known) {
-      return listed.contains(known.href) ? Status() : gone(known);
+      return listing_.listed.contains(known.href) ? Status() : gone(known);
     });
     if (!walked) return walked.error();
   }
@@ -130,9 +131,14 @@ Status CollectionSync::receive(const dav::Item& item, StateChanges& changes) {
 Status CollectionSync::storeReceived(const dav::Item& item, const ServerEntry& entry,
                                      StateChanges& changes) {
   const std::string uid = exchange::storedUid(entry.entry);
+  if (heldElsewhere(uid, item.href)) {
+    skip("The server's item " + item.href + " is not stored: another of its items holds the UID " +
+         uid + " too");
+    return {};
+  }
   const bool occurrence = entry.entry.occurrence.has_value();
   const auto keep = [&](std::string digest) {
-    received_.insert(uid);
+    received_.emplace(uid, item.href);
     changes.written.push_back({.kind = side_.kind(),
                                .uid = uid,
                                .href = item.href,
@@ -173,6 +179,18 @@ Status CollectionSync::storeReceived(const dav::Item& item, const ServerEntry& e
   if (!record) return record.error();
   keep(LocalSide::digest(entry.file, *record));
   return {};
+}
+
+// Whether another item of the server, still there, holds the UID: one
+// stored earlier in this pull, or the one the state keeps when the server
+// did not say it went. The first item to hold a UID keeps it, so that two
+// items of one UID do not take turns in the record run after run.
+bool CollectionSync::heldElsewhere(const std::string& uid, const std::string& href) const {
+  if (const auto stored = received_.find(uid); stored != received_.end()) {
+    return stored->second != href;
+  }
+  const std::optional<ItemState> known = context_.state.find(side_.kind(), uid);
+  return known && known->href != href && listing_.holds(known->href);
 }
 
 // The server's item now holds others than this one (a series that replaced
@@ -322,6 +340,7 @@ Status CollectionSync::settle(const Refused& refusal) {
   }
   StateChanges changes;
   received_.clear();
+  listing_ = {};
   if (Status handled = receive(**fetched, changes); !handled) return handled;
   return record(changes);
 }
@@ -345,6 +364,7 @@ Status CollectionSync::removeOnServer(const ItemState& known) {
   if (!*fetched) return context_.state.erase(side_.kind(), known.uid);
   StateChanges changes;
   received_.clear();
+  listing_ = {};
   if (Status handled = receive(**fetched, changes); !handled) return handled;
   return record(changes);
 }

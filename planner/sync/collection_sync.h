@@ -13,6 +13,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -56,6 +57,16 @@ class CollectionSync {
     std::vector<std::string> erased;  // UIDs
     std::vector<ItemState> written;
   };
+  // The hrefs the server's changes say it still holds: all listed of a
+  // whole listing, all but those removed otherwise.
+  struct Listing {
+    bool whole = false;
+    std::unordered_set<std::string> listed;
+    std::unordered_set<std::string> removed;
+    bool holds(const std::string& href) const {
+      return whole ? listed.contains(href) : !removed.contains(href);
+    }
+  };
   // A write the server refused: it holds another version than the one named.
   struct Refused {
     std::string uid;
@@ -84,8 +95,12 @@ class CollectionSync {
   RunContext context_;
   dav::Collection& collection_;
   LocalSide side_;
-  // The UIDs this pull stored, which a removal of their old href must not take.
-  std::unordered_set<std::string> received_;
+  bool heldElsewhere(const std::string& uid, const std::string& href) const;
+
+  // The UIDs this pull stored, each with its href, which a removal of their
+  // old href must not take.
+  std::unordered_map<std::string, std::string> received_;
+  Listing listing_;
   // The conflict copies made while settling refused writes, sent after them.
   std::vector<std::string> copies_;
 };
