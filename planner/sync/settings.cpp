@@ -1,5 +1,6 @@
 #include "planner/sync/settings.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "host/core/utf8.h"
@@ -49,7 +50,37 @@ struct SettingsRecord {
   }
 };
 
+std::string lowerCase(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+
 }  // namespace
+
+std::string normalServerUrl(std::string_view url) {
+  const std::size_t schemeEnd = url.find("://");
+  if (schemeEnd == std::string_view::npos) return std::string(url);
+  const std::string scheme = lowerCase(url.substr(0, schemeEnd));
+  const std::size_t hostStart = schemeEnd + 3;
+  const std::size_t pathStart = std::min(url.find_first_of("/?#", hostStart), url.size());
+  std::string_view authority = url.substr(hostStart, pathStart - hostStart);
+  // A user name in the address keeps its case; the host does not.
+  const std::size_t at = authority.rfind('@');
+  const std::string_view userInfo =
+      at == std::string_view::npos ? std::string_view() : authority.substr(0, at + 1);
+  std::string host = lowerCase(authority.substr(userInfo.size()));
+  const std::string_view defaultPort = scheme == "https" ? ":443" : scheme == "http" ? ":80" : "";
+  if (!defaultPort.empty() && host.ends_with(defaultPort) &&
+      host.find(']', host.size() - defaultPort.size()) == std::string::npos) {
+    host.resize(host.size() - defaultPort.size());
+  }
+  std::string rest(url.substr(pathStart));
+  if (rest.empty() || rest.front() != '/') rest.insert(0, "/");
+  return scheme + "://" + std::string(userInfo) + host + rest;
+}
 
 Result<std::optional<ServerSettings>> readSettings(table::TableSpace& tables) {
   auto settings = SettingsRecord::read(tables);
@@ -61,7 +92,8 @@ Result<std::optional<ServerSettings>> readSettings(table::TableSpace& tables) {
 
 Status saveSettings(table::TableSpace& tables, const ServerSettings& settings) {
   if (settings.server.empty()) return fail("The server's address is empty");
-  for (const std::string* text : {&settings.server, &settings.user}) {
+  const ServerSettings normal{.server = normalServerUrl(settings.server), .user = settings.user};
+  for (const std::string* text : {&normal.server, &normal.user}) {
     if (characterCount(*text) > static_cast<std::size_t>(kTextSize)) {
       return fail("The server's address and the user name hold at most " +
                   std::to_string(kTextSize) + " characters each");
@@ -69,13 +101,16 @@ Status saveSettings(table::TableSpace& tables, const ServerSettings& settings) {
   }
   auto held = readSettings(tables);
   if (!held) return held.error();
-  if (*held == settings) return {};
+  if (*held && (*held)->user == normal.user &&
+      normalServerUrl((*held)->server) == normal.server) {
+    return {};
+  }
   // The items and tokens of another server mean nothing to this one.
   if (Status forgotten = forgetSettings(tables); !forgotten) return forgotten;
   auto record = SettingsRecord::read(tables);
   if (!record) return record.error();
-  record->record[kServer] = Value::alpha(settings.server);
-  record->record[kUser] = Value::alpha(settings.user);
+  record->record[kServer] = Value::alpha(normal.server);
+  record->record[kUser] = Value::alpha(normal.user);
   return record->write();
 }
 

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "host/core/result.h"
 #include "planner/sync/sync_state.h"
@@ -21,9 +22,14 @@ struct ServerSettings {
   bool operator==(const ServerSettings&) const = default;
 };
 
+// The address as kept, so that two spellings of one server are one: the
+// scheme and host in lower case, without the scheme's default port, a
+// bare host with its root "/". Path and query stay as given.
+std::string normalServerUrl(std::string_view url);
+
 // Nothing when no server is set.
 Result<std::optional<ServerSettings>> readSettings(table::TableSpace& tables);
-// Sets the server. Another server or user than the one set before starts
+// Sets the server, its address made normal. Another server or user than the one set before starts
 // over: what the sync knew of the old one's items and its tokens is
 // forgotten (the records stay), so the next sync lists everything.
 Status saveSettings(table::TableSpace& tables, const ServerSettings& settings);

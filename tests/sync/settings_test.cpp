@@ -55,6 +55,36 @@ TEST(SyncSettings, AnotherServerForgetsWhatTheSyncKnew) {
   EXPECT_EQ(fieldValues(space, "CARD.DB", "Alias"), std::vector<std::string>{"Adams"});
 }
 
+// Spellings of one address are one server: the state is kept.
+TEST(SyncSettings, SpellingsOfOneAddressAreOneServer) {
+  struct Case {
+    std::string_view given, kept;
+  };
+  const Case cases[] = {
+      {"http://localhost:5232", "http://localhost:5232/"},
+      {"HTTP://LocalHost:5232/", "http://localhost:5232/"},
+      {"https://DAV.example.org:443", "https://dav.example.org/"},
+      {"http://127.0.0.1:80/Ann/Cal/", "http://127.0.0.1/Ann/Cal/"},
+      {"https://dav.example.org:8443/dav?x=Y", "https://dav.example.org:8443/dav?x=Y"},
+      {"http://[::1]:5232", "http://[::1]:5232/"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.given);
+    EXPECT_EQ(sync::normalServerUrl(c.given), c.kept);
+  }
+
+  ScenarioFolder folder;
+  table::TableSpace& space = folder.space();
+  ASSERT_TRUE(sync::saveSettings(space, {.server = "http://localhost:5232", .user = "ann"}));
+  FakeServer server;
+  addRecord(space, "CARD.DB", {{"Alias", Value::alpha("Adams")}});
+  syncOnce(space, server);
+  ASSERT_TRUE(sync::saveSettings(space, {.server = "http://LOCALHOST:5232/", .user = "ann"}));
+  EXPECT_EQ(knownItems(space), 1u);
+  EXPECT_FALSE(sync::syncToken(space, sync::Kind::Cards)->empty());
+  EXPECT_EQ((*sync::readSettings(space))->server, "http://localhost:5232/");
+}
+
 TEST(SyncSettings, ATokenTooLongToKeepMeansAWholeListingNextTime) {
   ScenarioFolder folder;
   table::TableSpace& space = folder.space();
