@@ -18,7 +18,7 @@ namespace almanor::sync {
 namespace {
 
 bool fits(std::string_view text) {
-  return characterCount(text) <= static_cast<std::size_t>(kTextSize);
+  return characterCount(text) <= static_cast<std::size_t>(tables::kSyncTextSize);
 }
 
 // Write batches committed in the order given, so that VAR.DB's counter is

@@ -24,11 +24,11 @@ struct SettingsRecord {
   table::Record record;
 
   static Result<SettingsRecord> read(table::TableSpace& tables) {
-    auto opened = openSyncTable(tables, kSettingsTable, settingsDefinition());
+    auto opened = openSyncTable(tables, tables::kSyncSettingsTable, tables::syncSettingsDefinition());
     if (!opened) return opened.error();
     SettingsRecord found{.table = *opened, .id = (*opened)->first(), .record = {}};
     if (!found.id) {
-      found.record.resize(settingsDefinition().fields.size());
+      found.record.resize(tables::syncSettingsDefinition().fields.size());
       return found;
     }
     auto record = found.table->read(*found.id);
@@ -94,9 +94,9 @@ Status saveSettings(table::TableSpace& tables, const ServerSettings& settings) {
   if (settings.server.empty()) return fail("The server's address is empty");
   const ServerSettings normal{.server = normalServerUrl(settings.server), .user = settings.user};
   for (const std::string* text : {&normal.server, &normal.user}) {
-    if (characterCount(*text) > static_cast<std::size_t>(kTextSize)) {
+    if (characterCount(*text) > static_cast<std::size_t>(tables::kSyncTextSize)) {
       return fail("The server's address and the user name hold at most " +
-                  std::to_string(kTextSize) + " characters each");
+                  std::to_string(tables::kSyncTextSize) + " characters each");
     }
   }
   auto held = readSettings(tables);
@@ -137,7 +137,7 @@ Result<std::string> syncToken(table::TableSpace& tables, Kind kind) {
 Status saveSyncToken(table::TableSpace& tables, Kind kind, const std::string& token) {
   auto record = SettingsRecord::read(tables);
   if (!record) return record.error();
-  const bool fits = characterCount(token) <= static_cast<std::size_t>(kTextSize);
+  const bool fits = characterCount(token) <= static_cast<std::size_t>(tables::kSyncTextSize);
   record->record[tokenField(kind)] = Value::alpha(fits ? token : std::string());
   return record->write();
 }

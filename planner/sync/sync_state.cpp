@@ -9,7 +9,8 @@ namespace {
 enum Field : std::size_t { kCollection, kUid, kHref, kEtag, kDigest, kOccurrence };
 
 Value kindValue(Kind kind) {
-  return Value::alpha(kind == Kind::Calendar ? "calendar" : "cards");
+  return Value::alpha(
+      std::string(kind == Kind::Calendar ? tables::kCalendarCollection : tables::kCardsCollection));
 }
 
 std::string textAt(const table::Record& record, Field field) {
@@ -17,7 +18,7 @@ std::string textAt(const table::Record& record, Field field) {
 }
 
 ItemState stateOf(const table::Record& record) {
-  return {.kind = textAt(record, kCollection) == "cards" ? Kind::Cards : Kind::Calendar,
+  return {.kind = textAt(record, kCollection) == tables::kCardsCollection ? Kind::Cards : Kind::Calendar,
           .uid = textAt(record, kUid),
           .href = textAt(record, kHref),
           .etag = textAt(record, kEtag),
@@ -34,7 +35,7 @@ table::Record recordOf(const ItemState& state) {
 }  // namespace
 
 Result<SyncState> SyncState::open(table::TableSpace& tables) {
-  auto opened = openSyncTable(tables, kStateTable, stateDefinition());
+  auto opened = openSyncTable(tables, tables::kSyncStateTable, tables::syncStateDefinition());
   if (!opened) return opened.error();
   for (const Field field : {kUid, kHref}) {
     if (Status indexed = (*opened)->addIndex(field); !indexed) return indexed.error();

@@ -6,31 +6,6 @@
 #include "host/table/table_space.h"
 
 namespace almanor::sync {
-namespace {
-
-table::FieldDef text(std::string name, bool required = false) {
-  return {std::move(name), FieldType::Alpha, kTextSize, required};
-}
-
-}  // namespace
-
-const table::TableDef& stateDefinition() {
-  static const table::TableDef def{{{"Collection", FieldType::Alpha, 8, true},
-                                    text("UID", true),
-                                    text("Href", true),
-                                    text("ETag"),
-                                    {"Digest", FieldType::Alpha, 80, false},
-                                    {"Occurrence", FieldType::Logical, 0, false}},
-                                   2};
-  return def;
-}
-
-const table::TableDef& settingsDefinition() {
-  static const table::TableDef def{
-      {text("Server"), text("User"), text("CalendarToken"), text("CardsToken")}, 0};
-  return def;
-}
-
 Result<std::shared_ptr<table::Table>> openSyncTable(table::TableSpace& tables,
                                                     std::string_view file,
                                                     const table::TableDef& definition) {
