@@ -47,7 +47,7 @@ const std::array<ExportEntry, 3> kExports{{
      "Export Appointments", "appointments.ics", "Appointments exported to "},
     {kExportToDos, "Export &To-Do Items...", exchange::ExportKind::ToDos, "Export To-Do Items",
      "todo.ics", "To-do items exported to "},
-    {kExportCards, "Export &Cards...", exchange::ExportKind::Cards, "Export Cards", "cards.vcf",
+    {kExportCards, "Export C&ards...", exchange::ExportKind::Cards, "Export Cards", "cards.vcf",
      "Cards exported to "},
 }};
 

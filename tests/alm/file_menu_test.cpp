@@ -262,7 +262,7 @@ TEST_F(FileMenu, WithoutTheProgramsSyncTheEntryIsNotOffered) {
   for (const form::FileMenuEntry& entry : script.engine().active()->fileMenuEntries())
     texts.push_back(entry.text);
   EXPECT_THAT(texts, ::testing::ElementsAre("&Import...", "&Export Appointments...",
-                                            "Export &To-Do Items...", "Export &Cards..."));
+                                            "Export &To-Do Items...", "Export C&ards..."));
   script.finish();
 }
 

@@ -117,7 +117,7 @@ class RealFormsTest : public ::testing::Test {
     storeMore();
     ASSERT_TRUE(tables::setUpDataDirectory(tables_));  // the counter above the numbers written
     boxes_.start();
-    session_ = std::make_unique<DesktopSession>(tables_, clock_, modules_);
+    session_ = std::make_unique<DesktopSession>(tables_, clock_, modules_, programCommands());
     auto opened = session_->open("alm.FDL", {.maximized = true});
     ASSERT_TRUE(opened) << opened.error().message;
     settle();
@@ -125,6 +125,8 @@ class RealFormsTest : public ::testing::Test {
   void TearDown() override { EXPECT_EQ(boxes_.seen(), std::vector<std::string>{}); }
   // What a test stores before the planner starts, beside the appointments.
   virtual void storeMore() {}
+  // The program's commands the session offers its forms.
+  virtual form::ProgramCommands programCommands() { return {}; }
 
   void writeAppointments() {
     table::TCursor diary;

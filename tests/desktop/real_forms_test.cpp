@@ -339,7 +339,7 @@ TEST_F(RealFormsTest, OnlyThePlannersFileMenuOffersImportAndExport) {
   };
   EXPECT_EQ(fileMenu(planner()),
             (std::vector<std::string>{"&Folder...", "-", "&Import...", "&Export Appointments...",
-                                      "Export &To-Do Items...", "Export &Cards...", "-",
+                                      "Export &To-Do Items...", "Export C&ards...", "-",
                                       "&Close"}));
   for (const char* companion : {"Calendar", "To Do", "Card File", "Almanor Reports"})
     EXPECT_EQ(fileMenu(windowTitled(companion)),

@@ -98,13 +98,15 @@ WindowManagerProbe::~WindowManagerProbe() {
   if (connection_) xcb_disconnect(connection_);
 }
 
-std::vector<std::uint32_t> WindowManagerProbe::windows(const char* property) const {
+std::vector<std::uint32_t> WindowManagerProbe::windows(const char* property,
+                                                       std::optional<std::uint32_t> of) const {
   std::vector<std::uint32_t> found;
   if (!connection_) return found;
   const xcb_atom_t name = atom(property);
   if (name == XCB_ATOM_NONE) return found;
   xcb_get_property_reply_t* reply = xcb_get_property_reply(
-      connection_, xcb_get_property(connection_, 0, root_, name, XCB_ATOM_WINDOW, 0, 4096),
+      connection_,
+      xcb_get_property(connection_, 0, of.value_or(root_), name, XCB_ATOM_WINDOW, 0, 4096),
       nullptr);
   if (!reply) return found;
   const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
@@ -146,6 +148,12 @@ std::optional<std::uint32_t> WindowManagerProbe::activeWindow() const {
 
 std::vector<std::uint32_t> WindowManagerProbe::stacking() const {
   return windows("_NET_CLIENT_LIST_STACKING");
+}
+
+std::optional<std::uint32_t> WindowManagerProbe::transientFor(std::uint32_t window) const {
+  const std::vector<std::uint32_t> over = windows("WM_TRANSIENT_FOR", window);
+  if (over.empty() || over.front() == 0) return std::nullopt;
+  return over.front();
 }
 
 bool WindowManagerProbe::managed() const {

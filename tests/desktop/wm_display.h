@@ -30,6 +30,9 @@ class WindowManagerProbe {
   std::string activeTitle() const;
   // _NET_CLIENT_LIST_STACKING, bottom first.
   std::vector<std::uint32_t> stacking() const;
+  // WM_TRANSIENT_FOR of a window: the window it stands over; nothing when
+  // it names none.
+  std::optional<std::uint32_t> transientFor(std::uint32_t window) const;
   // _NET_SUPPORTING_WM_CHECK is set: a window manager runs.
   bool managed() const;
   // Presses and releases the left button at (x, y) of the screen; true once
@@ -37,7 +40,8 @@ class WindowManagerProbe {
   bool click(int x, int y) const;
 
  private:
-  std::vector<std::uint32_t> windows(const char* property) const;
+  std::vector<std::uint32_t> windows(const char* property,
+                                     std::optional<std::uint32_t> of = std::nullopt) const;
   std::uint32_t atom(const char* name) const;
 
   xcb_connection_t* connection_ = nullptr;
