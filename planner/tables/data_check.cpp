@@ -15,6 +15,7 @@
 #include "host/core/date_text.h"
 #include "host/table/table.h"
 #include "planner/tables/identity.h"
+#include "planner/tables/sync_definitions.h"
 #include "planner/tables/system_tables.h"
 #include "planner/tables/week_tables.h"
 
@@ -107,6 +108,7 @@ class Checker {
     for (std::string_view file : kIdentified) checkIdentities(file);
     checkWeekTables();
     checkWeekList();
+    checkSyncTables();
     for (const auto& [file, count] : unlisted_) {
       add(file, "", counted(static_cast<std::size_t>(count), "more problem") + " like these");
     }
@@ -136,14 +138,21 @@ class Checker {
       add(file, "", "the table is missing");
       return nullptr;
     }
+    return openAs(file, definitionOf(file));
+  }
+
+  // A table that exists, opened if it has the fields expected and passes
+  // SQLite's quick check.
+  std::shared_ptr<Table> openAs(std::string_view file, const table::TableDef& expected) {
     auto table = space_.open(file);
     if (!table) {
       add(file, "", table.error().message);
       return nullptr;
     }
-    if (!sameLayout((*table)->definition(), definitionOf(file))) {
+    if (!sameLayout((*table)->definition(), expected)) {
+      const bool identified = std::ranges::find(kIdentified, file) != kIdentified.end();
       add(file, "",
-          lacksIdentities((*table)->definition(), definitionOf(file))
+          identified && lacksIdentities((*table)->definition(), expected)
               ? "the table has no UID and Modified fields yet; the next start of Almanor adds them"
               : "the table does not have the fields and key Almanor expects");
       return nullptr;
@@ -437,6 +446,99 @@ class Checker {
       }
       previous = day;
     });
+  }
+
+  // The sync's tables, where a sync made them. A state whose record no
+  // table holds is no finding: it is a record removed here, which the next
+  // sync removes on the server.
+  void checkSyncTables() {
+    if (space_.exists(kSyncSettingsTable)) {
+      const std::shared_ptr<Table> settings = openAs(kSyncSettingsTable, syncSettingsDefinition());
+      if (settings && settings->count() > 1) {
+        add(kSyncSettingsTable, "",
+            "the table holds " + counted(static_cast<std::size_t>(settings->count()), "record") +
+                " where it must hold at most one");
+      }
+    }
+    if (!space_.exists(kSyncStateTable)) return;
+    const std::shared_ptr<Table> state = openAs(kSyncStateTable, syncStateDefinition());
+    if (!state) return;
+    checkSyncStates(*state);
+    checkSyncHrefs(*state);
+  }
+
+  // Each state names a collection, a UID and an href. One state per
+  // collection and UID is the table's key, which SQLite keeps unique.
+  void checkSyncStates(const Table& state) {
+    const table::TableDef& def = syncStateDefinition();
+    const std::size_t collection = *def.fieldIndex("Collection");
+    const std::size_t uid = *def.fieldIndex(kUidField);
+    const std::size_t href = *def.fieldIndex("Href");
+    std::int64_t position = 0;
+    for (auto id = state.first(); id; id = state.next(*id)) {
+      ++position;
+      auto record = state.read(*id);
+      if (!record) {
+        add(kSyncStateTable, "", record.error().message);
+        return;
+      }
+      const std::string_view kind = (*record)[collection].text().value_or("");
+      std::string problem;
+      if (kind != kCalendarCollection && kind != kCardsCollection) {
+        problem = "the collection \"" + std::string(kind) + "\" is neither " +
+                  std::string(kCalendarCollection) + " nor " + std::string(kCardsCollection);
+      } else if ((*record)[uid].isBlank()) {
+        problem = "the state has no UID";
+      } else if ((*record)[href].isBlank()) {
+        problem = "the state has no Href";
+      }
+      if (!problem.empty()) {
+        addForRecord(kSyncStateTable, [&] { return recordAt(position); }, std::move(problem));
+      }
+    }
+  }
+
+  // One sorted walk over the hrefs: two states of one collection at an href
+  // are two records that would overwrite each other on the server, unless
+  // all are occurrences of one recurring event, which share its href.
+  void checkSyncHrefs(const Table& state) {
+    const table::TableDef& def = syncStateDefinition();
+    const std::size_t collection = *def.fieldIndex("Collection");
+    const std::size_t occurrence = *def.fieldIndex("Occurrence");
+    auto sorted = state.walkSorted(*def.fieldIndex("Href"));
+    if (!sorted) {
+      add(kSyncStateTable, "", sorted.error().message);
+      return;
+    }
+    struct Shared {
+      int states = 0;
+      bool plain = false;  // one of them is no occurrence
+    };
+    std::optional<Value> href;
+    std::map<std::string, Shared> byCollection;  // of the states at `href`
+    const auto endOfHref = [&] {
+      for (const auto& [kind, shared] : byCollection) {
+        if (shared.states < 2 || !shared.plain) continue;
+        addForRecord(
+            kSyncStateTable, [&] { return "Href " + href->toText(); },
+            counted(static_cast<std::size_t>(shared.states), "state") + " of the " + kind +
+                " name this href");
+      }
+      byCollection.clear();
+    };
+    while (auto current = sorted->next()) {
+      if (href != current->second) {
+        endOfHref();
+        href = current->second;
+      }
+      auto record = state.read(current->first);
+      if (!record) continue;  // found by the walk in key order
+      Shared& shared = byCollection[std::string((*record)[collection].text().value_or(""))];
+      ++shared.states;
+      shared.plain = shared.plain || !(*record)[occurrence].logical().value_or(false);
+    }
+    endOfHref();
+    if (!sorted->status()) add(kSyncStateTable, "", sorted->status().error().message);
   }
 
   table::TableSpace& space_;

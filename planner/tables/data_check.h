@@ -40,7 +40,13 @@ std::string describe(const Finding& finding);
 //   VAR.DB stores is not held to the week tables: a form stores a week
 //   before the planner rebuilds, and a companion changes DIARY.DB between
 //   rebuilds;
-// - an EOW.DB other than empty or 157 consecutive Sundays in ascending order.
+// - an EOW.DB other than empty or 157 consecutive Sundays in ascending order;
+// - where a sync made them, a SYNC.DB or SYNCVAR.DB of other fields or
+//   failing the quick check, a SYNCVAR.DB of more than one record, a state
+//   of no known collection or without a UID or an href, and two states of
+//   one collection at one href unless all are occurrences of one recurring
+//   event. A state whose record is gone is a removal the next sync carries
+//   out, no finding.
 // Each table is read in one pass, TaskNos and UIDs in one sorted pass each
 // (through their indexes): the memory
 // does not grow with the tables. A table with many problems lists the first

@@ -20,6 +20,7 @@
 #include "host/table/table.h"
 #include "host/table/table_schema.h"
 #include "planner/tables/record_of.h"
+#include "planner/tables/sync_definitions.h"
 #include "planner/tables/system_tables.h"
 #include "planner/tables/week_tables.h"
 #include "tests/support/records.h"
@@ -103,6 +104,27 @@ void blankField(const fs::path& file, const std::string& field, int position) {
                    "\" = NULL WHERE rowid = (SELECT rowid FROM records ORDER BY " +
                    table::orderExpression(definitionOf(file.filename().string())) +
                    " LIMIT 1 OFFSET " + std::to_string(position - 1) + ")");
+}
+
+// A state of SYNC.DB as a sync writes one.
+table::Record syncState(const char* collection, const char* uid, const char* href,
+                        bool occurrence = false) {
+  return {Value::alpha(collection), Value::alpha(uid),          Value::alpha(href),
+          Value::alpha("\"e1\""),   Value::alpha("0123abcd"), Value::logical(occurrence)};
+}
+
+// The sync's tables with `states` and as many settings records.
+void writeSyncTables(table::TableSpace& space, const std::vector<table::Record>& states,
+                     int settingsRecords = 1) {
+  ASSERT_TRUE(space.create(kSyncStateTable, syncStateDefinition()));
+  ASSERT_TRUE(space.create(kSyncSettingsTable, syncSettingsDefinition()));
+  ASSERT_TRUE((*space.open(kSyncStateTable))->insertAll(states));
+  auto settings = space.open(kSyncSettingsTable);
+  ASSERT_TRUE(settings);
+  for (int i = 0; i < settingsRecords; ++i) {
+    ASSERT_TRUE((*settings)->insert({Value::alpha("https://dav.example.org/"), Value::alpha("ann"),
+                                     Value::alpha("t1"), Value::alpha("t2")}));
+  }
 }
 
 // A folder as the planner leaves it: appointments, to-do items (one new,
@@ -286,6 +308,27 @@ const Damage kDamages[] = {
      },
      StartsWith("CARD.DB: The table CARD.DB is damaged ("),
      [](const fs::path& dir) { damageRecordsPage(dir / "CARD.DB"); }},
+    {"SyncStateOfOtherFields",
+     [](table::TableSpace& s) {
+       ASSERT_TRUE(s.create(kSyncStateTable, {{{"UID", FieldType::Alpha, 255}}, 1}));
+     },
+     Eq("SYNC.DB: the table does not have the fields and key Almanor expects")},
+    {"SecondSyncSettingsRecord", [](table::TableSpace& s) { writeSyncTables(s, {}, 2); },
+     Eq("SYNCVAR.DB: the table holds 2 records where it must hold at most one")},
+    {"SyncStateOfNoCollection",
+     [](table::TableSpace& s) { writeSyncTables(s, {syncState("files", "u1", "/a.ics")}); },
+     Eq("SYNC.DB, record 1: the collection \"files\" is neither calendar nor cards")},
+    {"SyncStateWithoutHref",
+     [](table::TableSpace& s) { writeSyncTables(s, {syncState("cards", "u1", "/a.vcf")}); },
+     Eq("SYNC.DB, record 1: the state has no Href"),
+     [](const fs::path& dir) { runSql(dir / "SYNC.DB", "UPDATE records SET \"Href\" = NULL"); }},
+    {"TwoRecordsSyncedToOneHref",
+     [](table::TableSpace& s) {
+       writeSyncTables(s, {syncState("calendar", "u1", "/cal/a.ics"),
+                           syncState("calendar", "u2/2026-01-05", "/cal/a.ics", true),
+                           syncState("cards", "u3", "/cal/a.ics")});
+     },
+     Eq("SYNC.DB, Href /cal/a.ics: 2 states of the calendar name this href")},
     {"MissingTable", [](table::TableSpace& s) { ASSERT_TRUE(s.remove("WED.DB")); },
      Eq("WED.DB: the table is missing")},
     {"TableOfOtherFields",
@@ -312,6 +355,20 @@ TEST_P(DamagedFolder, HasOneFindingNamingFileAndRecord) {
 
 INSTANTIATE_TEST_SUITE_P(DataCheck, DamagedFolder, ::testing::ValuesIn(kDamages),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// What a sync leaves for its next run: a state whose record was removed here
+// (the next run removes it on the server), occurrences of one recurring
+// event sharing its href.
+TEST(DataCheck, PendingSyncChangesAreNoFinding) {
+  testing::TempFolder dir;
+  seedCleanFolder(dir.path());
+  table::TableSpace space(dir.path());
+  writeSyncTables(space, {syncState("calendar", "removed-here", "/cal/removed.ics"),
+                          syncState("calendar", "weekly/2026-01-05", "/cal/weekly.ics", true),
+                          syncState("calendar", "weekly/2026-01-12", "/cal/weekly.ics", true),
+                          syncState("cards", "removed-here", "/cards/removed.vcf")});
+  EXPECT_THAT(describedFindings(space), IsEmpty());
+}
 
 // Week tables that the planner brings up to date at its next rebuild: the
 // reports form stores a week without one, a companion changes DIARY.DB.
