@@ -320,6 +320,7 @@ TEST_F(SyncMenuTest, TheSyncRunsBehindAModalBoxAndBringsTheServersRecords) {
   user.when(
       "the sync done", [this] { return !session_->current().empty(); }, [] {});
   ASSERT_TRUE(user.run());
+  QTest::qWait(300);  // a click held back meanwhile would land now
   settle();
   EXPECT_TRUE(boxSeen);
   EXPECT_THAT(session_->current(), ::testing::HasSubstr("1 received"));
