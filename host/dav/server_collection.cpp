@@ -101,8 +101,8 @@ Result<Changes> ServerCollection::changesSince(const std::string& token) {
     for (const Resource& resource : answer->resources) {
       if (resource.href == path_) {
         more = resource.status == 507;
-      } else if (resource.href.back() == '/') {
-        continue;  // a collection inside this one
+      } else if (!holds(resource.href)) {
+        continue;  // a collection inside this one, or what is not this one's
       } else if (gone(resource.status)) {
         changes.removed.push_back(resource.href);
       } else if (resource.has(kGetEtag.qualified())) {
@@ -122,6 +122,14 @@ Result<Changes> ServerCollection::changesSince(const std::string& token) {
   return changes;
 }
 
+// An item of this collection: a resource right inside its path. A server
+// that names others (another collection, another host's path) is not
+// followed there, so that nothing outside is written or removed.
+bool ServerCollection::holds(const std::string& href) const {
+  return href.size() > path_.size() && href.starts_with(path_) &&
+         href.find('/', path_.size()) == std::string::npos;
+}
+
 Result<Changes> ServerCollection::whole() {
   const HttpRequest request{"PROPFIND", path_, {{"Depth", "1"}},
                             propfindBody({kGetEtag, kResourceType, kSyncToken}),
@@ -134,7 +142,7 @@ Result<Changes> ServerCollection::whole() {
   for (const Resource& resource : answer->resources) {
     if (resource.href == path_) {
       if (tokens_) changes.token = resource.value(kSyncToken.qualified());
-    } else if (resource.href.back() != '/' && resource.has(kGetEtag.qualified())) {
+    } else if (holds(resource.href) && resource.has(kGetEtag.qualified())) {
       listed.push_back({resource.href, resource.value(kGetEtag.qualified()), ""});
     }
   }

@@ -43,6 +43,7 @@ class ServerCollection final : public Collection {
   const std::string& path() const { return path_; }
 
  private:
+  bool holds(const std::string& href) const;
   Result<Changes> whole();
   // The bodies of `items` (hrefs and ETags known), in batches; an item
   // gone meanwhile is left out.

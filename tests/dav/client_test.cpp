@@ -83,6 +83,40 @@ TEST(Client, AnAnswerPastTheLimitIsRefused) {
       << fetched.error().message;
 }
 
+// A listing that names resources outside the collection (a path climbing
+// out of it, another host's URL, a collection inside it): only the
+// collection's own items are changes or removals, so a sync writes and
+// removes nothing elsewhere.
+TEST(Client, AListingKeepsToTheCollection) {
+  const auto item = [](const std::string& href) {
+    return "<response><href>" + href +
+           "</href><propstat><prop><getetag>\"1\"</getetag><C:calendar-data>"
+           "BEGIN:VCALENDAR&#13;\nEND:VCALENDAR&#13;\n</C:calendar-data></prop>"
+           "<status>HTTP/1.1 200 OK</status></propstat></response>";
+  };
+  const auto removed = [](const std::string& href) {
+    return "<response><href>" + href + "</href><status>HTTP/1.1 404 Not Found</status></response>";
+  };
+  const std::string listing =
+      R"(<?xml version="1.0"?><multistatus xmlns="DAV:" xmlns:C="urn:ietf:params:xml:ns:caldav">)" +
+      item("/cal/a.ics") + item("/cal/../secret/b.ics") + item("http://elsewhere.example/c.ics") +
+      item("/cal/inner/d.ics") + removed("/cal/gone.ics") + removed("/other/gone.ics") +
+      "<sync-token>t2</sync-token></multistatus>";
+  CannedServer lying(answer("207 Multi-Status", "Content-Type: application/xml\r\n", listing));
+  for (const bool tokens : {true, false}) {
+    SCOPED_TRACE(tokens ? "changes since a token" : "a whole listing");
+    Result<std::unique_ptr<HttpClient>> client = HttpClient::open({lying.url(), "u", "p"});
+    ASSERT_TRUE(client) << client.error().message;
+    ServerCollection calendar(std::move(*client), kCalendar, "/cal/", tokens);
+    const Result<Changes> changes = calendar.changesSince("t1");
+    ASSERT_TRUE(changes) << changes.error().message;
+    ASSERT_EQ(changes->changed.size(), 1u);
+    EXPECT_EQ(changes->changed.front().href, "/cal/a.ics");
+    EXPECT_EQ(changes->removed, tokens ? std::vector<std::string>{"/cal/gone.ics"}
+                                       : std::vector<std::string>{});
+  }
+}
+
 // A TLS server whose certificate no one vouches for: it signed its own.
 TEST(Client, AnUntrustedCertificateIsAnError) {
   testing::TempFolder folder;
