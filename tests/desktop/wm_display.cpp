@@ -160,6 +160,13 @@ bool WindowManagerProbe::managed() const {
   return !windows("_NET_SUPPORTING_WM_CHECK").empty();
 }
 
+bool WindowManagerProbe::move(int x, int y) const {
+  if (!connection_) return false;
+  xcb_test_fake_input(connection_, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root_,
+                      static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 0);
+  return roundTrip();
+}
+
 bool WindowManagerProbe::click(int x, int y) const {
   if (!connection_) return false;
   constexpr std::uint8_t kLeftButton = 1;
@@ -169,7 +176,10 @@ bool WindowManagerProbe::click(int x, int y) const {
                       0);
   xcb_test_fake_input(connection_, XCB_BUTTON_RELEASE, kLeftButton, XCB_CURRENT_TIME, XCB_NONE, 0,
                       0, 0);
-  // A round trip: the server has handled what came before it.
+  return roundTrip();
+}
+
+bool WindowManagerProbe::roundTrip() const {
   xcb_get_input_focus_reply_t* focus =
       xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr);
   const bool answered = focus != nullptr;

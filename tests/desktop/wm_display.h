@@ -35,6 +35,9 @@ class WindowManagerProbe {
   std::optional<std::uint32_t> transientFor(std::uint32_t window) const;
   // _NET_SUPPORTING_WM_CHECK is set: a window manager runs.
   bool managed() const;
+  // Moves the pointer to (x, y) of the screen; true once the server has
+  // taken it.
+  bool move(int x, int y) const;
   // Presses and releases the left button at (x, y) of the screen; true once
   // the server has taken both.
   bool click(int x, int y) const;
@@ -43,6 +46,8 @@ class WindowManagerProbe {
   std::vector<std::uint32_t> windows(const char* property,
                                      std::optional<std::uint32_t> of = std::nullopt) const;
   std::uint32_t atom(const char* name) const;
+  // A round trip: the server has handled what came before it.
+  bool roundTrip() const;
 
   xcb_connection_t* connection_ = nullptr;
   std::uint32_t root_ = 0;

@@ -99,6 +99,12 @@ class FileMenuTest : public WindowManagerTest {
     setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (dir_.path() / "no-bus").string()).c_str(),
            1);
     WindowManagerTest::SetUp();
+    // The pointer on the planner's title bar: no object's hint takes the
+    // status line meanwhile.
+    const QPoint corner = planner()->geometry().topLeft();
+    ASSERT_TRUE(probe_.move(corner.x() + 2, corner.y() - 4));
+    settle();
+    session_->message("");
     focusBefore_ = QApplication::focusWidget();
   }
   form::ProgramCommands programCommands() override {
