@@ -75,6 +75,10 @@ Result<std::vector<ParsedCalendar>> parseCalendars(std::string_view text) {
                                          std::to_string(open.back().line));
       }
       open.pop_back();
+    } else if (line->value.empty()) {
+      // A property without a value says nothing ("UID:", "DESCRIPTION:",
+      // written by some programs), and libical refuses the whole file for it.
+      continue;
     }
     // libical reads from a buffer of the caller's, which it leaves as it was.
     std::string buffer = unfolded.text;

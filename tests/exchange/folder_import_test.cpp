@@ -366,6 +366,10 @@ TEST(HostileFiles, WhatCanBeStoredComesInSoundAndOnceInBoundedTime) {
        "DIARY.DB", 2},
       {"odd-zone.ics", calendar(zone + event("UID:o\r\nDTSTART;TZID=Odd:20260106T100000\r\n")),
        "DIARY.DB", 1},
+      {"empty-values.ics",
+       calendar(event("UID:\r\nDTSTART;VALUE=DATE:20260106\r\nSUMMARY:Bare\r\nDESCRIPTION:\r\n"
+                      "LOCATION:\r\nX-OTHER;P=1:\r\n")),
+       "DIARY.DB", 1},
       {"many-phones.vcf", card("UID:t\r\nFN:Tel Many\r\n" + repeated("TEL:555 1234\r\n", 10000)),
        "CARD.DB", 1},
       {"control-characters.vcf", card("UID:ctl\r\nFN:Ann\x01\x1b Adams\r\nNOTE:a\x7f\\nb\r\n"),
