@@ -14,6 +14,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -158,6 +159,23 @@ class SyncServer : public ::testing::Test {
   }
   static void writeFile(const fs::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary) << text;
+  }
+
+  // The items the server stores with that extension (".ics", ".vcf"),
+  // outside its caches. It renames files as it writes: what vanishes
+  // meanwhile is not counted.
+  std::size_t serverItems(std::string_view extension) const {
+    std::size_t count = 0;
+    std::error_code error;
+    for (fs::recursive_directory_iterator entry(server_.storage(), error), end;
+         !error && entry != end; entry.increment(error)) {
+      if (entry->path().filename().string().starts_with(".Radicale")) {
+        entry.disable_recursion_pending();
+      } else {
+        count += entry->path().extension() == extension;
+      }
+    }
+    return count;
   }
 
   const fs::path& runtime() const { return runtime_.path(); }
@@ -329,17 +347,8 @@ TEST_F(SyncServer, AServerKilledInTheMiddleLosesNothingAndTheNextRunCompletes) {
   {
     Program syncing(syncArgs(a()), runtime(), environment(), passwordFile());
     // Killed once some of the appointments are on the server.
-    // The server renames files as it writes: what vanishes meanwhile is not counted.
-    const auto items = [&] {
-      std::size_t count = 0;
-      std::error_code error;
-      for (fs::recursive_directory_iterator entry(server_.storage(), error), end;
-           !error && entry != end; entry.increment(error))
-        count += entry->path().extension() == ".ics";
-      return count;
-    };
     for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-         items() < 40 && syncing.running() && std::chrono::steady_clock::now() < end;)
+         serverItems(".ics") < 40 && syncing.running() && std::chrono::steady_clock::now() < end;)
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     ASSERT_TRUE(syncing.running()) << "the sync ended before the server was killed";
     server_.kill();
@@ -358,6 +367,50 @@ TEST_F(SyncServer, AServerKilledInTheMiddleLosesNothingAndTheNextRunCompletes) {
   expectSynced(b());
   expectSameRecords();
   EXPECT_EQ(recordsByUid(b(), "DIARY.DB").size(), total);
+}
+
+// The program killed (as by kill -9) at random moments of its syncs, while
+// it sends a few hundred records and while another folder receives them:
+// after each kill the folder passes its check, and once runs complete both
+// folders hold the same records, the server each record once, and no
+// conflict copy was made.
+TEST_F(SyncServer, ASyncKilledAtAnyMomentLosesNothingAndMakesNoCopies) {
+  ASSERT_EQ(run({"--demo", a().string()}).status, 0);
+  {
+    Tables inA(a());
+    for (int i = 0; i < 300; ++i)
+      inA.addAppointment(i % 2 ? "1994-08-17" : "1994-08-24", "Appointment " + std::to_string(i));
+  }
+  fs::create_directories(b());
+  Tables{b()};  // set up, so that the kills fall in its syncs
+  const unsigned seed = std::random_device()();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> moment(0, 1500);  // milliseconds into a run
+  for (const fs::path& folder : {a(), b(), a(), b(), a(), b()}) {
+    SCOPED_TRACE(folder.string());
+    {
+      Program syncing(syncArgs(folder), runtime(), environment(), passwordFile());
+      std::this_thread::sleep_for(std::chrono::milliseconds(moment(random)));
+      if (syncing.running()) syncing.kill(SIGKILL);
+      syncing.wait();
+    }
+    const auto [checked, findings] = run({"--check", "--data", folder.string()});
+    EXPECT_EQ(checked, 0) << findings;
+  }
+  expectSynced(a());
+  expectSynced(b());
+  expectSynced(a());
+  expectSameRecords();
+  std::size_t calendar = 0;
+  for (const char* file : {"DIARY.DB", "CHORE.DB"}) {
+    for (const auto& [uid, fields] : recordsByUid(a(), file)) {
+      ++calendar;
+      EXPECT_THAT(fields.at("Name"), Not(HasSubstr("(conflict"))) << file << " " << uid;
+    }
+  }
+  EXPECT_EQ(serverItems(".ics"), calendar);
+  EXPECT_EQ(serverItems(".vcf"), recordsByUid(a(), "CARD.DB").size());
 }
 
 }  // namespace
