@@ -47,8 +47,8 @@ Result<Value> isoDate(std::string_view text, const FieldDef& field) {
 
 Result<std::optional<Value>> conformChange(const FieldDef& field, const Value& value) {
   using Changed = Result<std::optional<Value>>;
-  const Changed asGiven{std::optional<Value>()};
-  if (value.isBlank()) return asGiven;
+  const auto asGiven = [] { return Changed(std::optional<Value>()); };
+  if (value.isBlank()) return asGiven();
   const FieldType type = *value.type();
   if (value.text() && !isValidUtf8(*value.text())) {
     return fail("The text for field " + field.name + " is not valid UTF-8");
@@ -60,16 +60,16 @@ Result<std::optional<Value>> conformChange(const FieldDef& field, const Value& v
         return fail("The text is too long for field " + field.name + " (at most " +
                     std::to_string(field.size) + " characters)");
       }
-      return asGiven;
+      return asGiven();
     case FieldType::Memo:
       // Every memo is stored as the sanitizer leaves it.
       if (type != FieldType::Alpha && type != FieldType::Memo) return wrongType(field, value);
       return Changed(Value::memo(sanitizeMemoHtml(*value.text())));
     case FieldType::Number:
       if (type == FieldType::Short) return Changed(Value::number(*value.number()));
-      return type == FieldType::Number ? asGiven : Changed(wrongType(field, value));
+      return type == FieldType::Number ? asGiven() : Changed(wrongType(field, value));
     case FieldType::Short: {
-      if (type == FieldType::Short) return asGiven;
+      if (type == FieldType::Short) return asGiven();
       if (type != FieldType::Number) return wrongType(field, value);
       auto whole = toShort(field, *value.number());
       if (!whole) return whole.error();
@@ -78,9 +78,9 @@ Result<std::optional<Value>> conformChange(const FieldDef& field, const Value& v
     case FieldType::Date:
       if (type != FieldType::Date) return wrongType(field, value);
       if (!isStorable(*value.asDate())) return unstorableDate(field);
-      return asGiven;
+      return asGiven();
     case FieldType::Logical:
-      return type == field.type ? asGiven : Changed(wrongType(field, value));
+      return type == field.type ? asGiven() : Changed(wrongType(field, value));
   }
   return wrongType(field, value);
 }
@@ -88,7 +88,8 @@ Result<std::optional<Value>> conformChange(const FieldDef& field, const Value& v
 Result<Value> conform(const FieldDef& field, const Value& value) {
   auto changed = conformChange(field, value);
   if (!changed) return changed.error();
-  return *changed ? std::move(**changed) : value;
+  if (*changed) return std::move(**changed);
+  return value;
 }
 
 std::string_view sqlColumnType(FieldType type) {

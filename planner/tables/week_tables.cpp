@@ -165,7 +165,7 @@ class FollowedDay {
   Status finish(Week week) {
     if (!batch_) return {};
     DayRows rows;
-    const Status read = rows_->forEach([&](table::RecordId, const table::Record& record) {
+    Status read = rows_->forEach([&](table::RecordId, const table::Record& record) {
       rows.push_back({record[0], record[1]});
       return Status();
     });
