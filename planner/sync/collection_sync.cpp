@@ -75,11 +75,29 @@ Result<std::string> CollectionSync::pull() {
     if (Status handled = receive(item, state); !handled) return handled.error();
   }
   const auto gone = [&](const ItemState& known) { return removedOnServer(known, state); };
+  // A whole listing that holds none of the items synced before is another
+  // collection (the old one removed and discovery made a new one) or one
+  // emptied behind a lost token: its silence removes nothing here. What
+  // this folder knew is forgotten, and every record is sent to it.
   if (changes->whole) {
+    bool stranger = true;  // the listing holds none of the items synced before
     Status walked = context_.state.forEach(side_.kind(), [&](const ItemState& known) {
-      return listing_.listed.contains(known.href) ? Status() : gone(known);
+      stranger = stranger && !listing_.listed.contains(known.href);
+      return Status();
     });
     if (!walked) return walked.error();
+    walked = context_.state.forEach(side_.kind(), [&](const ItemState& known) {
+      if (!stranger) return listing_.listed.contains(known.href) ? Status() : gone(known);
+      state.erased.push_back(known.uid);
+      return Status();
+    });
+    if (!walked) return walked.error();
+    if (stranger && !state.erased.empty()) {
+      context_.summary.notes.push_back(
+          std::string("The server's ") + (side_.kind() == Kind::Calendar ? "calendar" : "address book") +
+          " holds none of the items synced with it before: nothing is removed here, and its "
+          "records are sent to it");
+    }
   }
   for (const std::string& href : changes->removed) {
     for (const ItemState& known : context_.state.atHref(side_.kind(), href)) {
@@ -106,9 +124,26 @@ Status CollectionSync::receive(const dav::Item& item, StateChanges& changes) {
     skip("The server's item " + item.href.substr(0, 80) + " has a name or version too long to keep");
     return {};
   }
+  // An empty answer says nothing of the item: it is not taken for one that
+  // now holds nothing, which would take its records along.
+  if (item.body.find_first_not_of(" \t\r\n") == std::string::npos) {
+    skip("The server's item " + item.href + " is empty");
+    return {};
+  }
   auto entries = side_.entries(item.body, context_.range);
   if (!entries) {
     skip("The server's item " + item.href + " cannot be read: " + entries.error().message);
+    return {};
+  }
+  // An item is one event, to-do item or card (a recurring event gives
+  // several occurrences). Records of several from one item would each be
+  // sent back as the whole item, and the first change here would replace
+  // the others on the server.
+  const auto single = std::ranges::count_if(
+      *entries, [](const ServerEntry& e) { return !e.entry.occurrence.has_value(); });
+  if (single > 1) {
+    skip("The server's item " + item.href + " holds " + std::to_string(single) +
+         " entries where an item holds one");
     return {};
   }
   // An item without a UID is named after its href, the same on every run.

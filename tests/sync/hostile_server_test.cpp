@@ -15,6 +15,7 @@
 namespace almanor::testing {
 namespace {
 
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
@@ -103,7 +104,9 @@ TEST(HostileServer, ANewEtagForTheSameBodyChangesNothing) {
   EXPECT_THAT(fieldValues(folder.space(), kDiary, "Name"), ElementsAre("Dentist"));
 }
 
-// Bodies no reader takes are skipped and named; the run goes on.
+// Bodies no reader takes, and an item of many events (each record of which
+// would be sent back as the whole item), are skipped and named; the run
+// goes on.
 TEST(HostileServer, UnreadableItemsAreSkippedAndNamed) {
   const std::string many = [] {
     std::string body = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//EN\r\n";
@@ -128,9 +131,18 @@ TEST(HostileServer, UnreadableItemsAreSkippedAndNamed) {
   auto run = trySync(folder.space(), server);
   ASSERT_TRUE(run) << run.error().message;
   expectSound(folder.space());
-  const std::vector<std::string> names = fieldValues(folder.space(), kDiary, "Name");
-  EXPECT_TRUE(std::ranges::count(names, "Good") == 1);
-  EXPECT_GE(run->skipped, 2);
+  EXPECT_THAT(fieldValues(folder.space(), kDiary, "Name"), ElementsAre("Good"));
+  EXPECT_EQ(run->skipped, 4) << ::testing::PrintToString(run->notes);
+  EXPECT_THAT(run->notes, Contains(HasSubstr("many.ics holds 10000 entries where an item holds one")));
+
+  // A known item read back empty takes nothing along.
+  const std::string good = href("good.ics");
+  server.calendar.store(good, "");
+  run = trySync(folder.space(), server);
+  ASSERT_TRUE(run) << run.error().message;
+  EXPECT_EQ(run->removedHere, 0);
+  EXPECT_THAT(run->notes, Contains(HasSubstr("good.ics is empty")));
+  EXPECT_THAT(fieldValues(folder.space(), kDiary, "Name"), ElementsAre("Good"));
 }
 
 // A removal reported for an href this folder never had, and a token that
@@ -165,6 +177,36 @@ TEST(HostileServer, AnEmptyCollectionAtANewAddressRemovesNothing) {
   EXPECT_EQ(moved.sent, 2);
   EXPECT_THAT(fieldValues(space, kDiary, "Name"), ElementsAre("Dentist"));
   EXPECT_THAT(fieldValues(space, kCards, "Alias"), ElementsAre("Adams"));
+}
+
+// At the same address, a collection that holds none of the items synced
+// before (the old one removed and a new one made, or emptied behind a
+// lost token) removes nothing here: the records are sent to it. Once it
+// holds some, a whole listing's missing items are removals again.
+TEST(HostileServer, ACollectionHoldingNoneOfTheSyncedItemsRemovesNothing) {
+  ScenarioFolder folder;
+  table::TableSpace& space = folder.space();
+  FakeServer server;
+  appointment(space, "Dentist");
+  appointment(space, "Standup");
+  addRecord(space, kCards, {{"Alias", Value::alpha("Adams")}});
+  syncOnce(space, server);
+  for (FakeCollection* collection : {&server.calendar, &server.cards}) {
+    while (!collection->items().empty()) collection->erase(collection->items().begin()->first);
+    collection->forgetTokens();
+  }
+  auto emptied = trySync(space, server);
+  ASSERT_TRUE(emptied) << emptied.error().message;
+  expectSound(space);
+  EXPECT_EQ(emptied->removedHere, 0);
+  EXPECT_EQ(emptied->sent, 3);
+  EXPECT_EQ(emptied->notes.size(), 2u);
+  EXPECT_THAT(fieldValues(space, kDiary, "Name"), ElementsAre("Dentist", "Standup"));
+  EXPECT_EQ(server.calendar.items().size(), 2u);
+
+  server.calendar.erase(server.calendar.items().begin()->first);
+  server.calendar.forgetTokens();
+  EXPECT_EQ(syncOnce(space, server).removedHere, 1);
 }
 
 // One real conflict makes one copy, however many runs follow; a name too
