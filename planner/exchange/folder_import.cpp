@@ -6,6 +6,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <set>
 #include <system_error>
 #include <utility>
 
@@ -205,6 +206,15 @@ Status storeAll(table::TableSpace& space, std::string_view file, const Incoming&
   return {};
 }
 
+// How many recurring events the appointments were made from: their
+// occurrences share the event's UID (one without a UID counts once).
+int recurringEvents(const Incoming& appointments) {
+  std::set<std::string_view> events;
+  for (const Entry& entry : appointments.entries)
+    if (entry.occurrence) events.insert(entry.uid);
+  return static_cast<int>(events.size());
+}
+
 void noteShortened(const Incoming& incoming, std::string_view file, ImportOutcome& outcome) {
   for (std::size_t i = 0; i < incoming.entries.size(); ++i) {
     for (const std::string& field : incoming.entries[i].shortened) {
@@ -254,6 +264,11 @@ std::string ImportOutcome::summary() const {
   std::string text = std::to_string(added) + " added, " + std::to_string(updated) + " updated, " +
                      std::to_string(skipped.size()) + " skipped";
   if (unchanged > 0) text += " (" + std::to_string(unchanged) + " unchanged)";
+  if (recurring > 0) {
+    text += "; " + std::to_string(recurring) +
+            (recurring == 1 ? " recurring event" : " recurring events") + " shown from " +
+            strVal(expanded.first) + " to " + strVal(expanded.last);
+  }
   return text;
 }
 
@@ -266,6 +281,8 @@ Result<ImportOutcome> importFiles(const std::vector<std::filesystem::path>& file
       return fail(read.error().message + std::string(kNothingStored));
   }
   ImportOutcome outcome;
+  outcome.recurring = recurringEvents(appointments);
+  outcome.expanded = range;
   const std::pair<std::string_view, const Incoming*> parts[] = {
       {kDiary, &appointments}, {kChore, &toDos}, {kCards, &cards}};
   for (const auto& [file, incoming] : parts) noteShortened(*incoming, file, outcome);

@@ -60,8 +60,14 @@ struct ImportOutcome {
   int unchanged = 0;
   std::vector<ImportNote> skipped;
   std::vector<ImportNote> shortened;
+  // The recurring events the files hold an occurrence of (by UID), and the
+  // days their occurrences were made for.
+  int recurring = 0;
+  DateRange expanded = {};
 
-  // "3 added, 1 updated, 0 skipped", with " (2 unchanged)" when some were.
+  // "3 added, 1 updated, 0 skipped", with " (2 unchanged)" when some were,
+  // then "; 2 recurring events shown from 08/16/93 to 08/18/96" when the
+  // files held any.
   std::string summary() const;
   // Every note as it follows its file's name: "the card "Ann" is skipped:
   // Key violation", "the to-do item "Call": the text of Name was cut to

@@ -43,6 +43,17 @@ constexpr const char* kRenamedDentist =
     "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//EN\r\n"
     "BEGIN:VEVENT\r\nUID:dentist\r\nDTSTAMP:19940801T000000Z\r\nDTSTART;VALUE=DATE:19940816\r\n"
     "SUMMARY:Dentist at nine\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+// A weekly and a yearly event, the weekly one with one occurrence given apart.
+constexpr const char* kRecurring =
+    "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//EN\r\n"
+    "BEGIN:VEVENT\r\nUID:choir\r\nDTSTAMP:19940801T000000Z\r\nDTSTART;VALUE=DATE:19940817\r\n"
+    "RRULE:FREQ=WEEKLY;COUNT=3\r\nSUMMARY:Choir\r\nEND:VEVENT\r\n"
+    "BEGIN:VEVENT\r\nUID:choir\r\nDTSTAMP:19940801T000000Z\r\n"
+    "RECURRENCE-ID;VALUE=DATE:19940824\r\nDTSTART;VALUE=DATE:19940825\r\n"
+    "SUMMARY:Choir, moved\r\nEND:VEVENT\r\n"
+    "BEGIN:VEVENT\r\nUID:birthday\r\nDTSTAMP:19940801T000000Z\r\nDTSTART;VALUE=DATE:19900820\r\n"
+    "RRULE:FREQ=YEARLY\r\nSUMMARY:Birthday\r\nEND:VEVENT\r\n"
+    "END:VCALENDAR\r\n";
 // Its fourth line is no content line.
 constexpr const char* kBroken =
     "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nno colon here\r\nEND:VEVENT\r\n"
@@ -122,6 +133,25 @@ TEST_F(FileMenu, ImportedRecordsShowInTheWeekAndTheListsAndAreNotAddedTwice) {
   });
   EXPECT_EQ(count("CHORE.DB"), 1);
   EXPECT_EQ(count("CARD.DB"), 1);
+}
+
+// The status line names the recurring events and the days they were
+// expanded into: the weeks the week list offers around today.
+TEST_F(FileMenu, AnImportOfRecurringEventsSaysWhichDaysTheyFill) {
+  write("recurring.ics", kRecurring);
+  run({
+      "file recurring.ics",
+      "command Almanor \"File Import...\"",
+      "expect status \"6 added, 0 updated, 0 skipped; 2 recurring events shown from 08/16/93 "
+      "to 08/18/96\"",
+      "expect nobox",
+      "expect value Almanor SAT.SatRecord.Name 1 Birthday",
+      "expect value Almanor WED.WedRecord.Name 1 Choir",
+      "file recurring.ics",
+      "command Almanor \"File Import...\"",
+      "expect status \"0 added, 0 updated, 0 skipped (6 unchanged); 2 recurring events shown "
+      "from 08/16/93 to 08/18/96\"",
+  });
 }
 
 // Each export read back into a fresh folder gives the same records.

@@ -1,6 +1,7 @@
 // almanor export and almanor import, run in the program: a folder's records
 // go out to iCalendar and vCard files and come back into a fresh folder the
-// same, by UID; importing again changes nothing, an edited copy updates, a
+// same, by UID; importing again changes nothing, an edited copy updates,
+// recurring events are named with the days they fill, a
 // card whose alias another holds is skipped and named, a broken file stores
 // nothing, neither does what is not a file or is too large nor an import
 // that one table refuses, and wrong command lines are usage errors.
@@ -29,6 +30,7 @@ namespace fs = std::filesystem;
 using almanor::testing::Program;
 using almanor::testing::TempFolder;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 using Records = testing::RecordsByUid;
 using testing::recordsByUid;
@@ -82,6 +84,7 @@ TEST_F(ExchangeCommand, RecordsComeBackTheSameInAFreshFolderAndASecondImportChan
   exportAll();
   const auto [imported, summary] = runOn(target(), importArgs());
   ASSERT_EQ(imported, 0) << summary;
+  EXPECT_THAT(summary, Not(HasSubstr("recurring")));
   for (const char* table : kTables) {
     const Records records = recordsByUid(source(), table);
     EXPECT_FALSE(records.empty()) << table;
@@ -122,6 +125,17 @@ TEST_F(ExchangeCommand, AnEditedCopyUpdatesItsRecordAndKeepsItsTaskNo) {
     EXPECT_EQ(fields.at("TaskNo"), before.at(uid).at("TaskNo"));
   }
   EXPECT_EQ(changed, 1);
+}
+
+TEST_F(ExchangeCommand, RecurringEventsAreNamedWithTheDaysTheyWereExpandedInto) {
+  writeText(file("weekly.ics"),
+            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//EN\r\nBEGIN:VEVENT\r\n"
+            "UID:choir\r\nDTSTAMP:19940801T000000Z\r\nDTSTART;VALUE=DATE:19940817\r\n"
+            "RRULE:FREQ=WEEKLY;COUNT=3\r\nSUMMARY:Choir\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+  const auto [status, output] = runOn(target(), {"import", file("weekly.ics").string()});
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_THAT(output, HasSubstr("3 added, 0 updated, 0 skipped; 1 recurring event shown from "
+                                "08/16/93 to 08/18/96\n"));
 }
 
 TEST_F(ExchangeCommand, ACardWhoseAliasAnotherHoldsIsSkippedAndNamed) {
