@@ -104,6 +104,7 @@ Result<std::string> CollectionSync::pull() {
       if (Status handled = gone(known); !handled) return handled.error();
     }
   }
+  if (Status retried = retryNotStored(state); !retried) return retried.error();
   if (Status committed = commitAll(batches); !committed) return committed.error();
 
   auto stateBatch = table::WriteBatch::begin(context_.state.table());
@@ -204,15 +205,29 @@ Status CollectionSync::storeReceived(const dav::Item& item, const ServerEntry& e
   auto stored = exchange::storeEntry(context_.tables, t, entry.entry);
   if (!stored) return stored.error();
   if (stored->how == exchange::StoredEntry::How::Refused) {
-    skip("The server's item " + item.href + ": " +
-         exchange::describeEntry(entry.file, entry.entry.record) +
-         " is not stored: " + stored->refusal);
+    std::string note = "The server's item " + item.href + ": " +
+                       exchange::describeEntry(entry.file, entry.entry.record) +
+                       " is not stored: " + stored->refusal;
+    if (changes.notStored.empty() || changes.notStored.back().first.href != item.href) {
+      changes.notStored.emplace_back(item, std::move(note));
+    }
     return {};
   }
   if (stored->how != exchange::StoredEntry::How::Unchanged) ++context_.summary.received;
   auto record = t.read(*stored->record);
   if (!record) return record.error();
   keep(LocalSide::digest(entry.file, *record));
+  return {};
+}
+
+// The items the tables refused, tried once more (a card removed in the
+// same run may have held the alias); what is refused again is skipped.
+Status CollectionSync::retryNotStored(StateChanges& changes) {
+  const auto first = std::exchange(changes.notStored, {});
+  for (const auto& [item, note] : first) {
+    if (Status handled = receive(item, changes); !handled) return handled;
+  }
+  for (auto& [item, note] : std::exchange(changes.notStored, {})) skip(std::move(note));
   return {};
 }
 
@@ -377,6 +392,7 @@ Status CollectionSync::settle(const Refused& refusal) {
   received_.clear();
   listing_ = {};
   if (Status handled = receive(**fetched, changes); !handled) return handled;
+  if (Status retried = retryNotStored(changes); !retried) return retried;
   return record(changes);
 }
 
@@ -401,6 +417,7 @@ Status CollectionSync::removeOnServer(const ItemState& known) {
   received_.clear();
   listing_ = {};
   if (Status handled = receive(**fetched, changes); !handled) return handled;
+  if (Status retried = retryNotStored(changes); !retried) return retried;
   return record(changes);
 }
 

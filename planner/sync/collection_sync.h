@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <unordered_set>
 #include <vector>
 
@@ -56,6 +57,9 @@ class CollectionSync {
   struct StateChanges {
     std::vector<std::string> erased;  // UIDs
     std::vector<ItemState> written;
+    // Items the tables refused (a card's alias another card holds), each
+    // with why: tried once more after the removals, which may free the key.
+    std::vector<std::pair<dav::Item, std::string>> notStored = {};
   };
   // The hrefs the server's changes say it still holds: all listed of a
   // whole listing, all but those removed otherwise.
@@ -77,6 +81,7 @@ class CollectionSync {
       : context_(context), collection_(collection), side_(std::move(side)) {}
 
   Status receive(const dav::Item& item, StateChanges& changes);
+  Status retryNotStored(StateChanges& changes);
   Status storeReceived(const dav::Item& item, const ServerEntry& entry, StateChanges& changes);
   Status replaced(const ItemState& known, StateChanges& changes);
   Status removedOnServer(const ItemState& known, StateChanges& changes);

@@ -209,6 +209,23 @@ TEST(HostileServer, ACollectionHoldingNoneOfTheSyncedItemsRemovesNothing) {
   EXPECT_EQ(syncOnce(space, server).removedHere, 1);
 }
 
+// A card removed and another made with its alias: the other folder takes
+// the new card in place of the old in one run.
+TEST(UserSide, ACardRemadeUnderItsAliasReplacesTheOldOneInOneRun) {
+  ScenarioFolder here, there;
+  FakeServer server;
+  const std::string old = addRecord(here.space(), kCards, {{"Alias", Value::alpha("Adams")}});
+  syncOnce(here.space(), server);
+  syncOnce(there.space(), server);
+  removeRecord(here.space(), kCards, old);
+  const std::string remade = addRecord(
+      here.space(), kCards, {{"Alias", Value::alpha("Adams")}, {"Phone", Value::alpha("555-0101")}});
+  syncOnce(here.space(), server);
+  syncOnce(there.space(), server);
+  EXPECT_EQ(fieldValues(there.space(), kCards, "UID"), std::vector<std::string>{remade});
+  EXPECT_EQ(contents(here.space()), contents(there.space()));
+}
+
 // One real conflict makes one copy, however many runs follow; a name too
 // long for the mark is cut so that the mark fits.
 TEST(HostileServer, OneConflictMakesOneCopyOverManyRuns) {
