@@ -1,11 +1,14 @@
 // The planner's File menu with the real forms: import of iCalendar and vCard
-// files into the week shown, the exports read back, a cancelled chooser, a
-// broken file, an import beside an unposted change in the appointment form,
-// and the sync entry, which runs the program's "Sync" command. Each run ends
-// with the check of the data folder.
+// files into the week shown, the note on recurring events, the exports read
+// back, a cancelled chooser, a broken file, what is no calendar or card
+// file, open companion forms following an import, an import beside an
+// unposted change in the appointment form, and the sync entry, which runs
+// the program's "Sync" command. Each run ends with the check of the data
+// folder.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -54,6 +57,10 @@ constexpr const char* kRecurring =
     "BEGIN:VEVENT\r\nUID:birthday\r\nDTSTAMP:19940801T000000Z\r\nDTSTART;VALUE=DATE:19900820\r\n"
     "RRULE:FREQ=YEARLY\r\nSUMMARY:Birthday\r\nEND:VEVENT\r\n"
     "END:VCALENDAR\r\n";
+// The card of kCards with another last name.
+constexpr const char* kCardsRenamed =
+    "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:ann\r\nFN:Ann Hall\r\nN:Hall;Ann;;;\r\n"
+    "X-ALMANOR-ALIAS:Ann Lee\r\nEND:VCARD\r\n";
 // Its fourth line is no content line.
 constexpr const char* kBroken =
     "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nno colon here\r\nEND:VEVENT\r\n"
@@ -236,6 +243,41 @@ TEST_F(FileMenu, ABrokenFileStoresNothingAndNamesItsLine) {
   });
 }
 
+// What cannot be imported, chosen beside a good file: an "Error" box says
+// why, and nothing of either file is stored. (Root reads a file whatever
+// its mode, so the unreadable one is left out then.)
+TEST_F(FileMenu, WhatIsNoCalendarOrCardFileStoresNothing) {
+  write("week.ics", kWeek);
+  write("notes.txt", "Shopping list\n");
+  std::filesystem::create_directory(file("folder.ics"));
+  write("locked.ics", kWeek);
+  std::filesystem::permissions(file("locked.ics"), std::filesystem::perms::none);
+  struct Case {
+    std::string name;
+    std::string message;
+  };
+  std::vector<Case> cases = {
+      {"notes.txt",
+       file("notes.txt").string() + ": neither an iCalendar (.ics) nor a vCard (.vcf) file"},
+      {"folder.ics", file("folder.ics").string() + " is not a file"},
+      {"gone.ics", "The file " + file("gone.ics").string() + " cannot be read"},
+  };
+  if (geteuid() != 0)
+    cases.push_back({"locked.ics", "The file " + file("locked.ics").string() + " cannot be read"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    run({
+        "file week.ics " + c.name,
+        "answer Error OK",
+        "command Almanor \"File Import...\"",
+        "expect box Error \"" + c.message + "\nNothing was imported.\"",
+        "expect status \"\"",
+        "expect rows DIARY.DB 1",
+        "expect rows CHORE.DB 0",
+    });
+  }
+}
+
 // The appointment form holds an unposted change of the record an import
 // renames: the import stores its version, and the form's later post wins
 // for the field it changed.
@@ -261,6 +303,44 @@ TEST_F(FileMenu, AnImportBesideAnUnpostedChangeLeavesTheLaterPost) {
       "expect box \"Save changes\" \"Do you want to save your changes to this record?\"",
       "expect field DIARY.DB 1 Name \"Dentist, Dr Hall\"",
       "expect value Almanor TUE.TueRecord.Name 1 \"Dentist, Dr Hall\"",
+  });
+}
+
+// The appointment and card forms stay open, without a change of their own,
+// while imports add and update their records: each shows the stored fields
+// of the record it stands on and reaches the records added.
+TEST_F(FileMenu, OpenCompanionsFollowWhatAnImportStores) {
+  write("renamed.ics", kRenamedDentist);
+  write("week.ics", kWeek);
+  write("people.vcf", kCards);
+  write("people-renamed.vcf", kCardsRenamed);
+  run({
+      "click Almanor TUE.TueRecord.Name",
+      "click Almanor TUE.TueRecord.Name",
+      "expect active Calendar",
+      "expect value Calendar FieldGroup.Name Dentist",
+      "activate Almanor",
+      "click Almanor CardFile_Button",
+      "expect active \"Card File\"",
+      "activate Almanor",
+      "file people.vcf",
+      "command Almanor \"File Import...\"",
+      "expect status \"1 added, 0 updated, 0 skipped\"",
+      "activate \"Card File\"",
+      "expect value \"Card File\" CARD.Alias 1 \"Ann Lee\"",
+      "expect value \"Card File\" FieldGroup.Last Lee",
+      "activate Almanor",
+      "file renamed.ics week.ics people-renamed.vcf",
+      "command Almanor \"File Import...\"",
+      "expect status \"2 added, 2 updated, 0 skipped\"",
+      "expect nobox",
+      "activate Calendar",
+      "expect value Calendar FieldGroup.Name \"Dentist at nine\"",
+      "key Calendar FieldGroup.Name Down",
+      "expect value Calendar FieldGroup.Name Visit",
+      "activate \"Card File\"",
+      "expect value \"Card File\" FieldGroup.Last Hall",
+      "expect value \"Card File\" FieldGroup.First Ann",
   });
 }
 
