@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -307,14 +309,36 @@ TEST_F(FileMenu, AnImportBesideAnUnpostedChangeLeavesTheLaterPost) {
 }
 
 // The appointment and card forms stay open, without a change of their own,
-// while imports add and update their records: each shows the stored fields
-// of the record it stands on and reaches the records added.
-TEST_F(FileMenu, OpenCompanionsFollowWhatAnImportStores) {
+// while records arrive in their tables, by File → Import... or by a sync,
+// which stores what the server sent the same way: each form shows the
+// stored fields of the record it stands on and reaches the records added.
+class CompanionsDuringAnImport : public FileMenu, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CompanionsDuringAnImport, OpenFormsFollowWhatIsStored) {
+  const bool bySync = GetParam();
   write("renamed.ics", kRenamedDentist);
   write("week.ics", kWeek);
   write("people.vcf", kCards);
   write("people-renamed.vcf", kCardsRenamed);
-  run({
+  const std::vector<std::vector<std::string>> arrivals = {
+      {"people.vcf"}, {"renamed.ics", "week.ics", "people-renamed.vcf"}};
+  std::size_t synced = 0;
+  form::ProgramCommands commands;
+  commands.add("Sync", [&]() -> Result<std::string> {
+    std::vector<std::filesystem::path> files;
+    for (const std::string& name : arrivals.at(synced)) files.push_back(file(name));
+    ++synced;
+    auto stored = exchange::importFiles(files, space_, testing::isoDate("1994-08-16"));
+    if (!stored) return stored.error();
+    return stored->summary();
+  });
+  auto arrive = [&](std::size_t i) -> std::vector<std::string> {
+    if (bySync) return {"command Almanor \"File Sync\""};
+    std::string chosen = "file";
+    for (const std::string& name : arrivals[i]) chosen += " " + name;
+    return {chosen, "command Almanor \"File Import...\""};
+  };
+  std::vector<std::string> lines = {
       "click Almanor TUE.TueRecord.Name",
       "click Almanor TUE.TueRecord.Name",
       "expect active Calendar",
@@ -323,26 +347,35 @@ TEST_F(FileMenu, OpenCompanionsFollowWhatAnImportStores) {
       "click Almanor CardFile_Button",
       "expect active \"Card File\"",
       "activate Almanor",
-      "file people.vcf",
-      "command Almanor \"File Import...\"",
-      "expect status \"1 added, 0 updated, 0 skipped\"",
-      "activate \"Card File\"",
-      "expect value \"Card File\" CARD.Alias 1 \"Ann Lee\"",
-      "expect value \"Card File\" FieldGroup.Last Lee",
-      "activate Almanor",
-      "file renamed.ics week.ics people-renamed.vcf",
-      "command Almanor \"File Import...\"",
-      "expect status \"2 added, 2 updated, 0 skipped\"",
-      "expect nobox",
-      "activate Calendar",
-      "expect value Calendar FieldGroup.Name \"Dentist at nine\"",
-      "key Calendar FieldGroup.Name Down",
-      "expect value Calendar FieldGroup.Name Visit",
-      "activate \"Card File\"",
-      "expect value \"Card File\" FieldGroup.Last Hall",
-      "expect value \"Card File\" FieldGroup.First Ann",
-  });
+  };
+  std::ranges::copy(arrive(0), std::back_inserter(lines));
+  lines.insert(lines.end(), {
+                                "expect status \"1 added, 0 updated, 0 skipped\"",
+                                "activate \"Card File\"",
+                                "expect value \"Card File\" CARD.Alias 1 \"Ann Lee\"",
+                                "expect value \"Card File\" FieldGroup.Last Lee",
+                                "activate Almanor",
+                            });
+  std::ranges::copy(arrive(1), std::back_inserter(lines));
+  lines.insert(lines.end(), {
+                                "expect status \"2 added, 2 updated, 0 skipped\"",
+                                "expect nobox",
+                                "activate Calendar",
+                                "expect value Calendar FieldGroup.Name \"Dentist at nine\"",
+                                "key Calendar FieldGroup.Name Down",
+                                "expect value Calendar FieldGroup.Name Visit",
+                                "activate \"Card File\"",
+                                "expect value \"Card File\" FieldGroup.Last Hall",
+                                "expect value \"Card File\" FieldGroup.First Ann",
+                            });
+  run(lines, std::move(commands));
+  EXPECT_EQ(synced, bySync ? 2u : 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(ByImportOrSync, CompanionsDuringAnImport, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& tested) {
+                           return tested.param ? "BySync" : "ByImport";
+                         });
 
 TEST_F(FileMenu, SyncRunsTheProgramsCommandAndShowsWhatItSaid) {
   form::ProgramCommands commands;
