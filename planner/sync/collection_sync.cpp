@@ -74,34 +74,12 @@ Result<std::string> CollectionSync::pull() {
   for (const dav::Item& item : changes->changed) {
     if (Status handled = receive(item, state); !handled) return handled.error();
   }
-  const auto gone = [&](const ItemState& known) { return removedOnServer(known, state); };
-  // A whole listing that holds none of the items synced before is another
-  // collection (the old one removed and discovery made a new one) or one
-  // emptied behind a lost token: its silence removes nothing here. What
-  // this folder knew is forgotten, and every record is sent to it.
   if (changes->whole) {
-    bool stranger = true;  // the listing holds none of the items synced before
-    Status walked = context_.state.forEach(side_.kind(), [&](const ItemState& known) {
-      stranger = stranger && !listing_.listed.contains(known.href);
-      return Status();
-    });
-    if (!walked) return walked.error();
-    walked = context_.state.forEach(side_.kind(), [&](const ItemState& known) {
-      if (!stranger) return listing_.listed.contains(known.href) ? Status() : gone(known);
-      state.erased.push_back(known.uid);
-      return Status();
-    });
-    if (!walked) return walked.error();
-    if (stranger && !state.erased.empty()) {
-      context_.summary.notes.push_back(
-          std::string("The server's ") + (side_.kind() == Kind::Calendar ? "calendar" : "address book") +
-          " holds none of the items synced with it before: nothing is removed here, and its "
-          "records are sent to it");
-    }
+    if (Status walked = unlisted(state); !walked) return walked.error();
   }
   for (const std::string& href : changes->removed) {
     for (const ItemState& known : context_.state.atHref(side_.kind(), href)) {
-      if (Status handled = gone(known); !handled) return handled.error();
+      if (Status handled = removedOnServer(known, state); !handled) return handled.error();
     }
   }
   if (Status retried = retryNotStored(state); !retried) return retried.error();
@@ -112,6 +90,36 @@ Result<std::string> CollectionSync::pull() {
   if (Status written = record(state); !written) return written.error();
   if (Status committed = stateBatch->commit(); !committed) return committed.error();
   return changes->token;
+}
+
+// After a whole listing: an item kept but no longer listed was removed on
+// the server. A listing that holds none of the items synced before is
+// another collection (the old one removed and discovery made a new one) or
+// one emptied behind a lost token: its silence removes nothing here. What
+// this folder knew is forgotten, and every record is sent to it.
+Status CollectionSync::unlisted(StateChanges& changes) {
+  std::size_t known = 0;
+  std::size_t listed = 0;
+  Status walked = context_.state.forEach(side_.kind(), [&](const ItemState& item) {
+    ++known;
+    listed += listing_.listed.contains(item.href) ? 1u : 0u;
+    return Status();
+  });
+  if (!walked) return walked;
+  const bool stranger = known > 0 && listed == 0;
+  if (stranger) {
+    context_.summary.notes.push_back(
+        std::string("The server's ") + (side_.kind() == Kind::Calendar ? "calendar" : "address book") +
+        " holds none of the items synced with it before: nothing is removed here, and its "
+        "records are sent to it");
+  }
+  return context_.state.forEach(side_.kind(), [&](const ItemState& item) {
+    if (stranger) {
+      changes.erased.push_back(item.uid);
+      return Status();
+    }
+    return listing_.listed.contains(item.href) ? Status() : removedOnServer(item, changes);
+  });
 }
 
 Status CollectionSync::receive(const dav::Item& item, StateChanges& changes) {

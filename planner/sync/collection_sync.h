@@ -80,6 +80,7 @@ class CollectionSync {
   CollectionSync(const RunContext& context, dav::Collection& collection, LocalSide side)
       : context_(context), collection_(collection), side_(std::move(side)) {}
 
+  Status unlisted(StateChanges& changes);
   Status receive(const dav::Item& item, StateChanges& changes);
   Status retryNotStored(StateChanges& changes);
   Status storeReceived(const dav::Item& item, const ServerEntry& entry, StateChanges& changes);
