@@ -104,9 +104,9 @@ TEST(HostileServer, ANewEtagForTheSameBodyChangesNothing) {
   EXPECT_THAT(fieldValues(folder.space(), kDiary, "Name"), ElementsAre("Dentist"));
 }
 
-// Bodies no reader takes, and an item of many events (each record of which
-// would be sent back as the whole item), are skipped and named; the run
-// goes on.
+// Bodies no reader takes, an href too long to keep and an item of many
+// events (each record of which would be sent back as the whole item) are
+// skipped and named; the run goes on.
 TEST(HostileServer, UnreadableItemsAreSkippedAndNamed) {
   const std::string many = [] {
     std::string body = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//EN\r\n";
@@ -127,12 +127,13 @@ TEST(HostileServer, UnreadableItemsAreSkippedAndNamed) {
   server.calendar.store(href("empty.ics"), "");
   server.calendar.store(href("many.ics"), many);
   server.calendar.store(href("endless.ics"), endless);
+  server.calendar.store(href(std::string(300, 'x') + ".ics"), event("long", "Long"));
   server.calendar.store(href("good.ics"), event("good", "Good"));
   auto run = trySync(folder.space(), server);
   ASSERT_TRUE(run) << run.error().message;
   expectSound(folder.space());
   EXPECT_THAT(fieldValues(folder.space(), kDiary, "Name"), ElementsAre("Good"));
-  EXPECT_EQ(run->skipped, 4) << ::testing::PrintToString(run->notes);
+  EXPECT_EQ(run->skipped, 5) << ::testing::PrintToString(run->notes);
   EXPECT_THAT(run->notes, Contains(HasSubstr("many.ics holds 10000 entries where an item holds one")));
 
   // A known item read back empty takes nothing along.
