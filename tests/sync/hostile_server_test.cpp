@@ -1,6 +1,6 @@
-// A server that lies, repeats itself or holds what no planner wrote: the
-// sync stores what it can, never loses a record of this folder and settles
-// on the second run.
+// A server that lies, repeats itself or holds what no planner wrote, and
+// users who remake what they removed: the sync stores what it can, never
+// loses a record of this folder and settles on the second run.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
