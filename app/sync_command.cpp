@@ -122,7 +122,9 @@ int syncFromCommandLine(const SyncOptions& options, table::TableSpace& tables, D
     return kFailed;
   }
   const SyncAccount account{
-      .url = options.url ? *options.url : *stored ? (*stored)->server : std::string(),
+      .url = options.url ? sync::normalServerUrl(*options.url)
+             : *stored   ? (*stored)->server
+                         : std::string(),
       .user = options.user ? *options.user : *stored ? (*stored)->user : std::string()};
   if (account.url.empty() || account.user.empty()) {
     console.err << "almanor: no server is set up for this data folder: give it with --url URL "

@@ -31,6 +31,8 @@ Result<std::optional<Login>> askLogin(table::TableSpace& tables, const SyncKeyri
   if (!*settings) {
     std::optional<ServerLogin> asked = askForServer(parent);
     if (!asked) return std::optional<Login>();
+    // The keyring knows the server by the address as it is kept.
+    asked->account.url = sync::normalServerUrl(asked->account.url);
     return std::optional<Login>(Login{.account = std::move(asked->account),
                                       .password = std::move(asked->password),
                                       .keep = asked->keepPassword,

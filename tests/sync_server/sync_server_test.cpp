@@ -334,6 +334,12 @@ TEST_F(SyncServer, WithoutAKeyringThePasswordIsNotKept) {
   EXPECT_EQ(again, 1) << asked;
   EXPECT_THAT(asked, HasSubstr("no password for " + server_.user() + " on " + server_.url() +
                                ": give it on standard input with --password-stdin"));
+  // Another spelling of the same server names the same account.
+  std::string spelling = "HTTP" + server_.url().substr(4);
+  spelling.pop_back();
+  const auto [respelt, named] = run({"sync", "--data", a().string(), "--url", spelling});
+  EXPECT_EQ(respelt, 1) << named;
+  EXPECT_THAT(named, HasSubstr("no password for " + server_.user() + " on " + server_.url() + ":"));
 }
 
 TEST_F(SyncServer, AServerKilledInTheMiddleLosesNothingAndTheNextRunCompletes) {
