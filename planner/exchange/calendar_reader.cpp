@@ -152,7 +152,6 @@ class Reader {
     if (!made) return made.error();
     made->occurrence = localDay(id);
     contents_.appointments.push_back(std::move(*made));
-    ++contents_.occurrences;
     return {};
   }
 

@@ -18,7 +18,6 @@ namespace almanor::exchange {
 struct CalendarContents {
   std::vector<Entry> appointments;  // records of DIARY.DB, TaskNo blank
   std::vector<Entry> toDos;         // records of CHORE.DB, TaskNo blank
-  std::size_t occurrences = 0;      // appointments made from recurring events
 };
 
 // `range` bounds the occurrences made of a recurring event (and of the
