@@ -1,5 +1,6 @@
 // iCalendar: appointments and to-do items through libical, the RFC's own
 // examples, recurring events expanded into a range, and the broken lines.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -123,7 +124,7 @@ TEST(Calendar, AppointmentsAndToDosComeBackAsTheyWere) {
       EXPECT_EQ(read->toDos[i].record, toDos[i].record) << tz << " to-do " << i << "\n" << text;
       EXPECT_EQ(read->toDos[i].uid, toDos[i].uid);
     }
-    EXPECT_EQ(read->occurrences, 0U);
+    for (const Entry& e : read->appointments) EXPECT_FALSE(e.occurrence);
     for (const char* expected :
          {"DTSTART;VALUE=DATE:19940816\r\n", "PRIORITY:3\r\n", "X-ALMANOR-RANK:\"A1\"\r\n",
           "X-ALT-DESC;FMTTYPE=text/html:<p>", "X-ALMANOR-NOTES:plain notes\\nover two lines\r\n",
@@ -298,7 +299,9 @@ TEST(Calendar, AWeeklyEventBecomesItsOccurrencesInFourWeeks) {
                      "01/08/24 09:15 Standup #01/08/24", "01/15/24 09:15 Standup #01/15/24",
                      "01/22/24 09:15 Standup #01/22/24",
                      "05/05/23 Outside the range, read all the same"}));
-  EXPECT_EQ(read->occurrences, 11U);
+  EXPECT_EQ(std::count_if(read->appointments.begin(), read->appointments.end(),
+                          [](const Entry& e) { return e.occurrence.has_value(); }),
+            11);
   for (const Entry& e : read->appointments) EXPECT_FALSE(e.uid.empty());
 }
 
