@@ -1,6 +1,5 @@
 // almanor: the planner on the desktop, or a script of gestures run headless.
 
-#include <algorithm>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -27,7 +26,6 @@
 #include "planner/tables/damaged_tables.h"
 #include "planner/tables/data_check.h"
 #include "planner/tables/system_tables.h"
-#include "planner/tables/week.h"
 
 namespace {
 
@@ -35,16 +33,13 @@ namespace {
 // EOW.DB), open for the whole run: the check for damaged tables, the set-up
 // and every form share them, where each step would open, read and prepare a
 // table again. A damaged week table is left closed, to be set aside; the
-// report tables stay closed between reports, which replace their files.
+// report tables stay closed between reports, which refill them, and are
+// made anew at start.
 std::vector<std::shared_ptr<almanor::table::Table>> openPlannerTables(
     almanor::table::TableSpace& tables) {
   std::vector<std::shared_ptr<almanor::table::Table>> open;
   for (const almanor::tables::SystemTable& t : almanor::tables::systemTables()) {
-    const auto& days = almanor::tables::weekDays();
-    const bool week = t.file == "EOW.DB" || std::any_of(days.begin(), days.end(), [&](auto& day) {
-                        return day.table == t.file;
-                      });
-    if (t.rebuilt && !week) continue;
+    if (t.rebuilt && !almanor::tables::readAtStart(t)) continue;
     auto opened = tables.open(t.file);
     if (opened && (!t.rebuilt || (*opened)->quickCheck())) open.push_back(*opened);
   }

@@ -287,7 +287,7 @@ Result<OpenedTableFile> openTableFile(const fs::path& path, bool bringOver) {
   return OpenedTableFile{std::move(*db), std::move(stored->definition)};
 }
 
-Status createTableFile(const fs::path& path, const TableDef& def) {
+Status createTableFile(const fs::path& path, const TableDef& def, bool waitForDisk) {
   if (Status valid = checkDefinition(def); !valid) return valid;
   const fs::path building = path.parent_path() / ("." + path.filename().string() + ".new");
   removeWithCompanions(building);  // left by an earlier interrupted creation
@@ -295,7 +295,8 @@ Status createTableFile(const fs::path& path, const TableDef& def) {
     auto db = sql::Connection::open(building, true);
     if (!db) return db.error();
     const std::string pragmas = "PRAGMA application_id=" + std::to_string(kApplicationId) +
-                                "; PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL";
+                                "; PRAGMA journal_mode=WAL; PRAGMA synchronous=" +
+                                (waitForDisk ? "FULL" : "OFF");
     if (Status s = db->exec(pragmas.c_str()); !s) return s;
     if (Status s = registerKeyFunction(*db); !s) return s;
     return writeSchema(*db, def);
@@ -308,7 +309,7 @@ Status createTableFile(const fs::path& path, const TableDef& def) {
                 (made ? std::string(ec ? ": " + ec.message() : ": it exists")
                       : ": " + made.error().message));
   }
-  syncDirectory(path.parent_path());
+  if (waitForDisk) syncDirectory(path.parent_path());
   return {};
 }
 

@@ -28,8 +28,11 @@ struct OpenedTableFile {
 Result<OpenedTableFile> openTableFile(const std::filesystem::path& path, bool bringOver);
 
 // Writes a new empty table at `path`, which must not exist. The file appears
-// complete or not at all.
-Status createTableFile(const std::filesystem::path& path, const TableDef& definition);
+// complete or not at all. Unless `waitForDisk` is false (a table that is
+// only ever rebuilt), it is on disk when this returns; without it a crash of
+// the machine may lose the new file or leave it incomplete.
+Status createTableFile(const std::filesystem::path& path, const TableDef& definition,
+                       bool waitForDisk = true);
 
 // Whether a definition can be made into a table: named, distinct fields,
 // sizes that fit, a key of leading fields that can be ordered.

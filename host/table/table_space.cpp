@@ -86,7 +86,7 @@ Status TableSpace::create(std::string_view fileName, const TableDef& definition)
   auto path = pathOf(fileName);
   if (!path) return path.error();
   if (fileExists(*path)) return fail("The table " + path->filename().string() + " exists already");
-  return createTableFile(*path, definition);
+  return createTableFile(*path, definition, !isRebuilt(fileName));
 }
 
 Result<TableDef> TableSpace::definition(std::string_view fileName) {
@@ -105,7 +105,7 @@ Status TableSpace::remove(std::string_view fileName) {
   if (!fs::remove(*path, ec) || ec)
     return fail("The file " + name + " could not be deleted: " + ec.message());
   for (const fs::path& companion : companionFiles(*path)) fs::remove(companion, ec);
-  syncDirectory(directory_);
+  if (!isRebuilt(fileName)) syncDirectory(directory_);
   return {};
 }
 

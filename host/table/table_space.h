@@ -71,8 +71,11 @@ class TableSpace {
 
   // Marks a table that is only ever rebuilt from other tables: its commits
   // do not wait for the disk, so a crash of the machine may lose its last
-  // rebuild, never damage it or touch another table. Holds for the table
-  // open now and whenever it opens; other tables wait for the disk.
+  // rebuild, never damage it or touch another table. Nor do its creation and
+  // removal wait, so a crash may also leave its new file incomplete, or a
+  // removed one in place: the caller checks it or makes it anew at its next
+  // start. Holds for the table open now and whenever it opens; other tables
+  // wait for the disk.
   void markRebuilt(std::string_view fileName);
   // Gives a table the stamp it passes every record it writes through (the
   // table open now and whenever it opens); a later call replaces it.

@@ -122,6 +122,22 @@ TEST_F(CommandLine, ACalendarReportOfTwoWeeksHoldsTheirAppointments) {
   EXPECT_EQ(checked, 0) << findings;
 }
 
+// A report table is made anew at every start, unread: a damaged one left by
+// an earlier run neither stops the report nor is kept or named.
+TEST_F(CommandLine, ADamagedReportTableIsMadeAnewWithoutANotice) {
+  std::ofstream(data() / "DIARYREP.DB") << "not a table";
+  const auto [status, output] =
+      run({"report", "calendar", "--week", "08/24/94", "--weeks", "1", "-o", pdf().string()});
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_THAT(output, Not(HasSubstr("damaged")));
+  EXPECT_FALSE(fs::exists(data() / "DIARYREP.DB.damaged"));
+  const std::string text = pdfText(pdf());
+  EXPECT_THAT(text, HasSubstr("Board meeting"));
+  EXPECT_THAT(text, Not(HasSubstr("Week three outing")));
+  const auto [checked, findings] = run({"--check"});
+  EXPECT_EQ(checked, 0) << findings;
+}
+
 // Two half-letter pages to a landscape sheet: half as many sheets, the
 // first with the first two pages, on letter or on A4.
 TEST_F(CommandLine, TwoUpPutsTwoPagesOnEachLandscapeSheet) {

@@ -1,5 +1,6 @@
 // A damaged table that is only ever rebuilt is set aside and made anew at
-// start; a damaged table of the user's is left for the set-up to report.
+// start, a report table made anew whatever it holds; a damaged table of the
+// user's is left for the set-up to report.
 
 #include "planner/tables/damaged_tables.h"
 
@@ -52,11 +53,6 @@ TEST(DamagedTables, ARebuiltTableIsSetAsideAndMadeAnew) {
   const std::vector<Case> cases = {
       {"a week table that is no table", "MON.DB",
        [](table::TableSpace&, const fs::path& dir) { notATable(dir / "MON.DB"); }},
-      {"a report table, named in lower case", "diaryrep.db",
-       [](table::TableSpace& space, const fs::path& dir) {
-         ASSERT_TRUE(space.remove("DIARYREP.DB"));
-         notATable(dir / "diaryrep.db");
-       }},
       {"the week list, opening but failing the quick check", "EOW.DB",
        [](table::TableSpace& space, const fs::path& dir) {
          damagedStructure(space);
@@ -84,6 +80,46 @@ TEST(DamagedTables, ARebuiltTableIsSetAsideAndMadeAnew) {
     ASSERT_TRUE(remade.ok()) << remade.error().message;
     EXPECT_EQ((*remade)->count(), 0);
     EXPECT_TRUE((*remade)->quickCheck());
+  }
+}
+
+// Report tables: a damaged one and a large leftover are made anew, without
+// a notice and keeping nothing; a small sound one is left as it is.
+TEST(DamagedTables, ReportTablesDamagedOrLargeAreMadeAnewWithoutANotice) {
+  testing::TempFolder dir;
+  {
+    table::TableSpace space(dir.path());
+    ASSERT_TRUE(setUpDataDirectory(space));
+    ASSERT_TRUE(space.remove("DIARYREP.DB"));
+    notATable(dir.path() / "diaryrep.db");  // damaged, and named in lower case
+    auto card = [&](const char* alias) {
+      table::Record row(definitionOf("CARDREP.DB").fields.size());
+      row[0] = Value::alpha(alias);
+      row.back() = Value::memo(std::string(2000, 'n'));
+      return row;
+    };
+    auto cards = space.open("CARDREP.DB");
+    ASSERT_TRUE(cards.ok());
+    ASSERT_TRUE((*cards)->insertAll(std::vector<table::Record>(600, card("Ames"))));
+    table::Record chore(definitionOf("CHOREREP.DB").fields.size());
+    chore[1] = Value::alpha("A");
+    ASSERT_TRUE((*space.open("CHOREREP.DB"))->insertAll({chore}));
+  }
+  ASSERT_GT(fs::file_size(dir.path() / "CARDREP.DB"), std::uintmax_t{1} << 20);
+
+  table::TableSpace space(dir.path());
+  auto setAside = setAsideDamagedTables(space);
+  ASSERT_TRUE(setAside.ok()) << setAside.error().message;
+  EXPECT_THAT(*setAside, IsEmpty());
+  EXPECT_FALSE(fs::exists(dir.path() / damagedName("diaryrep.db")));
+  ASSERT_TRUE(setUpDataDirectory(space));
+  for (const auto& [file, rows] : {std::pair{"DIARYREP.DB", 0}, {"CARDREP.DB", 0},
+                                   {"CHOREREP.DB", 1}}) {
+    SCOPED_TRACE(file);
+    auto table = space.open(file);
+    ASSERT_TRUE(table.ok()) << table.error().message;
+    EXPECT_EQ((*table)->count(), rows);
+    EXPECT_TRUE((*table)->quickCheck());
   }
 }
 
