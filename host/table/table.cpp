@@ -792,7 +792,7 @@ void Table::renewAfterRollback() {
 }
 
 Status Table::setWaitForDisk(bool wait) {
-  const char* setting = wait ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
+  const char* setting = wait ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=OFF";
   if (Status s = impl_->db().exec(setting); !s) {
     return impl_->writeFailure(s.error().message);
   }

@@ -151,7 +151,8 @@ class Table {
   void renewAfterRollback();
   // Whether a commit waits until the disk holds it (the default) or only
   // until the operating system does: a crash of the machine may then lose
-  // the last commits, never damage the file.
+  // the last commits or damage the file; a crash of the program does
+  // neither.
   Status setWaitForDisk(bool wait);
   void setStamp(Stamp stamp);
   struct Impl;

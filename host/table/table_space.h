@@ -69,13 +69,13 @@ class TableSpace {
   Status remove(std::string_view fileName);
   Status rename(std::string_view from, std::string_view to);
 
-  // Marks a table that is only ever rebuilt from other tables: its commits
-  // do not wait for the disk, so a crash of the machine may lose its last
-  // rebuild, never damage it or touch another table. Nor do its creation and
-  // removal wait, so a crash may also leave its new file incomplete, or a
-  // removed one in place: the caller checks it or makes it anew at its next
-  // start. Holds for the table open now and whenever it opens; other tables
-  // wait for the disk.
+  // Marks a table that is only ever rebuilt from other tables: its commits,
+  // creation and removal do not wait for the disk, so a crash of the
+  // machine may lose its last rebuild, leave it damaged or incomplete, or a
+  // removed file in place, never touch another table (a crash of the
+  // program loses nothing): the caller checks it or makes it anew at its
+  // next start. Holds for the table open now and whenever it opens; other
+  // tables wait for the disk.
   void markRebuilt(std::string_view fileName);
   // Gives a table the stamp it passes every record it writes through (the
   // table open now and whenever it opens); a later call replaces it.
