@@ -58,5 +58,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt loads the SVG support (the buttons' icons) as a plug-in, which no binary
 # links: named here, beside what dpkg-shlibdeps finds.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
+# The keyring library reaches the Secret Service through libsecret, which it
+# loads when first asked, and a keyring must be running for the sync to keep
+# its password.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libsecret-1-0, gnome-keyring | kwalletmanager")
 set(CPACK_STRIP_FILES ON)
 include(CPack)
