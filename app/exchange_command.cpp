@@ -9,13 +9,12 @@ namespace almanor::app {
 
 int exportRecords(const ExportOptions& options, DayRange days, table::TableSpace& tables,
                   std::chrono::sys_seconds now, std::ostream& err) {
-  const exchange::ExportKind kind = options.what == ExportOptions::What::Calendar
-                                        ? exchange::ExportKind::Appointments
-                                    : options.what == ExportOptions::What::ToDo
-                                        ? exchange::ExportKind::ToDos
-                                        : exchange::ExportKind::Cards;
-  if (Status written = exchange::exportFile(kind, {days.first, days.last}, tables, now,
-                                            options.file);
+  const exchange::ExportKind kind =
+      options.what == ExportOptions::What::Calendar ? exchange::ExportKind::Appointments
+      : options.what == ExportOptions::What::ToDo   ? exchange::ExportKind::ToDos
+                                                    : exchange::ExportKind::Cards;
+  if (Status written =
+          exchange::exportFile(kind, {days.first, days.last}, tables, now, options.file);
       !written) {
     err << "almanor: " << written.error().message << "\n";
     return 1;

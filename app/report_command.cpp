@@ -122,7 +122,8 @@ int runScriptPrintingTo(const std::filesystem::path& script,
                         const std::optional<std::filesystem::path>& printTo,
                         table::TableSpace& tables, const Clock& clock, form::FormModules& modules,
                         std::ostream& out, form::ProgramCommands commands) {
-  if (!printTo) return script::runScript(script, tables, clock, modules, out, {}, std::move(commands));
+  if (!printTo)
+    return script::runScript(script, tables, clock, modules, out, {}, std::move(commands));
   const OffscreenGui gui;
   return script::runScript(
       script, tables, clock, modules, out,

@@ -121,11 +121,12 @@ int syncFromCommandLine(const SyncOptions& options, table::TableSpace& tables, D
     console.err << "almanor: " << stored.error().message << "\n";
     return kFailed;
   }
-  const SyncAccount account{
-      .url = options.url ? sync::normalServerUrl(*options.url)
-             : *stored   ? (*stored)->server
-                         : std::string(),
-      .user = options.user ? *options.user : *stored ? (*stored)->user : std::string()};
+  const SyncAccount account{.url = options.url ? sync::normalServerUrl(*options.url)
+                                   : *stored   ? (*stored)->server
+                                               : std::string(),
+                            .user = options.user ? *options.user
+                                    : *stored    ? (*stored)->user
+                                                 : std::string()};
   if (account.url.empty() || account.user.empty()) {
     console.err << "almanor: no server is set up for this data folder: give it with --url URL "
                    "--user NAME\n"

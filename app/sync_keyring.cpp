@@ -56,10 +56,9 @@ Error unusable(const Outcome& outcome) {
 
 Result<std::optional<std::string>> SyncKeyring::read(const SyncAccount& account) const {
   std::optional<std::string> password;
-  const Outcome read = runJob(new QKeychain::ReadPasswordJob(kService), account,
-                              [&](QKeychain::ReadPasswordJob& job) {
-                                password = job.textData().toStdString();
-                              });
+  const Outcome read =
+      runJob(new QKeychain::ReadPasswordJob(kService), account,
+             [&](QKeychain::ReadPasswordJob& job) { password = job.textData().toStdString(); });
   if (read.error == QKeychain::NoError || read.error == QKeychain::EntryNotFound) return password;
   return unusable(read);
 }
@@ -74,7 +73,7 @@ Status SyncKeyring::write(const SyncAccount& account, const std::string& passwor
 
 Status SyncKeyring::remove(const SyncAccount& account) const {
   const Outcome removed = runJob(new QKeychain::DeletePasswordJob(kService), account,
-                                [](QKeychain::DeletePasswordJob&) {});
+                                 [](QKeychain::DeletePasswordJob&) {});
   if (removed.error == QKeychain::NoError || removed.error == QKeychain::EntryNotFound) return {};
   return unusable(removed);
 }

@@ -19,7 +19,7 @@ struct SyncAttempt {
   // The server took the user name and password: the folder now keeps the
   // server and the user name (never the password) for the next sync.
   bool loggedIn = false;
-  bool refused = false;  // the server refused the user name or password
+  bool refused = false;            // the server refused the user name or password
   Result<std::string> summary;     // what the sync did, or why it failed
   std::vector<std::string> notes;  // each item skipped, and why
 };

@@ -59,7 +59,6 @@ class Collection {
 // The href of an item in the collection at `collection` (a path ending in
 // "/"): the UID percent-encoded, all but RFC 3986's unreserved characters,
 // then `extension` (".ics", ".vcf").
-std::string itemHref(std::string_view collection, std::string_view uid,
-                     std::string_view extension);
+std::string itemHref(std::string_view collection, std::string_view uid, std::string_view extension);
 
 }  // namespace almanor::dav

@@ -73,8 +73,11 @@ class Finder {
  private:
   Result<Found> propfind(const std::string& path, std::string depth,
                          const std::vector<PropertyName>& properties) {
-    const HttpRequest request{"PROPFIND", path, {{"Depth", std::move(depth)}},
-                              propfindBody(properties), std::string(kXmlType)};
+    const HttpRequest request{"PROPFIND",
+                              path,
+                              {{"Depth", std::move(depth)}},
+                              propfindBody(properties),
+                              std::string(kXmlType)};
     Result<HttpResponse> response = client_->send(request);
     if (!response) return response.error();
     if (response->status != 207) return Found();
@@ -86,7 +89,8 @@ class Finder {
   // The home set named at `resource`, or at the principal it names; "" when
   // neither names one.
   Result<std::string> homeOf(const Resource& resource, const CollectionKind& kind) {
-    if (const Property* home = resource.find(kind.homeSet.qualified()); home && !home->hrefs.empty()) {
+    if (const Property* home = resource.find(kind.homeSet.qualified());
+        home && !home->hrefs.empty()) {
       return home->hrefs.front();
     }
     const Property* principal = resource.find(kPrincipal.qualified());
@@ -102,7 +106,8 @@ class Finder {
   }
 
   // The first suitable collection in `home`, else one made there.
-  Result<std::unique_ptr<ServerCollection>> inHome(const CollectionKind& kind, const std::string& home) {
+  Result<std::unique_ptr<ServerCollection>> inHome(const CollectionKind& kind,
+                                                   const std::string& home) {
     Result<Found> found = propfind(home, "1", {kResourceType, kComponents, kSyncToken});
     if (!found) return found.error();
     if (*found) {
@@ -113,7 +118,8 @@ class Finder {
     return make(kind, home);
   }
 
-  Result<std::unique_ptr<ServerCollection>> make(const CollectionKind& kind, const std::string& home) {
+  Result<std::unique_ptr<ServerCollection>> make(const CollectionKind& kind,
+                                                 const std::string& home) {
     const std::string path = home + std::string(kind.newSegment);
     const bool calendar = &kind == &kCalendar;
     const HttpRequest request{calendar ? "MKCALENDAR" : "MKCOL",
@@ -124,9 +130,9 @@ class Finder {
     Result<HttpResponse> response = client_->send(request);
     if (!response) return response.error();
     if (response->status != 201) {
-      return fail("No " + std::string(calendar ? "calendar" : "address book") +
-                  " was found at " + client_->urlOf(home) + ", and making one failed: " +
-                  unexpected(request, *response).message);
+      return fail("No " + std::string(calendar ? "calendar" : "address book") + " was found at " +
+                  client_->urlOf(home) +
+                  ", and making one failed: " + unexpected(request, *response).message);
     }
     Result<Found> made = propfind(path, "0", {kResourceType, kSyncToken});
     if (!made) return made.error();
@@ -135,7 +141,8 @@ class Finder {
     return std::make_unique<ServerCollection>(client_, kind, path, tokens);
   }
 
-  std::unique_ptr<ServerCollection> collection(const CollectionKind& kind, const Resource& resource) {
+  std::unique_ptr<ServerCollection> collection(const CollectionKind& kind,
+                                               const Resource& resource) {
     std::string path = resource.href;
     if (path.back() != '/') path += '/';
     return std::make_unique<ServerCollection>(client_, kind, std::move(path),

@@ -66,7 +66,8 @@ struct HttpClient::State {
     return url;
   }
   bool sameOrigin(const QUrl& url) const {
-    return url.scheme() == origin.scheme() && url.host().compare(origin.host(), Qt::CaseInsensitive) == 0 &&
+    return url.scheme() == origin.scheme() &&
+           url.host().compare(origin.host(), Qt::CaseInsensitive) == 0 &&
            url.port(defaultPort()) == origin.port(defaultPort());
   }
   int defaultPort() const { return origin.scheme() == QLatin1StringView("https") ? 443 : 80; }
@@ -104,8 +105,7 @@ Result<std::unique_ptr<HttpClient>> HttpClient::open(const Account& account) {
   state->origin.setScheme(scheme);
   const std::string path = url.path(QUrl::FullyEncoded).toStdString();
   state->startPath = canonicalHref(path.empty() ? "/" : path, "/");
-  state->authorization =
-      "Basic " + bytes(account.user + ":" + account.password).toBase64();
+  state->authorization = "Basic " + bytes(account.user + ":" + account.password).toBase64();
   state->timeoutMs = static_cast<int>(account.timeout.count());
   // Plain http stays on this machine: no proxy may carry it elsewhere.
   if (scheme == QLatin1StringView("http")) state->manager.setProxy(QNetworkProxy::NoProxy);
@@ -158,9 +158,9 @@ Result<HttpResponse> HttpClient::send(const HttpRequest& request) {
       if (reply->error() == QNetworkReply::OperationCanceledError ||
           reply->error() == QNetworkReply::TimeoutError) {
         const int ms = state_->timeoutMs;
-        return fail("The server at " + state_->shown() + " did not answer within " +
-                    (ms % 1000 == 0 ? std::to_string(ms / 1000) + " seconds"
-                                    : std::to_string(ms) + " ms"));
+        return fail(
+            "The server at " + state_->shown() + " did not answer within " +
+            (ms % 1000 == 0 ? std::to_string(ms / 1000) + " seconds" : std::to_string(ms) + " ms"));
       }
       return fail("Cannot reach the server at " + state_->shown() + ": " +
                   reply->errorString().toStdString());

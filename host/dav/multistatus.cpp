@@ -17,7 +17,8 @@ std::string nameOf(const QXmlStreamReader& reader) {
 }
 
 bool isDav(const QXmlStreamReader& reader, std::string_view name) {
-  return reader.namespaceUri() == QLatin1StringView(kDav.data(), static_cast<qsizetype>(kDav.size())) &&
+  return reader.namespaceUri() ==
+             QLatin1StringView(kDav.data(), static_cast<qsizetype>(kDav.size())) &&
          reader.name() == QLatin1StringView(name.data(), static_cast<qsizetype>(name.size()));
 }
 
@@ -78,7 +79,8 @@ class Reader {
   }
 
   Error failure() const {
-    if (dtd_) return fail("The server's answer holds a document type declaration, which is refused");
+    if (dtd_)
+      return fail("The server's answer holds a document type declaration, which is refused");
     return fail("The server's answer is not readable XML: " + utf8(reader_.errorString()));
   }
 

@@ -23,11 +23,20 @@ std::string escaped(std::string_view text) {
   std::string out;
   for (const char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -70,17 +79,17 @@ std::string multigetBody(const PropertyName& report, const std::vector<PropertyN
 }
 
 std::string mkcalendarBody(std::string_view name) {
-  return document("c:mkcalendar",
-                  "<d:set><d:prop><d:displayname>" + escaped(name) +
-                      "</d:displayname><c:supported-calendar-component-set>"
-                      R"(<c:comp name="VEVENT"/><c:comp name="VTODO"/>)"
-                      "</c:supported-calendar-component-set></d:prop></d:set>");
+  return document("c:mkcalendar", "<d:set><d:prop><d:displayname>" + escaped(name) +
+                                      "</d:displayname><c:supported-calendar-component-set>"
+                                      R"(<c:comp name="VEVENT"/><c:comp name="VTODO"/>)"
+                                      "</c:supported-calendar-component-set></d:prop></d:set>");
 }
 
 std::string mkAddressBookBody(std::string_view name) {
-  return document("d:mkcol", "<d:set><d:prop><d:resourcetype><d:collection/><a:addressbook/>"
-                             "</d:resourcetype><d:displayname>" +
-                                 escaped(name) + "</d:displayname></d:prop></d:set>");
+  return document("d:mkcol",
+                  "<d:set><d:prop><d:resourcetype><d:collection/><a:addressbook/>"
+                  "</d:resourcetype><d:displayname>" +
+                      escaped(name) + "</d:displayname></d:prop></d:set>");
 }
 
 }  // namespace almanor::dav

@@ -89,7 +89,9 @@ Result<Changes> ServerCollection::changesSince(const std::string& token) {
   // more follows from the token it gave.
   for (bool more = true; more;) {
     more = false;
-    const HttpRequest request{"REPORT", path_, {{"Depth", "0"}},
+    const HttpRequest request{"REPORT",
+                              path_,
+                              {{"Depth", "0"}},
                               syncCollectionBody(from, {kGetEtag, kind_.data}),
                               std::string(kXmlType)};
     Result<HttpResponse> response = client_->send(request);
@@ -131,7 +133,9 @@ bool ServerCollection::holds(const std::string& href) const {
 }
 
 Result<Changes> ServerCollection::whole() {
-  const HttpRequest request{"PROPFIND", path_, {{"Depth", "1"}},
+  const HttpRequest request{"PROPFIND",
+                            path_,
+                            {{"Depth", "1"}},
                             propfindBody({kGetEtag, kResourceType, kSyncToken}),
                             std::string(kXmlType)};
   Result<Multistatus> answer = askFor(*client_, request);
@@ -160,7 +164,9 @@ Result<std::vector<Item>> ServerCollection::withBodies(std::vector<Item> items) 
     const std::size_t end = std::min(missing.size(), start + kBatch);
     std::vector<std::string> hrefs;
     for (std::size_t i = start; i < end; ++i) hrefs.push_back(missing[i].href);
-    const HttpRequest request{"REPORT", path_, {{"Depth", "1"}},
+    const HttpRequest request{"REPORT",
+                              path_,
+                              {{"Depth", "1"}},
                               multigetBody(kind_.multiget, {kGetEtag, kind_.data}, hrefs),
                               std::string(kXmlType)};
     Result<Multistatus> answer = askFor(*client_, request);
@@ -203,12 +209,13 @@ Result<std::optional<Item>> ServerCollection::fetch(const std::string& given) {
 Result<Written> ServerCollection::put(const std::string& given, const std::string& body,
                                       const std::string& etag) {
   const std::string href = canonicalHref(given, path_);
-  const HttpRequest request{"PUT",
-                            href,
-                            {etag.empty() ? std::pair<std::string, std::string>("If-None-Match", "*")
-                                          : std::pair<std::string, std::string>("If-Match", etag)},
-                            body,
-                            std::string(kind_.contentType)};
+  const HttpRequest request{
+      "PUT",
+      href,
+      {etag.empty() ? std::pair<std::string, std::string>("If-None-Match", "*")
+                    : std::pair<std::string, std::string>("If-Match", etag)},
+      body,
+      std::string(kind_.contentType)};
   Result<HttpResponse> response = client_->send(request);
   if (!response) return response.error();
   if (response->status == 412) return Written{};
@@ -232,8 +239,8 @@ Result<Written> ServerCollection::remove(const std::string& given, const std::st
 }
 
 Result<std::string> ServerCollection::etagOf(const std::string& href) {
-  const HttpRequest request{"PROPFIND", href, {{"Depth", "0"}}, propfindBody({kGetEtag}),
-                            std::string(kXmlType)};
+  const HttpRequest request{
+      "PROPFIND", href, {{"Depth", "0"}}, propfindBody({kGetEtag}), std::string(kXmlType)};
   Result<Multistatus> answer = askFor(*client_, request);
   if (!answer) return answer.error();
   for (const Resource& resource : answer->resources) {

@@ -14,10 +14,10 @@ namespace almanor::dav {
 
 // What differs between a calendar and an address book on the wire.
 struct CollectionKind {
-  PropertyName resourceType;  // calendar, addressbook
-  PropertyName homeSet;       // calendar-home-set, addressbook-home-set
-  PropertyName data;          // calendar-data, address-data
-  PropertyName multiget;      // calendar-multiget, addressbook-multiget
+  PropertyName resourceType;     // calendar, addressbook
+  PropertyName homeSet;          // calendar-home-set, addressbook-home-set
+  PropertyName data;             // calendar-data, address-data
+  PropertyName multiget;         // calendar-multiget, addressbook-multiget
   std::string_view wellKnown;    // /.well-known/caldav, /.well-known/carddav
   std::string_view contentType;  // of an item
   std::string_view extension;    // of an item's href
@@ -31,8 +31,8 @@ class ServerCollection final : public Collection {
  public:
   // The collection at `path` (canonical, ending in "/"); `tokens`: it
   // offers the sync-collection report.
-  ServerCollection(std::shared_ptr<HttpClient> client, const CollectionKind& kind,
-                   std::string path, bool tokens);
+  ServerCollection(std::shared_ptr<HttpClient> client, const CollectionKind& kind, std::string path,
+                   bool tokens);
 
   Result<Changes> changesSince(const std::string& token) override;
   Result<std::optional<Item>> fetch(const std::string& href) override;

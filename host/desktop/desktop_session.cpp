@@ -26,7 +26,9 @@ DesktopSession::Closed::~Closed() {
 
 DesktopSession::DesktopSession(table::TableSpace& tables, const Clock& clock,
                                form::FormModules& modules, form::ProgramCommands commands)
-    : engine_(tables, clock, modules, *this, std::move(commands)), gestures_(engine_), reports_(tables, clock) {}
+    : engine_(tables, clock, modules, *this, std::move(commands)),
+      gestures_(engine_),
+      reports_(tables, clock) {}
 
 DesktopSession::~DesktopSession() = default;
 

@@ -27,8 +27,8 @@ std::filesystem::path pathOf(const QString& file) {
 std::vector<std::filesystem::path> chooseFilesToOpen(QWidget* parent, std::string_view caption,
                                                      const std::vector<std::string>& filters) {
   const QStringList chosen = QFileDialog::getOpenFileNames(
-      parent, toQt(caption),
-      QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), filterText(filters));
+      parent, toQt(caption), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+      filterText(filters));
   std::vector<std::filesystem::path> files;
   for (const QString& file : chosen) files.push_back(pathOf(file));
   return files;

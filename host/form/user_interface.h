@@ -81,7 +81,9 @@ class WindowSystem {
   virtual void keep(std::string_view /*key*/, std::string_view /*value*/) {}
 };
 
-class UserInterface : public MessageBoxes, public StatusLine, public FileChooser,
+class UserInterface : public MessageBoxes,
+                      public StatusLine,
+                      public FileChooser,
                       public WindowSystem {};
 
 }  // namespace almanor::form

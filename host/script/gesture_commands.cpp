@@ -116,9 +116,8 @@ Outcome GestureCommands::command(const Args& a) {
       return Mismatch{"an entry of the File menu of " + inQuotes(a[0]), inQuotes(text)};
     id = entry->id;
   } else if (!form::menuCommandByName(a[1], id)) {
-    return Mismatch{
-        "a menu command such as MenuControlClose, \"Window TITLE\" or \"File ENTRY\"",
-        inQuotes(a[1])};
+    return Mismatch{"a menu command such as MenuControlClose, \"Window TITLE\" or \"File ENTRY\"",
+                    inQuotes(a[1])};
   }
   return done(gestures_.command(*w, id));
 }

@@ -8,8 +8,7 @@
 namespace almanor::script {
 
 ScriptRun::ScriptRun(std::string scriptName, table::TableSpace& tables, const Clock& clock,
-                     form::FormModules& modules, std::ostream& out,
-                     form::ProgramCommands commands)
+                     form::FormModules& modules, std::ostream& out, form::ProgramCommands commands)
     : scriptName_(std::move(scriptName)),
       out_(out),
       engine_(tables, clock, modules, ui_, std::move(commands)),

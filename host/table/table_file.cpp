@@ -294,9 +294,9 @@ Status createTableFile(const fs::path& path, const TableDef& def, bool waitForDi
   Status made = [&]() -> Status {
     auto db = sql::Connection::open(building, true);
     if (!db) return db.error();
-    const std::string pragmas = "PRAGMA application_id=" + std::to_string(kApplicationId) +
-                                "; PRAGMA journal_mode=WAL; PRAGMA synchronous=" +
-                                (waitForDisk ? "FULL" : "OFF");
+    const std::string pragmas =
+        "PRAGMA application_id=" + std::to_string(kApplicationId) +
+        "; PRAGMA journal_mode=WAL; PRAGMA synchronous=" + (waitForDisk ? "FULL" : "OFF");
     if (Status s = db->exec(pragmas.c_str()); !s) return s;
     if (Status s = registerKeyFunction(*db); !s) return s;
     return writeSchema(*db, def);

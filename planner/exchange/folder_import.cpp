@@ -149,7 +149,8 @@ Result<StoredEntry> storeNamed(table::TableSpace& space, table::Table& t, const 
     record[*taskNo] = Value::number(next);
   }
   auto added = t.insert(record);
-  if (!added) return StoredEntry{.how = StoredEntry::How::Refused, .refusal = added.error().message};
+  if (!added)
+    return StoredEntry{.how = StoredEntry::How::Refused, .refusal = added.error().message};
   return StoredEntry{.how = StoredEntry::How::Added, .record = *added};
 }
 
@@ -185,18 +186,24 @@ Status storeAll(table::TableSpace& space, std::string_view file, const Incoming&
     const Entry& entry = incoming.entries[i];
     if (const std::size_t later = last.at(uids[i]); later != i) {
       if (incoming.entries[later].record != entry.record) {
-        outcome.skipped.push_back({incoming.files[i], describeEntry(file, entry.record),
-                                   "the same UID comes again later in " +
-                                       incoming.files[later].filename().string()});
+        outcome.skipped.push_back(
+            {incoming.files[i], describeEntry(file, entry.record),
+             "the same UID comes again later in " + incoming.files[later].filename().string()});
       }
       continue;
     }
     auto stored = storeNamed(space, **opened, entry, uids[i]);
     if (!stored) return stored.error();
     switch (stored->how) {
-      case StoredEntry::How::Added: ++outcome.added; break;
-      case StoredEntry::How::Updated: ++outcome.updated; break;
-      case StoredEntry::How::Unchanged: ++outcome.unchanged; break;
+      case StoredEntry::How::Added:
+        ++outcome.added;
+        break;
+      case StoredEntry::How::Updated:
+        ++outcome.updated;
+        break;
+      case StoredEntry::How::Unchanged:
+        ++outcome.unchanged;
+        break;
       case StoredEntry::How::Refused:
         outcome.skipped.push_back(
             {incoming.files[i], describeEntry(file, entry.record), stored->refusal});
@@ -243,7 +250,6 @@ std::string describeEntry(std::string_view file, const table::Record& record) {
 Result<StoredEntry> storeEntry(table::TableSpace& space, table::Table& t, const Entry& entry) {
   return storeNamed(space, t, entry, uidToStore(entry, t.definition()));
 }
-
 
 DateRange importRange(Date today) {
   const Date sunday = storableWeekEnding(today).value_or(weekEnding(today - 7));

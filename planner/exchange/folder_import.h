@@ -24,7 +24,7 @@ struct StoredEntry {
   enum class How { Added, Updated, Unchanged, Refused };
   How how = How::Refused;
   std::optional<table::RecordId> record = {};  // the record holding the entry; none when refused
-  std::string refusal = {};  // why the table refused it (a key another holds)
+  std::string refusal = {};                    // why the table refused it (a key another holds)
 };
 
 // Stores one entry by UID in the open table `t` (DIARY.DB, CHORE.DB or

@@ -109,7 +109,8 @@ Status CollectionSync::unlisted(StateChanges& changes) {
   const bool stranger = known > 0 && listed == 0;
   if (stranger) {
     context_.summary.notes.push_back(
-        std::string("The server's ") + (side_.kind() == Kind::Calendar ? "calendar" : "address book") +
+        std::string("The server's ") +
+        (side_.kind() == Kind::Calendar ? "calendar" : "address book") +
         " holds none of the items synced with it before: nothing is removed here, and its "
         "records are sent to it");
   }
@@ -130,7 +131,8 @@ Status CollectionSync::receive(const dav::Item& item, StateChanges& changes) {
     return {};
   }
   if (!fits(item.href) || !fits(item.etag)) {
-    skip("The server's item " + item.href.substr(0, 80) + " has a name or version too long to keep");
+    skip("The server's item " + item.href.substr(0, 80) +
+         " has a name or version too long to keep");
     return {};
   }
   // An empty answer says nothing of the item: it is not taken for one that
@@ -259,8 +261,7 @@ Status CollectionSync::replaced(const ItemState& known, StateChanges& changes) {
   if (!local) return local.error();
   changes.erased.push_back(known.uid);
   if (!*local) return {};
-  if (!known.occurrence &&
-      LocalSide::digest((*local)->file, (*local)->record) != known.digest) {
+  if (!known.occurrence && LocalSide::digest((*local)->file, (*local)->record) != known.digest) {
     if (Status kept = keepCopy(**local); !kept) return kept;
   }
   return removeLocal(**local);
@@ -273,8 +274,8 @@ Status CollectionSync::removedOnServer(const ItemState& known, StateChanges& cha
   auto local = side_.find(known.uid);
   if (!local) return local.error();
   changes.erased.push_back(known.uid);
-  if (*local && (known.occurrence ||
-                 LocalSide::digest((*local)->file, (*local)->record) == known.digest)) {
+  if (*local &&
+      (known.occurrence || LocalSide::digest((*local)->file, (*local)->record) == known.digest)) {
     return removeLocal(**local);
   }
   return {};
@@ -321,7 +322,8 @@ Status CollectionSync::push() {
     const std::shared_ptr<table::Table>& t = side_.table(file);
     auto read = t->read(id);
     if (!read) return read.error();
-    const std::string uid(read->at(*t->definition().fieldIndex(tables::kUidField)).text().value_or(""));
+    const std::string uid(
+        read->at(*t->definition().fieldIndex(tables::kUidField)).text().value_or(""));
     const LocalRecord local{file, t, id, std::move(*read)};
     if (Status sent = send(local, uid, context_.state.find(side_.kind(), uid), refused); !sent)
       return sent;

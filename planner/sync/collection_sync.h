@@ -14,8 +14,8 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
-#include <utility>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "host/core/result.h"

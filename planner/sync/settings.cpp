@@ -24,7 +24,8 @@ struct SettingsRecord {
   table::Record record;
 
   static Result<SettingsRecord> read(table::TableSpace& tables) {
-    auto opened = openSyncTable(tables, tables::kSyncSettingsTable, tables::syncSettingsDefinition());
+    auto opened =
+        openSyncTable(tables, tables::kSyncSettingsTable, tables::syncSettingsDefinition());
     if (!opened) return opened.error();
     SettingsRecord found{.table = *opened, .id = (*opened)->first(), .record = {}};
     if (!found.id) {
@@ -37,9 +38,7 @@ struct SettingsRecord {
     return found;
   }
 
-  std::string text(Field field) const {
-    return std::string(record.at(field).text().value_or(""));
-  }
+  std::string text(Field field) const { return std::string(record.at(field).text().value_or("")); }
 
   Status write() {
     if (id) return table->update(*id, record);
@@ -101,8 +100,7 @@ Status saveSettings(table::TableSpace& tables, const ServerSettings& settings) {
   }
   auto held = readSettings(tables);
   if (!held) return held.error();
-  if (*held && (*held)->user == normal.user &&
-      normalServerUrl((*held)->server) == normal.server) {
+  if (*held && (*held)->user == normal.user && normalServerUrl((*held)->server) == normal.server) {
     return {};
   }
   // The items and tokens of another server mean nothing to this one.

@@ -18,7 +18,8 @@ std::string textAt(const table::Record& record, Field field) {
 }
 
 ItemState stateOf(const table::Record& record) {
-  return {.kind = textAt(record, kCollection) == tables::kCardsCollection ? Kind::Cards : Kind::Calendar,
+  return {.kind = textAt(record, kCollection) == tables::kCardsCollection ? Kind::Cards
+                                                                          : Kind::Calendar,
           .uid = textAt(record, kUid),
           .href = textAt(record, kHref),
           .etag = textAt(record, kEtag),
@@ -27,9 +28,8 @@ ItemState stateOf(const table::Record& record) {
 }
 
 table::Record recordOf(const ItemState& state) {
-  return {kindValue(state.kind),         Value::alpha(state.uid),
-          Value::alpha(state.href),      Value::alpha(state.etag),
-          Value::alpha(state.digest),    Value::logical(state.occurrence)};
+  return {kindValue(state.kind),    Value::alpha(state.uid),    Value::alpha(state.href),
+          Value::alpha(state.etag), Value::alpha(state.digest), Value::logical(state.occurrence)};
 }
 
 }  // namespace

@@ -493,7 +493,8 @@ class Checker {
         problem = "the state has no Href";
       }
       if (!problem.empty()) {
-        addForRecord(kSyncStateTable, [&] { return recordAt(position); }, std::move(problem));
+        addForRecord(
+            kSyncStateTable, [&] { return recordAt(position); }, std::move(problem));
       }
     }
   }

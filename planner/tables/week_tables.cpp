@@ -201,9 +201,8 @@ struct Placed {
 
 void DiaryChanges::add(const table::RecordChange* change) {
   if (!followable_) return;
-  const bool known = change && std::any_of(records_.begin(), records_.end(), [&](const Changed& c) {
-                       return c.id == change->id;
-                     });
+  const bool known = change && std::any_of(records_.begin(), records_.end(),
+                                           [&](const Changed& c) { return c.id == change->id; });
   if (known) return;  // the row the tables show is the one before its first change
   if (!change || records_.size() == kMostFollowed) {
     followable_ = false;
@@ -248,8 +247,8 @@ Status followDiaryChanges(TableSpace& tables, Week week, const DiaryChanges& cha
     if (!record) return record.error();
     const std::optional<Date> day = fields.dayOf(*record);
     if (!day || !week.contains(*day)) continue;
-    now.push_back({appointments.placeOf(changed.id).value_or(""), changed.id, *day,
-                   fields.rowOf(*record)});
+    now.push_back(
+        {appointments.placeOf(changed.id).value_or(""), changed.id, *day, fields.rowOf(*record)});
   }
   // In DIARY.DB's order, so that a changed record's neighbour before it is
   // in its table already.

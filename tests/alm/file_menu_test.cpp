@@ -12,8 +12,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <iterator>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -80,11 +80,11 @@ class FileMenu : public ::testing::Test {
     EXPECT_TRUE(set) << set.error().message;
     auto diary = space_.open("DIARY.DB");
     EXPECT_TRUE(diary);
-    EXPECT_TRUE((*diary)->insert(testing::record("DIARY.DB",
-                                                 {{"Date", Value::date(testing::isoDate("1994-08-16"))},
-                                                  {"Name", Value::alpha("Dentist")},
-                                                  {"UID", Value::alpha("dentist")},
-                                                  {"TaskNo", Value::number(1)}})));
+    EXPECT_TRUE((*diary)->insert(
+        testing::record("DIARY.DB", {{"Date", Value::date(testing::isoDate("1994-08-16"))},
+                                     {"Name", Value::alpha("Dentist")},
+                                     {"UID", Value::alpha("dentist")},
+                                     {"TaskNo", Value::number(1)}})));
     testing::updateFirst(space_, "VAR.DB", {{"LastTaskNo", Value::number(1)}});
   }
 

@@ -272,8 +272,9 @@ TEST_F(FollowedWeekTest, FollowedChangesLeaveWhatARebuildWrites) {
     ASSERT_TRUE(followed) << followed.error().message;
     const std::vector<std::string> tables = weekTables();
     for (const Finding& finding : checkDataFolder(*space_)) {
-      const bool weekTable = std::any_of(weekDays().begin(), weekDays().end(),
-                                         [&](const WeekDay& day) { return day.table == finding.file; });
+      const bool weekTable =
+          std::any_of(weekDays().begin(), weekDays().end(),
+                      [&](const WeekDay& day) { return day.table == finding.file; });
       EXPECT_FALSE(weekTable) << describe(finding);
     }
     ASSERT_TRUE(rebuildWeekTables(*space_, week_, DiaryWalk::Seek).status);

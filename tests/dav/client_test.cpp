@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
-#include <QThread>
 #include <QTcpSocket>
+#include <QThread>
 #include <string>
 
 #include "host/dav/discovery.h"
@@ -15,16 +15,16 @@ namespace almanor::dav {
 namespace {
 
 std::string answer(const std::string& status, const std::string& headers, const std::string& body) {
-  return "HTTP/1.1 " + status + "\r\n" + headers + "Content-Length: " +
-         std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+  return "HTTP/1.1 " + status + "\r\n" + headers +
+         "Content-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
 }
 
 TEST(Client, FollowsNoRedirectToAnotherServer) {
   CannedServer elsewhere(answer("207 Multi-Status", "", "<multistatus xmlns=\"DAV:\"/>"));
   const std::string targets[] = {
-      elsewhere.url(),               // another port
-      elsewhere.url("localhost"),    // another host name
-      "https://127.0.0.1:1/",        // another scheme
+      elsewhere.url(),             // another port
+      elsewhere.url("localhost"),  // another host name
+      "https://127.0.0.1:1/",      // another scheme
   };
   for (const std::string& target : targets) {
     CannedServer first(answer("301 Moved Permanently", "Location: " + target + "\r\n", ""));
@@ -60,8 +60,9 @@ TEST(Client, AnAnswerWithADocumentTypeIsRefused) {
 }
 
 TEST(Client, AnAnswerCutShortIsAnErrorNotAShorterItem) {
-  CannedServer dying("HTTP/1.1 200 OK\r\nContent-Type: text/calendar\r\nETag: \"1\"\r\n"
-                     "Content-Length: 400\r\n\r\nBEGIN:VCALENDAR\r\n");
+  CannedServer dying(
+      "HTTP/1.1 200 OK\r\nContent-Type: text/calendar\r\nETag: \"1\"\r\n"
+      "Content-Length: 400\r\n\r\nBEGIN:VCALENDAR\r\n");
   Result<std::unique_ptr<HttpClient>> client = HttpClient::open({dying.url(), "u", "p"});
   ASSERT_TRUE(client) << client.error().message;
   ServerCollection calendar(std::move(*client), kCalendar, "/cal/", false);
@@ -112,8 +113,8 @@ TEST(Client, AListingKeepsToTheCollection) {
     ASSERT_TRUE(changes) << changes.error().message;
     ASSERT_EQ(changes->changed.size(), 1u);
     EXPECT_EQ(changes->changed.front().href, "/cal/a.ics");
-    EXPECT_EQ(changes->removed, tokens ? std::vector<std::string>{"/cal/gone.ics"}
-                                       : std::vector<std::string>{});
+    EXPECT_EQ(changes->removed,
+              tokens ? std::vector<std::string>{"/cal/gone.ics"} : std::vector<std::string>{});
   }
 }
 
@@ -126,7 +127,8 @@ TEST(Client, AnUntrustedCertificateIsAnError) {
   made.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj",
                          "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key,
                          "-out", certificate});
-  if (!made.waitForFinished(30'000) || made.exitCode() != 0) GTEST_SKIP() << "no openssl to sign with";
+  if (!made.waitForFinished(30'000) || made.exitCode() != 0)
+    GTEST_SKIP() << "no openssl to sign with";
   const quint16 port = [] {
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost);

@@ -90,8 +90,10 @@ END:VCALENDAR
   EXPECT_EQ(calendar.status, 0);
   const Property* type = calendar.find(qualified(kDav, "resourcetype"));
   ASSERT_NE(type, nullptr);
-  EXPECT_EQ(type->children, (std::vector<std::string>{"{DAV:}collection", qualified(kCalDav, "calendar")}));
-  const Property* components = calendar.find(qualified(kCalDav, "supported-calendar-component-set"));
+  EXPECT_EQ(type->children,
+            (std::vector<std::string>{"{DAV:}collection", qualified(kCalDav, "calendar")}));
+  const Property* components =
+      calendar.find(qualified(kCalDav, "supported-calendar-component-set"));
   ASSERT_NE(components, nullptr);
   EXPECT_EQ(components->names, (std::vector<std::string>{"VEVENT", "VTODO"}));
   // Asked for and not found: not there.
@@ -124,10 +126,12 @@ TEST(Multistatus, RefusesWhatIsNotAPlainMultistatus) {
       {"an external DTD",
        R"(<?xml version="1.0"?><!DOCTYPE multistatus SYSTEM "file:///etc/passwd"><multistatus xmlns="DAV:"/>)",
        "document type declaration"},
-      {"another root", R"(<error xmlns="DAV:"><valid-sync-token/></error>)", "not a WebDAV multistatus"},
+      {"another root", R"(<error xmlns="DAV:"><valid-sync-token/></error>)",
+       "not a WebDAV multistatus"},
       {"a multistatus outside the DAV namespace", R"(<multistatus><response/></multistatus>)",
        "not a WebDAV multistatus"},
-      {"broken XML", R"(<multistatus xmlns="DAV:"><response><href>/a</response>)", "not readable XML"},
+      {"broken XML", R"(<multistatus xmlns="DAV:"><response><href>/a</response>)",
+       "not readable XML"},
       {"nothing", "", "not readable XML"},
   };
   for (const Case& c : cases) {

@@ -15,8 +15,11 @@ using testing::RadicaleServer;
 
 std::string event(const std::string& uid, const std::string& summary) {
   return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Almanor//Tests//EN\r\n"
-         "BEGIN:VEVENT\r\nUID:" + uid + "\r\nDTSTAMP:20240101T000000Z\r\n"
-         "DTSTART;VALUE=DATE:20240102\r\nSUMMARY:" + summary + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+         "BEGIN:VEVENT\r\nUID:" +
+         uid +
+         "\r\nDTSTAMP:20240101T000000Z\r\n"
+         "DTSTART;VALUE=DATE:20240102\r\nSUMMARY:" +
+         summary + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
 }
 
 std::string card(const std::string& uid, const std::string& name) {
@@ -145,7 +148,8 @@ TEST_F(ServerTest, ChangesSinceATokenAreExactlyTheChanges) {
     EXPECT_TRUE(none.removed.empty());
 
     // A token the server does not know: everything, marked whole.
-    const Changes forgotten = collection->changesSince("http://radicale.org/ns/sync/unknown").value();
+    const Changes forgotten =
+        collection->changesSince("http://radicale.org/ns/sync/unknown").value();
     EXPECT_TRUE(forgotten.whole);
     EXPECT_EQ(hrefs(forgotten.changed), (std::vector<std::string>{a, c}));
     EXPECT_FALSE(forgotten.token.empty());
@@ -156,8 +160,8 @@ TEST_F(ServerTest, AnyUidGivesAnHrefTheServerTakes) {
   const Collections found = discovered();
   const std::string readable = found.calendar->hrefFor("a b+c@d");
   EXPECT_EQ(readable.substr(readable.rfind('/')), "/a%20b%2Bc%40d.ics");
-  const std::string uids[] = {"a b+c@d", "urn:uuid:0f1e", "été", "series/2024-01-02", ".hidden",
-                              std::string(300, 'u'), "tab\there"};
+  const std::string uids[] = {"a b+c@d", "urn:uuid:0f1e",       "été",      "series/2024-01-02",
+                              ".hidden", std::string(300, 'u'), "tab\there"};
   std::vector<std::string> written;
   for (const std::string& uid : uids) {
     const std::string href = found.calendar->hrefFor(uid);

@@ -337,10 +337,9 @@ TEST_F(RealFormsTest, OnlyThePlannersFileMenuOffersImportAndExport) {
       texts.push_back(action->isSeparator() ? "-" : action->text().toStdString());
     return texts;
   };
-  EXPECT_EQ(fileMenu(planner()),
-            (std::vector<std::string>{"&Folder...", "-", "&Import...", "&Export Appointments...",
-                                      "Export &To-Do Items...", "Export C&ards...", "-",
-                                      "&Close"}));
+  EXPECT_EQ(fileMenu(planner()), (std::vector<std::string>{
+                                     "&Folder...", "-", "&Import...", "&Export Appointments...",
+                                     "Export &To-Do Items...", "Export C&ards...", "-", "&Close"}));
   for (const char* companion : {"Calendar", "To Do", "Card File", "Almanor Reports"})
     EXPECT_EQ(fileMenu(windowTitled(companion)),
               (std::vector<std::string>{"&Folder...", "-", "&Close"}))

@@ -12,8 +12,8 @@
 #include <QProgressBar>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,8 +55,7 @@ class Steps {
   void keys(std::vector<std::string> args) {
     args.insert(args.begin(), "xdotool");
     when(
-        "xdotool " + args[1], [] { return true; },
-        [this, args] { typing_ = startProgram(args); });
+        "xdotool " + args[1], [] { return true; }, [this, args] { typing_ = startProgram(args); });
   }
   ::testing::AssertionResult run() {
     QTimer poll;
@@ -107,9 +106,7 @@ class FileMenuTest : public WindowManagerTest {
     session_->message("");
     focusBefore_ = QApplication::focusWidget();
   }
-  form::ProgramCommands programCommands() override {
-    return app::programCommands(tables_, clock_);
-  }
+  form::ProgramCommands programCommands() override { return app::programCommands(tables_, clock_); }
 
   // The modal dialog of this kind in front, the one the window manager has
   // active.
@@ -150,8 +147,7 @@ class FileMenuTest : public WindowManagerTest {
   // A file dialog in front; then the path typed and Return.
   void chooseFile(Steps& steps, const std::filesystem::path& file) {
     steps.when(
-        "a file dialog in front with the focus",
-        [this] { return fileDialogInFront() != nullptr; },
+        "a file dialog in front with the focus", [this] { return fileDialogInFront() != nullptr; },
         [this] { expectAskingOverThePlanner(fileDialogInFront()); });
     steps.keys({"type", "--delay", "1", file.string()});
     steps.keys({"key", "Return"});
@@ -169,9 +165,8 @@ class FileMenuTest : public WindowManagerTest {
     EXPECT_EQ(session_->engine().active()->title(), "Almanor");
     EXPECT_EQ(QApplication::focusWidget(), focusBefore_)
         << "the focus is in "
-        << (QApplication::focusWidget()
-                ? QApplication::focusWidget()->objectName().toStdString()
-                : std::string("nothing"));
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                        : std::string("nothing"));
   }
   std::filesystem::path write(const char* name, const char* text) const {
     const std::filesystem::path file = dir_.path() / name;
@@ -276,9 +271,9 @@ class SyncMenuTest : public FileMenuTest {
       const std::filesystem::path file = other.path() / "haircut.ics";
       std::ofstream(file, std::ios::binary) << kHaircut;
       ASSERT_TRUE(exchange::importFiles({file}, tables, clock_.today()));
-      const app::SyncAttempt sent = app::syncWithServer(
-          tables, {.url = server_.url(), .user = server_.user()}, server_.password(),
-          clock_.today());
+      const app::SyncAttempt sent =
+          app::syncWithServer(tables, {.url = server_.url(), .user = server_.user()},
+                              server_.password(), clock_.today());
       ASSERT_TRUE(sent.summary) << sent.summary.error().message;
     }
     FileMenuTest::SetUp();

@@ -1,8 +1,8 @@
 // iCalendar: appointments and to-do items through libical, the RFC's own
 // examples, recurring events expanded into a range, and the broken lines.
-#include <algorithm>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <map>

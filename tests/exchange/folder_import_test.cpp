@@ -2,6 +2,8 @@
 // file twice changes nothing, whatever its records lack or hold twice; an
 // edited copy updates its records; hostile files store sound records or
 // nothing, and the folder's check stays clean after every import.
+#include "planner/exchange/folder_import.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -14,7 +16,6 @@
 #include "host/table/table.h"
 #include "host/table/table_space.h"
 #include "planner/exchange/folder_export.h"
-#include "planner/exchange/folder_import.h"
 #include "planner/tables/data_check.h"
 #include "planner/tables/identity.h"
 #include "planner/tables/system_tables.h"
@@ -119,15 +120,15 @@ class Folder {
   table::TableSpace space_;
 };
 
-
 // Other programs' vCard 3.0 files often name their cards by nothing, some
 // calendars their events and to-do items likewise: what the file says of a
 // record names it then, so that a second import finds it.
 TEST(FolderImport, ARecordWithoutUidIsFoundAgainByWhatItSays) {
   Folder folder;
-  const std::string cards = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Adams;Ann;;;\r\nFN:Ann Adams\r\n"
-                            "TEL:555 1234\r\nEND:VCARD\r\n"
-                            "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Bob Brown\r\nEND:VCARD\r\n";
+  const std::string cards =
+      "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Adams;Ann;;;\r\nFN:Ann Adams\r\n"
+      "TEL:555 1234\r\nEND:VCARD\r\n"
+      "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Bob Brown\r\nEND:VCARD\r\n";
   const std::string events =
       calendar(event("DTSTART;VALUE=DATE:20260106\r\nSUMMARY:Dentist\r\n") +
                event("DTSTART;VALUE=DATE:20260105\r\nRRULE:FREQ=WEEKLY;COUNT=3\r\n"
@@ -158,8 +159,9 @@ TEST(FolderImport, AUidLongerThanTheFieldIsStoredAsItsDigest) {
   ASSERT_EQ(stored.size(), 3U);
   for (const auto& [uid, fields] : stored) EXPECT_LE(uid.size(), 255U) << uid;
 
-  auto exported = exportText(ExportKind::Appointments, {isoDate("2026-01-01"), isoDate("2026-01-31")},
-                             folder.space(), std::chrono::sys_seconds{});
+  auto exported =
+      exportText(ExportKind::Appointments, {isoDate("2026-01-01"), isoDate("2026-01-31")},
+                 folder.space(), std::chrono::sys_seconds{});
   ASSERT_TRUE(exported) << exported.error().message;
   Folder fresh;
   auto imported = fresh.import("out.ics", *exported);
@@ -169,7 +171,6 @@ TEST(FolderImport, AUidLongerThanTheFieldIsStoredAsItsDigest) {
   ASSERT_TRUE(again) << again.error().message;
   EXPECT_EQ(again->unchanged, 3);
 }
-
 
 // One UID twice in a table's share of the files: the one read last is
 // stored, whether the second is in the same file or in an edited copy
@@ -190,8 +191,8 @@ TEST(FolderImport, OfRecordsSharingAUidTheLastReadIsStored) {
   EXPECT_EQ(folder.records("CHORE.DB").at("twice").at("Name"), "Also");
 
   Folder both;
-  const std::string edited = calendar(
-      event("UID:twice\r\nDTSTART;VALUE=DATE:20260107\r\nSUMMARY:Edited\r\n"));
+  const std::string edited =
+      calendar(event("UID:twice\r\nDTSTART;VALUE=DATE:20260107\r\nSUMMARY:Edited\r\n"));
   const fs::path original = fs::temp_directory_path() / "almanor-twice-original.ics";
   const fs::path copy = fs::temp_directory_path() / "almanor-twice-copy.ics";
   std::ofstream(original, std::ios::binary) << twice;
@@ -247,7 +248,6 @@ TEST(FolderImport, TheFilesVersionWinsOverAnEditInThePlanner) {
   EXPECT_THAT(refused->skipped[0].detail, HasSubstr("Key violation"));
   EXPECT_EQ(folder.records("CARD.DB"), imported);
 }
-
 
 // Files no table can take, or that libical would walk for hours: refused,
 // naming the line, with nothing of them stored.
@@ -315,8 +315,8 @@ TEST(HostileFiles, WhatCanBeStoredComesInSoundAndOnceInBoundedTime) {
   std::string exdates;
   for (int i = 0; i < 5000; ++i) {
     char line[40];
-    std::snprintf(line, sizeof line, "EXDATE:202601%02dT%02d%02d00Z\r\n", 5 + i / 1440,
-                  i / 60 % 24, i % 60);
+    std::snprintf(line, sizeof line, "EXDATE:202601%02dT%02d%02d00Z\r\n", 5 + i / 1440, i / 60 % 24,
+                  i % 60);
     exdates += line;
   }
   const std::string zone =
@@ -344,15 +344,16 @@ TEST(HostileFiles, WhatCanBeStoredComesInSoundAndOnceInBoundedTime) {
        "DIARY.DB", 1},
       {"long-line.ics",
        calendar(event("UID:l\r\nDTSTART;VALUE=DATE:20260106\r\nSUMMARY:" +
-                      std::string(std::size_t{4} << 20, 'x') + "\r\nDESCRIPTION:" +
-                      std::string(std::size_t{4} << 20, 'y') + "\r\n")),
+                      std::string(std::size_t{4} << 20, 'x') +
+                      "\r\nDESCRIPTION:" + std::string(std::size_t{4} << 20, 'y') + "\r\n")),
        "DIARY.DB", 1},
       {"first-and-last-day.ics",
        calendar(event("UID:a\r\nDTSTART;VALUE=DATE:00010101\r\n") +
                 event("UID:z\r\nDTSTART;VALUE=DATE:99991231\r\n")),
        "DIARY.DB", 2},
       {"count-a-billion.ics",
-       calendar(event("UID:c\r\nDTSTART;VALUE=DATE:20260106\r\nRRULE:FREQ=DAILY;COUNT=1000000000\r\n")),
+       calendar(
+           event("UID:c\r\nDTSTART;VALUE=DATE:20260106\r\nRRULE:FREQ=DAILY;COUNT=1000000000\r\n")),
        "DIARY.DB", 734},
       {"endless.ics",
        calendar(event("UID:e\r\nDTSTART;VALUE=DATE:19000101\r\nRRULE:FREQ=DAILY\r\n")), "DIARY.DB",
@@ -383,7 +384,6 @@ TEST(HostileFiles, WhatCanBeStoredComesInSoundAndOnceInBoundedTime) {
     EXPECT_EQ(folder.records(c.table).size(), c.records) << c.name;
   }
 }
-
 
 // Records whose texts hold every character the formats escape, fill their
 // fields to the last character in multi-byte UTF-8, or lie on the first and
@@ -425,7 +425,8 @@ TEST(ExportAndImport, SpecialTextsAndFullFieldsComeBackTheSame) {
                   {"Address1", Value::alpha("1 Main St, Apt 2")},
                   {"Address2", Value::alpha("c/o; x")},
                   {"City", Value::alpha("Saint-\xC3\x89loi")},
-                  {"State", Value::alpha("Qu\xC3\xA9" "bec")},
+                  {"State", Value::alpha("Qu\xC3\xA9"
+                                         "bec")},
                   {"Zip", Value::alpha("H0H 0H0")},
                   {"Notes", Value::memo(html)},
                   {"UID", Value::alpha(repeated("\xC3\xA9", 255))}});
@@ -433,9 +434,9 @@ TEST(ExportAndImport, SpecialTextsAndFullFieldsComeBackTheSame) {
                   {"Firm", Value::alpha(repeated("\xE2\x82\xAC", 30))}});
 
   Folder target;
-  const std::pair<ExportKind, const char*> kinds[] = {
-      {ExportKind::Appointments, "DIARY.DB"}, {ExportKind::ToDos, "CHORE.DB"},
-      {ExportKind::Cards, "CARD.DB"}};
+  const std::pair<ExportKind, const char*> kinds[] = {{ExportKind::Appointments, "DIARY.DB"},
+                                                      {ExportKind::ToDos, "CHORE.DB"},
+                                                      {ExportKind::Cards, "CARD.DB"}};
   for (const auto& [kind, file] : kinds) {
     auto text = exportText(kind, {kFirstDate, kLastDate}, source.space(),
                            std::chrono::sys_seconds{std::chrono::hours(24 * 20000)});

@@ -131,7 +131,8 @@ Status RadicaleServer::launch() {
   // exec it only calls what is safe there.
   const std::string log = (folder_.path() / "log").string();
   const int logFd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-  if (logFd < 0) return fail("No log file for the test server: " + std::string(std::strerror(errno)));
+  if (logFd < 0)
+    return fail("No log file for the test server: " + std::string(std::strerror(errno)));
   const std::string configPath = config().string();
   std::vector<char*> environment = serverEnvironment();
   const char* radicale[] = {"radicale", "--config", configPath.c_str(), nullptr};

@@ -60,8 +60,8 @@ Result<dav::Written> FakeCollection::put(const std::string& href, const std::str
   if (call == ServerCalls::Outcome::Refused) return gone();
   if (beforeWrite) std::exchange(beforeWrite, nullptr)();
   const auto item = items_.find(href);
-  const bool current = etag.empty() ? item == items_.end()
-                                    : item != items_.end() && item->second.etag == etag;
+  const bool current =
+      etag.empty() ? item == items_.end() : item != items_.end() && item->second.etag == etag;
   if (current) {
     store(href, body);
     ++writes_;

@@ -35,9 +35,9 @@ std::string href(std::string_view name) {
 }
 
 std::string appointment(table::TableSpace& space, std::string_view name) {
-  return addRecord(space, kDiary,
-                   {{"Date", Value::date(isoDate("2026-01-07"))},
-                    {"Name", Value::alpha(std::string(name))}});
+  return addRecord(
+      space, kDiary,
+      {{"Date", Value::date(isoDate("2026-01-07"))}, {"Name", Value::alpha(std::string(name))}});
 }
 
 // The server holds an item for a UID this folder made and never sent: its
@@ -134,7 +134,8 @@ TEST(HostileServer, UnreadableItemsAreSkippedAndNamed) {
   expectSound(folder.space());
   EXPECT_THAT(fieldValues(folder.space(), kDiary, "Name"), ElementsAre("Good"));
   EXPECT_EQ(run->skipped, 5) << ::testing::PrintToString(run->notes);
-  EXPECT_THAT(run->notes, Contains(HasSubstr("many.ics holds 10000 entries where an item holds one")));
+  EXPECT_THAT(run->notes,
+              Contains(HasSubstr("many.ics holds 10000 entries where an item holds one")));
 
   // A known item read back empty takes nothing along.
   const std::string good = href("good.ics");
@@ -219,8 +220,9 @@ TEST(UserSide, ACardRemadeUnderItsAliasReplacesTheOldOneInOneRun) {
   syncOnce(here.space(), server);
   syncOnce(there.space(), server);
   removeRecord(here.space(), kCards, old);
-  const std::string remade = addRecord(
-      here.space(), kCards, {{"Alias", Value::alpha("Adams")}, {"Phone", Value::alpha("555-0101")}});
+  const std::string remade =
+      addRecord(here.space(), kCards,
+                {{"Alias", Value::alpha("Adams")}, {"Phone", Value::alpha("555-0101")}});
   syncOnce(here.space(), server);
   syncOnce(there.space(), server);
   EXPECT_EQ(fieldValues(there.space(), kCards, "UID"), std::vector<std::string>{remade});

@@ -31,11 +31,11 @@ void fill(table::TableSpace& space, int count) {
   auto batch = table::WriteBatch::begin(*diary);
   ASSERT_TRUE(batch) << batch.error().message;
   for (int i = 0; i < count; ++i) {
-    auto added = (*diary)->insert(record(
-        "DIARY.DB", {{"Date", Value::date(syncToday() + i % 700)},
-                     {"Name", Value::alpha("Appointment " + std::to_string(i))},
-                     {"TaskNo", Value::number(i + 1)},
-                     {"Desc", Value::memo("<p>Room " + std::to_string(i % 40) + "</p>")}}));
+    auto added = (*diary)->insert(
+        record("DIARY.DB", {{"Date", Value::date(syncToday() + i % 700)},
+                            {"Name", Value::alpha("Appointment " + std::to_string(i))},
+                            {"TaskNo", Value::number(i + 1)},
+                            {"Desc", Value::memo("<p>Room " + std::to_string(i % 40) + "</p>")}}));
     ASSERT_TRUE(added) << added.error().message;
   }
   ASSERT_TRUE(batch->commit());

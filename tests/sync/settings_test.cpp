@@ -1,8 +1,9 @@
+#include "planner/sync/settings.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "planner/sync/settings.h"
 #include "planner/sync/sync_state.h"
 #include "tests/support/records.h"
 #include "tests/sync/sync_folders.h"

@@ -77,8 +77,7 @@ void expectSound(table::TableSpace& space, bool removalsPending) {
   }
 }
 
-std::string addRecord(table::TableSpace& space, std::string_view file,
-                      tables::FieldValues values) {
+std::string addRecord(table::TableSpace& space, std::string_view file, tables::FieldValues values) {
   table::Record added = record(file, values);
   auto t = space.open(file);
   EXPECT_TRUE(t) << t.error().message;

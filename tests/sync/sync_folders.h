@@ -41,8 +41,7 @@ void expectSound(table::TableSpace& space, bool removalsPending = false);
 
 // A record of DIARY.DB, CHORE.DB or CARD.DB added with `values` (and the
 // next TaskNo where the table has one); its UID.
-std::string addRecord(table::TableSpace& space, std::string_view file,
-                      tables::FieldValues values);
+std::string addRecord(table::TableSpace& space, std::string_view file, tables::FieldValues values);
 void editRecord(table::TableSpace& space, std::string_view file, std::string_view uid,
                 tables::FieldValues values);
 void removeRecord(table::TableSpace& space, std::string_view file, std::string_view uid);

@@ -30,7 +30,8 @@ class SyncTest : public ::testing::Test {
 
   std::string addAppointment(table::TableSpace& space, std::string_view date,
                              std::string_view name) {
-    return addRecord(space, kDiary, {{"Date", day(date)}, {"Name", Value::alpha(std::string(name))}});
+    return addRecord(space, kDiary,
+                     {{"Date", day(date)}, {"Name", Value::alpha(std::string(name))}});
   }
 
   // Both folders synced until each holds what the other does.
@@ -134,11 +135,19 @@ TEST_F(SyncTest, ARecordChangedOnBothSidesKeepsOneConflictCopy) {
     std::vector<std::string> expected;  // the field's values once both synced
   };
   const Case cases[] = {
-      {kDiary, "Name", "Dentist", "Dentist at 9", "Dentist at 10",
+      {kDiary,
+       "Name",
+       "Dentist",
+       "Dentist at 9",
+       "Dentist at 10",
        {"Dentist at 10 (conflict)", "Dentist at 9"}},
       {kDiary, "Name", "Dentist", "Dentist at 9", "Dentist at 9", {"Dentist at 9"}},
       // An alias is the card's key: the mark is cut to fit and kept unique.
-      {kCards, "Alias", "Bartholomew", "Bartholomew Jones", "Bartholomew Smith",
+      {kCards,
+       "Alias",
+       "Bartholomew",
+       "Bartholomew Jones",
+       "Bartholomew Smith",
        {"Bartholom (conflict)", "Bartholomew Jones"}},
   };
   for (const Case& c : cases) {
@@ -246,7 +255,8 @@ TEST_F(SyncTest, AWriteTheServerRefusesBringsItsVersionIn) {
 // A card of the server whose alias a card here holds is not stored; the
 // run goes on and names it, and the card here stays as it is.
 TEST_F(SyncTest, AnItemTheTablesRefuseIsSkippedAndNamed) {
-  addRecord(here(), kCards, {{"Alias", Value::alpha("Adams")}, {"Phone", Value::alpha("555-0100")}});
+  addRecord(here(), kCards,
+            {{"Alias", Value::alpha("Adams")}, {"Phone", Value::alpha("555-0100")}});
   server.cards.store("/addressbooks/ann/contacts/other.vcf",
                      "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:other-adams\r\nFN:Adams\r\n"
                      "X-ALMANOR-ALIAS:Adams\r\nEND:VCARD\r\n");
@@ -336,8 +346,10 @@ struct Diverged {
   Diverged() {
     table::TableSpace& a = mine.space();
     table::TableSpace& b = theirs.space();
-    const std::string dentist = addRecord(a, kDiary, {{"Date", day("2026-01-07")}, {"Name", Value::alpha("Dentist")}});
-    const std::string standup = addRecord(a, kDiary, {{"Date", day("2026-01-08")}, {"Name", Value::alpha("Standup")}});
+    const std::string dentist =
+        addRecord(a, kDiary, {{"Date", day("2026-01-07")}, {"Name", Value::alpha("Dentist")}});
+    const std::string standup =
+        addRecord(a, kDiary, {{"Date", day("2026-01-08")}, {"Name", Value::alpha("Standup")}});
     const std::string taxes = addRecord(a, kChore, {{"Name", Value::alpha("Taxes")}});
     addRecord(a, kCards, {{"Alias", Value::alpha("Adams")}});
     const std::string baker = addRecord(a, kCards, {{"Alias", Value::alpha("Baker")}});
@@ -354,7 +366,8 @@ struct Diverged {
     addRecord(b, kDiary, {{"Date", day("2026-01-09")}, {"Name", Value::alpha("Lunch")}});
     addRecord(b, kChore, {{"Name", Value::alpha("Pay rent")}});
     // Sent, it comes back as "(555) 123-4567": still the same content.
-    addRecord(b, kCards, {{"Alias", Value::alpha("Dale")}, {"Phone", Value::alpha("(555)123-4567")}});
+    addRecord(b, kCards,
+              {{"Alias", Value::alpha("Dale")}, {"Phone", Value::alpha("(555)123-4567")}});
     server.calendar.store("/calendars/ann/planner/other.ics",
                           "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//EN\r\n"
                           "BEGIN:VEVENT\r\nUID:other-1\r\nDTSTAMP:20260101T000000Z\r\n"

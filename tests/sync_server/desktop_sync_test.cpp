@@ -53,8 +53,8 @@ class DesktopSync : public ::testing::Test {
  protected:
   void SetUp() override {
     // No keyring: the session bus is one that is not there.
-    setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (folder_.path() / "no-bus").string()).c_str(),
-           1);
+    setenv("DBUS_SESSION_BUS_ADDRESS",
+           ("unix:path=" + (folder_.path() / "no-bus").string()).c_str(), 1);
     if (Status started = server_.start(); !started)
       GTEST_SKIP() << "Radicale cannot start: " << started.error().message;
     ASSERT_TRUE(tables::setUpDataDirectory(space_));
@@ -63,7 +63,9 @@ class DesktopSync : public ::testing::Test {
     if (!IsSkipped()) testing::expectConsistentFolder(space_);
   }
 
-  Result<std::string> sync() { return app::syncFromDesktop(space_, Date::fromYmd(1994, 8, 16).value()); }
+  Result<std::string> sync() {
+    return app::syncFromDesktop(space_, Date::fromYmd(1994, 8, 16).value());
+  }
 
   testing::RadicaleServer server_;
   testing::TempFolder folder_;

@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -18,8 +19,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <QCoreApplication>
 
 #include "app/sync_session.h"
 #include "host/core/clock.h"
@@ -76,10 +75,11 @@ class Tables {
 
   void addAppointment(std::string_view day, const std::string& name) {
     const double number = tables::TaskCounter::next(space_);
-    auto added = table("DIARY.DB")->insert(testing::record(
-        "DIARY.DB", {{"Date", Value::date(testing::isoDate(day))},
-                     {"TaskNo", Value::number(number)},
-                     {"Name", Value::alpha(name)}}));
+    auto added =
+        table("DIARY.DB")
+            ->insert(testing::record("DIARY.DB", {{"Date", Value::date(testing::isoDate(day))},
+                                                  {"TaskNo", Value::number(number)},
+                                                  {"Name", Value::alpha(name)}}));
     EXPECT_TRUE(added) << added.error().message;
   }
   void setField(std::string_view file, const std::string& uid, std::string_view field,
@@ -132,8 +132,8 @@ class SyncServer : public ::testing::Test {
   }
   // `almanor sync` on `folder`, the server named and the password given.
   std::vector<std::string> syncArgs(const fs::path& folder) const {
-    return {"sync",   "--data",       folder.string(), "--url", server_.url(),
-            "--user", server_.user(), "--password-stdin"};
+    return {"sync",        "--data", folder.string(), "--url",
+            server_.url(), "--user", server_.user(),  "--password-stdin"};
   }
   Outcome sync(const fs::path& folder) const { return run(syncArgs(folder), password_); }
   void expectSynced(const fs::path& folder) const {
@@ -141,7 +141,8 @@ class SyncServer : public ::testing::Test {
     EXPECT_EQ(status, 0) << folder << ":\n" << output;
   }
   void expectSameRecords() const {
-    for (const char* table : kTables) EXPECT_EQ(recordsByUid(a(), table), recordsByUid(b(), table)) << table;
+    for (const char* table : kTables)
+      EXPECT_EQ(recordsByUid(a(), table), recordsByUid(b(), table)) << table;
   }
   // The sample folder of --demo, around 16 August 1994, synced with the
   // server, and a new folder that syncs all of it.

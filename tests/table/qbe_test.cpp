@@ -121,7 +121,7 @@ TEST_F(QueryByExample, AnAnswerOfTheSameFieldsIsWrittenIntoTheTableAsItStands) {
   const std::filesystem::path file = dir.path() / "CARDREP.DB";
   std::filesystem::create_hard_link(file, dir.path() / "link");
   const auto links = [&] {
-    struct stat status{};
+    struct stat status {};
     return ::stat(file.c_str(), &status) == 0 ? status.st_nlink : 0;
   };
   ASSERT_TRUE(run("CARD.DB", {{"Firm", Kind::Blank}}, "CARDREP.DB"));

@@ -113,8 +113,8 @@ TEST(DamagedTables, ReportTablesDamagedOrLargeAreMadeAnewWithoutANotice) {
   EXPECT_THAT(*setAside, IsEmpty());
   EXPECT_FALSE(fs::exists(dir.path() / damagedName("diaryrep.db")));
   ASSERT_TRUE(setUpDataDirectory(space));
-  for (const auto& [file, rows] : {std::pair{"DIARYREP.DB", 0}, {"CARDREP.DB", 0},
-                                   {"CHOREREP.DB", 1}}) {
+  for (const auto& [file, rows] :
+       {std::pair{"DIARYREP.DB", 0}, {"CARDREP.DB", 0}, {"CHOREREP.DB", 1}}) {
     SCOPED_TRACE(file);
     auto table = space.open(file);
     ASSERT_TRUE(table.ok()) << table.error().message;

@@ -109,7 +109,7 @@ void blankField(const fs::path& file, const std::string& field, int position) {
 // A state of SYNC.DB as a sync writes one.
 table::Record syncState(const char* collection, const char* uid, const char* href,
                         bool occurrence = false) {
-  return {Value::alpha(collection), Value::alpha(uid),          Value::alpha(href),
+  return {Value::alpha(collection), Value::alpha(uid),        Value::alpha(href),
           Value::alpha("\"e1\""),   Value::alpha("0123abcd"), Value::logical(occurrence)};
 }
 
