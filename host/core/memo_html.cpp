@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "host/core/markup_escape.h"
 #include "host/core/memo_nesting.h"
 #include "host/core/memo_style.h"
 
@@ -130,30 +131,6 @@ std::string_view attribute(const GumboElement& e, const char* name) {
   return a ? std::string_view(a->value) : std::string_view();
 }
 
-void appendEscaped(std::string& out, std::string_view text, bool inAttribute) {
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        if (inAttribute) {
-          out += "&quot;";
-          break;
-        }
-        [[fallthrough]];
-      default:
-        out.push_back(c);
-    }
-  }
-}
-
 bool isOneOf(std::string_view value, std::initializer_list<std::string_view> words) {
   return std::find(words.begin(), words.end(), value) != words.end();
 }
@@ -179,7 +156,7 @@ class MemoWriter {
       const std::string text = textOf(*body);
       if (text.empty()) return {};
       out_ = "<p style=\" white-space:pre-wrap;\">";
-      appendEscaped(out_, text, false);
+      appendMarkupEscaped(out_, text, MarkupPlace::Content);
       return out_ + "</p>";
     }
     const bool wrapped = editorText || !bodyStyle.empty();
@@ -359,7 +336,7 @@ class MemoWriter {
     out_ += " ";
     out_ += name;
     out_ += "=\"";
-    appendEscaped(out_, value, true);
+    appendMarkupEscaped(out_, value, MarkupPlace::Attribute);
     out_ += "\"";
   }
 
@@ -376,7 +353,7 @@ class MemoWriter {
       breakWanted_ = false;
       lineHasText_ = true;
     }
-    appendEscaped(out_, t, false);
+    appendMarkupEscaped(out_, t, MarkupPlace::Content);
   }
 
   std::string out_;

@@ -1,5 +1,6 @@
 #include "host/dav/requests.h"
 
+#include "host/core/markup_escape.h"
 #include "host/dav/multistatus.h"
 
 namespace almanor::dav {
@@ -17,29 +18,6 @@ std::string_view prefix(std::string_view space) {
 
 std::string tag(const PropertyName& property) {
   return std::string(prefix(property.space)) + std::string(property.name);
-}
-
-std::string escaped(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
 }
 
 std::string prop(const std::vector<PropertyName>& properties) {
@@ -66,7 +44,7 @@ std::string propfindBody(const std::vector<PropertyName>& properties) {
 
 std::string syncCollectionBody(const std::string& token,
                                const std::vector<PropertyName>& properties) {
-  return document("d:sync-collection", "<d:sync-token>" + escaped(token) +
+  return document("d:sync-collection", "<d:sync-token>" + markupEscaped(token) +
                                            "</d:sync-token><d:sync-level>1</d:sync-level>" +
                                            prop(properties));
 }
@@ -74,12 +52,12 @@ std::string syncCollectionBody(const std::string& token,
 std::string multigetBody(const PropertyName& report, const std::vector<PropertyName>& properties,
                          const std::vector<std::string>& hrefs) {
   std::string content = prop(properties);
-  for (const std::string& href : hrefs) content += "<d:href>" + escaped(href) + "</d:href>";
+  for (const std::string& href : hrefs) content += "<d:href>" + markupEscaped(href) + "</d:href>";
   return document(tag(report), content);
 }
 
 std::string mkcalendarBody(std::string_view name) {
-  return document("c:mkcalendar", "<d:set><d:prop><d:displayname>" + escaped(name) +
+  return document("c:mkcalendar", "<d:set><d:prop><d:displayname>" + markupEscaped(name) +
                                       "</d:displayname><c:supported-calendar-component-set>"
                                       R"(<c:comp name="VEVENT"/><c:comp name="VTODO"/>)"
                                       "</c:supported-calendar-component-set></d:prop></d:set>");
@@ -89,7 +67,7 @@ std::string mkAddressBookBody(std::string_view name) {
   return document("d:mkcol",
                   "<d:set><d:prop><d:resourcetype><d:collection/><a:addressbook/>"
                   "</d:resourcetype><d:displayname>" +
-                      escaped(name) + "</d:displayname></d:prop></d:set>");
+                      markupEscaped(name) + "</d:displayname></d:prop></d:set>");
 }
 
 }  // namespace almanor::dav
