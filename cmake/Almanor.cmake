@@ -115,16 +115,21 @@ macro(add_subdirectories_present)
   endforeach()
 endmacro()
 
-# almanor_test(name SOURCES ... LIBS ...): a GoogleTest program run by CTest,
-# with the tests' shared helpers (tests/support).
+# almanor_test(name [SERIAL] SOURCES ... LIBS ...): a GoogleTest program run
+# by CTest, with the tests' shared helpers (tests/support). SERIAL: each of
+# its tests runs alone, for tests that time what a window manager does.
 function(almanor_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "SERIAL" "" "SOURCES;LIBS" ${ARGN})
+  set(_serial)
+  if(T_SERIAL)
+    set(_serial RUN_SERIAL TRUE)
+  endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE almanor_host almanor_test_support GTest::gtest GTest::gmock
     ${T_LIBS})
   almanor_warnings(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "ALMANOR_FORM_DIR=${ALMANOR_FORM_OUTPUT_DIR}")
+    PROPERTIES ENVIRONMENT "ALMANOR_FORM_DIR=${ALMANOR_FORM_OUTPUT_DIR}" ${_serial})
 endfunction()
 
 # almanor_script_test(NAME SCRIPT FORMS): runs `almanor --script SCRIPT` on a

@@ -61,8 +61,8 @@ class Steps {
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [this] { advance(); });
     poll.start(20);
-    const auto deadline = Clock::now() + kStepsDeadline;
-    while ((next_ < steps_.size() || typing_ > 0) && Clock::now() < deadline)
+    deadline_ = Clock::now() + kStepsDeadline;
+    while ((next_ < steps_.size() || typing_ > 0) && Clock::now() < deadline_)
       QApplication::processEvents(QEventLoop::AllEvents, 20);
     if (next_ == steps_.size() && typing_ <= 0) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
@@ -78,6 +78,12 @@ class Steps {
     std::function<void()> act;
   };
   void advance() {
+    // A dialog's own event loop holds run()'s: past the deadline the
+    // dialogs are closed, so that the run ends and says what it waited for.
+    if (Clock::now() >= deadline_) {
+      if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+      return;
+    }
     if (typing_ > 0 && waitpid(typing_, nullptr, WNOHANG) == 0) return;
     typing_ = -1;
     if (next_ >= steps_.size() || !steps_[next_].ready()) return;
@@ -88,6 +94,7 @@ class Steps {
   std::vector<Step> steps_;
   std::size_t next_ = 0;
   pid_t typing_ = -1;
+  Clock::time_point deadline_ = Clock::time_point::max();
 };
 
 class FileMenuTest : public WindowManagerTest {
@@ -281,10 +288,11 @@ class SyncMenuTest : public FileMenuTest {
   // "Connect to a server" in front; then the server typed, field by field.
   void connect(Steps& steps, const std::string& password) {
     steps.when(
-        "\"Connect to a server\" in front",
+        "\"Connect to a server\" in front with the focus",
         [this] {
           const QDialog* asking = dialogInFront<QDialog>();
-          return asking && asking->windowTitle() == "Connect to a server";
+          return asking && asking->windowTitle() == "Connect to a server" &&
+                 asking->isAncestorOf(QApplication::focusWidget());
         },
         [this] { expectAskingOverThePlanner(dialogInFront<QDialog>()); });
     steps.keys({"type", "--delay", "1", server_.url()});
