@@ -151,6 +151,7 @@ TEST_F(FileMenu, AnImportOfRecurringEventsSaysWhichDaysTheyFill) {
   run({
       "file recurring.ics",
       "command Almanor \"File Import...\"",
+      // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one line, too long for one literal
       "expect status \"6 added, 0 updated, 0 skipped; 2 recurring events shown from 08/16/93 "
       "to 08/18/96\"",
       "expect nobox",

@@ -389,7 +389,9 @@ TEST_F(SyncServer, ASyncKilledAtAnyMomentLosesNothingAndMakesNoCopies) {
       inA.addAppointment(i % 2 ? "1994-08-17" : "1994-08-24", "Appointment " + std::to_string(i));
   }
   fs::create_directories(b());
-  Tables{b()};  // set up, so that the kills fall in its syncs
+  {
+    const Tables setUp(b());  // set up, so that the kills fall in its syncs
+  }
   const unsigned seed = std::random_device()();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
