@@ -22,6 +22,14 @@ std::filesystem::path pathOf(const QString& file) {
   return std::filesystem::path(file.toStdU16String());
 }
 
+// The window that asked is the active one again once the dialog has gone,
+// whether or not the window manager hands the activation back by itself.
+void handBack(QWidget* parent) {
+  if (!parent || !parent->isVisible()) return;
+  parent->raise();
+  parent->activateWindow();
+}
+
 }  // namespace
 
 std::vector<std::filesystem::path> chooseFilesToOpen(QWidget* parent, std::string_view caption,
@@ -29,6 +37,7 @@ std::vector<std::filesystem::path> chooseFilesToOpen(QWidget* parent, std::strin
   const QStringList chosen = QFileDialog::getOpenFileNames(
       parent, toQt(caption), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
       filterText(filters));
+  handBack(parent);
   std::vector<std::filesystem::path> files;
   for (const QString& file : chosen) files.push_back(pathOf(file));
   return files;
@@ -41,6 +50,7 @@ std::optional<std::filesystem::path> chooseFileToSave(QWidget* parent, std::stri
                             .filePath(toQt(suggested));
   const QString chosen =
       QFileDialog::getSaveFileName(parent, toQt(caption), start, filterText(filters));
+  handBack(parent);
   if (chosen.isEmpty()) return std::nullopt;
   return pathOf(chosen);
 }

@@ -123,10 +123,15 @@ class FileMenuTest : public WindowManagerTest {
     if (!dialog || !dialog->isVisible()) return nullptr;
     return probe_.activeWindow() == static_cast<std::uint32_t>(dialog->winId()) ? dialog : nullptr;
   }
-  // A file dialog in front with the focus in it.
+  // A file dialog in front with the focus in its file name: what is typed
+  // goes there, not into the list of files.
   QFileDialog* fileDialogInFront() const {
     auto* dialog = dialogInFront<QFileDialog>();
-    return dialog && dialog->isAncestorOf(QApplication::focusWidget()) ? dialog : nullptr;
+    const QWidget* focus = QApplication::focusWidget();
+    return dialog && dialog->isAncestorOf(focus) &&
+                   focus->objectName() == QLatin1String("fileNameEdit")
+               ? dialog
+               : nullptr;
   }
   // Every message box is answered once it is in front.
   void press(QWidget* widget, QPoint at) override {
@@ -156,7 +161,7 @@ class FileMenuTest : public WindowManagerTest {
     steps.when(
         "a file dialog in front with the focus", [this] { return fileDialogInFront() != nullptr; },
         [this] { expectAskingOverThePlanner(fileDialogInFront()); });
-    steps.keys({"type", "--delay", "1", file.string()});
+    steps.keys({"type", "--delay", "20", file.string()});
     steps.keys({"key", "Return"});
   }
   Steps steps() {
@@ -168,6 +173,12 @@ class FileMenuTest : public WindowManagerTest {
   }
   // The planner in front once more, the focus back in the widget that had it.
   void expectThePlannerBack() {
+    // The window manager hands the planner its activation back a moment
+    // after the dialog has gone.
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    while ((!engineActiveInFront() || QApplication::focusWidget() != focusBefore_) &&
+           Clock::now() < deadline)
+      QApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_TRUE(engineActiveInFront());
     EXPECT_EQ(session_->engine().active()->title(), "Almanor");
     EXPECT_EQ(QApplication::focusWidget(), focusBefore_)
@@ -295,11 +306,11 @@ class SyncMenuTest : public FileMenuTest {
                  asking->isAncestorOf(QApplication::focusWidget());
         },
         [this] { expectAskingOverThePlanner(dialogInFront<QDialog>()); });
-    steps.keys({"type", "--delay", "1", server_.url()});
+    steps.keys({"type", "--delay", "20", server_.url()});
     steps.keys({"key", "Tab"});
-    steps.keys({"type", "--delay", "1", server_.user()});
+    steps.keys({"type", "--delay", "20", server_.user()});
     steps.keys({"key", "Tab"});
-    steps.keys({"type", "--delay", "1", password});
+    steps.keys({"type", "--delay", "20", password});
     steps.keys({"key", "Return"});
   }
 
